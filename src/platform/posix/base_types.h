@@ -103,3 +103,7 @@ constexpr LONG ERROR_ALREADY_EXISTS = 183;
 constexpr LONG ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+
+// The calling thread's last system error code.
+DWORD GetLastError();
+void SetLastError(DWORD code);
