@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "zdoldb/base.h"
-#include "zdoldb/flags.h"
+#include "zdoldb/parameter_list.h"
 #include "zdoldb/query_expression.h"
 
 namespace zdoldb {
@@ -172,29 +172,13 @@ protected:
     ~IQueryItems() = default;
 };
 
-// How a parameter of a statement gets its value and is written.
-enum class ParameterFlag : uint32_t {
-    // The value is the path of a file whose contents are sent; with TextFile, as a text.
-    FromFile = 0x1,
-    TextFile = 0x10,
-    // The value is asked of the query's owner, by name, each time the statement runs.
-    Named = 0x10000,
-    // The parameter stands for a cursor, and is never looked up.
-    Cursor = 0x20000,
-    // The value is a LIKE pattern, and is always written as a literal.
-    LikePattern = 0x40000,
-    // Set by the library on a parameter that it made from a Value node.
-    FromExpression = 0x80000,
-};
-ZDOLDB_FLAGS(ParameterFlags, ParameterFlag)
-
 // A marker in the query's text and the value that it stands for. The layout is our choice.
 struct QueryParameter {
     int64_t position;
     int64_t length;
     const CNatTypedValue* value;
     const char16_t* name;
-    uint32_t flags;  // ParameterFlags
+    uint32_t flags;  // the bits of ParameterFlag
 };
 
 // A column that a text with parameters names in the runtime's own way. The layout is our choice.
