@@ -9,7 +9,7 @@
 
 namespace zdoldb {
 
-struct PasswordHolder;
+class CNatPassword;
 
 // Any value but `ReadOnly` allows writing.
 enum class AccessMode : uint32_t { ReadOnly = 1, ReadWrite = 2 };
@@ -53,7 +53,7 @@ struct IConnectionDesc : IHostInterface {
     // 7: null sends no user to the provider, an empty text sends an empty one.
     virtual const char16_t* pszGetUserId() const = 0;
     // 8: makes `holder` share the description's password, and answers `holder`.
-    virtual PasswordHolder* pGetPassword(PasswordHolder* holder) const = 0;
+    virtual CNatPassword* pGetPassword(CNatPassword* holder) const = 0;
     // 9: a server, a file or an ODBC data source.
     virtual const char16_t* pszGetSource() const = 0;
     // 10, our choice: what an error calls the connection.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/containers.h"
 #include "core/ref.h"
 #include "core/text.h"
 #include "zdoldb/descriptions.h"
@@ -38,6 +39,9 @@ public:
     // Null for a composite key.
     virtual CNatValue* pGetNatValue() const = 0;
 };
+
+// The columns that a condition constrains, each flagged when a NULL in it can satisfy the condition.
+using ConditionItems = CPtrFlagSet<const ISqlColumn>;
 
 // The columns of a record, in their order. Every pointer is borrowed.
 class ISqlColumns : public CNatRefCounted {

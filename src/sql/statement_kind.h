@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/text.h"
+#include "zdoldb/query.h"
 
 namespace zdoldb {
 
@@ -21,7 +22,7 @@ enum class StatementKind : uint32_t {
     Kind11 = 11,
 };
 
-// The runtime's numbers for the same. A query's analysis answers one of those up to `Delete`.
+// The runtime's numbers for the same. `QueryKind` has those up to `Delete`.
 enum class HostStatementCode : uint32_t {
     Other = 0,
     Select = 1,
@@ -36,6 +37,7 @@ enum class HostStatementCode : uint32_t {
 
 // `NoRows` for a code that has no kind of its own.
 StatementKind nStatementKind(HostStatementCode code);
+StatementKind nStatementKind(QueryKind kind);
 
 // Whether the text is "SET name value" or "SET name=value", and nothing more.
 bool bIsSetStatement(TextView text);
