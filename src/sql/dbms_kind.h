@@ -1,7 +1,6 @@
 // The dialects of SQL that the library writes.
 #pragma once
 
-#include <concepts>
 #include <cstdint>
 
 namespace zdoldb {
@@ -24,9 +23,5 @@ enum class DbmsKind : uint32_t {
     QbSql = 12,
     Kind13 = 13,
 };
-
-constexpr bool bIsOneOf(DbmsKind kind, std::same_as<DbmsKind> auto... kinds) {
-    return ((kind == kinds) || ...);
-}
 
 }  // namespace zdoldb

@@ -19,8 +19,8 @@ struct RowLimit {
 // Whether the text is a SELECT with a LIMIT of its own, not one of a sub-query.
 bool bIsSelectWithLimit(TextView text, Backslash backslash);
 
-// Turns "TOP n" into a final LIMIT, and answers true. Without a TOP it writes `limit`, unless the text
-// has a LIMIT of its own.
+// Turns "TOP n" into a final LIMIT, and answers true. Without a TOP it writes `limit`. A text that
+// ends in "LIMIT 0" gets no second one.
 bool ConvertTopToLimit(CNatTextBuffer& sql, RowLimit limit, Backslash backslash);
 
 // Turns a final "LIMIT n" into a TOP. TOP cannot say an offset, so a LIMIT with two numbers stays.

@@ -55,6 +55,8 @@ public:
     void ReplaceAll(char16_t character, TextView replacement);
 
 private:
+    void EditUnits(auto edit);
+
     CodePage m_codePage;
     CodePage m_sourceCodePage;
 
