@@ -102,8 +102,8 @@ private:
 };
 
 struct InsideCount {
-    static void Add(CNatRefCounted* object) { object->AddRefInternalRef(); }
-    static void Drop(CNatRefCounted* object) { object->ReleaseInternalRef(); }
+    static void Add(auto* object) { object->AddRefInternalRef(); }
+    static void Drop(auto* object) { object->ReleaseInternalRef(); }
 };
 
 struct OutsideCount {
