@@ -6,6 +6,7 @@
 
 #include "zdoldb/base.h"
 #include "zdoldb/flags.h"
+#include "zdoldb/types.h"
 
 namespace zdoldb {
 
@@ -13,7 +14,6 @@ class CNatTypedValue;
 class CNatVmString;
 class CXError;
 struct IConnectionDesc;
-enum class ColumnType : uint32_t;
 
 // What kind of key an item is. The interface answers each bit with an operation of its own.
 enum class KeyFlag : uint16_t {
@@ -108,7 +108,7 @@ struct IItemDesc : IHostInterface {
     // 32: where an element, counted from 0, starts among the values of the record.
     virtual int32_t nGetOffset(int32_t element) const = 0;
     // 33: does nothing.
-    virtual void ItemSlot33() = 0;
+    virtual void ItemSlot33() {}
     // 34: what an element holds in a new record. Null, or a NULL value, when it has no default.
     virtual const CNatTypedValue* pGetDefaultValue(int32_t element) const = 0;
     // 35, 36: two texts of the runtime, which the library only carries along.
@@ -117,8 +117,8 @@ struct IItemDesc : IHostInterface {
     // 37: the provider's name for the column's type, such as "adVarWChar".
     virtual const char16_t* pszGetProviderTypeName() const = 0;
     // 38, 39: answer 0.
-    virtual Word nItemSlot38() const = 0;
-    virtual Word nItemSlot39() const = 0;
+    virtual Word nItemSlot38() const { return 0; }
+    virtual Word nItemSlot39() const { return 0; }
     // 40: the digits of a decimal before its point.
     virtual uint32_t nGetDigits() const = 0;
     // 41: the digits of a decimal after its point, or those of a time's fraction.
@@ -128,18 +128,18 @@ struct IItemDesc : IHostInterface {
     // 43: the table that the column belongs to; empty for an expression.
     virtual const char16_t* pszGetTableName() const = 0;
     // 44 to 47: answer 0 or do nothing.
-    virtual Word nItemSlot44() const = 0;
-    virtual void ItemSlot45() = 0;
-    virtual Word nItemSlot46() const = 0;
-    virtual void ItemSlot47() = 0;
+    virtual Word nItemSlot44() const { return 0; }
+    virtual void ItemSlot45() {}
+    virtual Word nItemSlot46() const { return 0; }
+    virtual void ItemSlot47() {}
     // 48, 49: whether the column takes values from an insert or an update.
     virtual Bool32 bIsWritable() const = 0;
     virtual void SetWritable(Bool32 writable) = 0;
     // 50 to 53: answer 0.
-    virtual Word nItemSlot50() const = 0;
-    virtual Word nItemSlot51() const = 0;
-    virtual Word nItemSlot52() const = 0;
-    virtual Word nItemSlot53() const = 0;
+    virtual Word nItemSlot50() const { return 0; }
+    virtual Word nItemSlot51() const { return 0; }
+    virtual Word nItemSlot52() const { return 0; }
+    virtual Word nItemSlot53() const { return 0; }
     // 54: the column may be NULL, so that even a unique key on it can match several rows.
     virtual Bool32 bAllowsDuplicates() const = 0;
     // 55, 56: the converters of the two column types that hold an object of the runtime, the 4-byte
@@ -153,9 +153,9 @@ struct IItemDesc : IHostInterface {
     virtual const char16_t* pszGetComputedExpression() const = 0;
     virtual Bool32 bIsPersisted() const = 0;
     // 61 to 63: answer 0.
-    virtual Word nItemSlot61() const = 0;
-    virtual Word nItemSlot62() const = 0;
-    virtual Word nItemSlot63() const = 0;
+    virtual Word nItemSlot61() const { return 0; }
+    virtual Word nItemSlot62() const { return 0; }
+    virtual Word nItemSlot63() const { return 0; }
     // 64: destroys the item whatever its counts. A holder calls `Release`.
     virtual void Destroy() = 0;
 
@@ -173,11 +173,11 @@ struct ITableDesc : IHostInterface {
     virtual uint32_t AddMakerRef() = 0;
     virtual uint32_t AddMakerRefAlias() = 0;
     // 9: does nothing.
-    virtual void TableSlot9() = 0;
+    virtual void TableSlot9() {}
     // 10: the bytes that the values of a record take. Composite keys take none.
     virtual uint32_t nGetRecordSize() const = 0;
     // 11: does nothing.
-    virtual void TableSlot11() = 0;
+    virtual void TableSlot11() {}
     // 12 to 14
     virtual uint32_t nGetItemCount() const = 0;
     virtual uint32_t nGetKeyCount() const = 0;
@@ -192,7 +192,7 @@ struct ITableDesc : IHostInterface {
     virtual IItemDesc* piGetKey(uint32_t index) const = 0;
     virtual IItemDesc* piGetMemo(uint32_t index) const = 0;
     // 20: answers 1.
-    virtual Word nTableSlot20() const = 0;
+    virtual Word nTableSlot20() const { return 1; }
     // 21: balances 7 or 8.
     virtual uint32_t ReleaseMakerRef() = 0;
     // 22: the item that identifies rows best, along which a table is browsed when no other is named.
@@ -207,20 +207,20 @@ struct ITableDesc : IHostInterface {
     // 26: the connection that the description was read from. Borrowed; null when there is none.
     virtual IConnectionDesc* piGetConnectionDesc() const = 0;
     // 27, 28: answer 0. 29: answers 1.
-    virtual Word nTableSlot27() const = 0;
-    virtual Word nTableSlot28() const = 0;
-    virtual Word nTableSlot29() const = 0;
+    virtual Word nTableSlot27() const { return 0; }
+    virtual Word nTableSlot28() const { return 0; }
+    virtual Word nTableSlot29() const { return 1; }
     // 30 to 39: do nothing.
-    virtual void TableSlot30() = 0;
-    virtual void TableSlot31() = 0;
-    virtual void TableSlot32() = 0;
-    virtual void TableSlot33() = 0;
-    virtual void TableSlot34() = 0;
-    virtual void TableSlot35() = 0;
-    virtual void TableSlot36() = 0;
-    virtual void TableSlot37() = 0;
-    virtual void TableSlot38() = 0;
-    virtual void TableSlot39() = 0;
+    virtual void TableSlot30() {}
+    virtual void TableSlot31() {}
+    virtual void TableSlot32() {}
+    virtual void TableSlot33() {}
+    virtual void TableSlot34() {}
+    virtual void TableSlot35() {}
+    virtual void TableSlot36() {}
+    virtual void TableSlot37() {}
+    virtual void TableSlot38() {}
+    virtual void TableSlot39() {}
     // 40: destroys the description whatever its counts. A holder calls `Release`.
     virtual void Destroy() = 0;
     // 41: the bytes of all items, composite keys included.

@@ -1,0 +1,26 @@
+// Memory for the record images of a cache.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace zdoldb {
+
+// Fills blocks one after the other. They double in size up to a limit, so that a few rows cost little
+// and a million cost few allocations. What is stored never moves, and is freed only all at once.
+class CNatChunkStore {
+public:
+    // Answers the copy.
+    std::byte* pStore(std::span<const std::byte> bytes);
+
+    void Clear();
+
+private:
+    std::vector<std::unique_ptr<std::byte[]>> m_chunks;
+    std::span<std::byte> m_room;
+    size_t m_chunkSize = 0;
+};
+
+}  // namespace zdoldb
