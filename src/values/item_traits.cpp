@@ -3,27 +3,22 @@
 #include "core/ref.h"
 
 namespace zdoldb {
-namespace {
 
-bool bMayBeNull(const IItemDesc& column) {
-    if (column.nInterfaceVersion() >= IItemDesc::kVersionWithNullability) return column.bAllowsDuplicates();
-    // An older description cannot say, so only an automatic identifier is sure to have a value.
-    const ColumnType type = column.nGetTypeCode();
-    return type != ColumnType::AutoId32 && type != ColumnType::AutoId64;
+bool bItemMayBeNull(const IItemDesc& item) {
+    if (item.bIsCompositeKey()) {
+        for (uint32_t number = 1; number <= item.nGetComponentCount(); ++number) {
+            const auto component = HostRef<IItemDesc>::Adopt(item.pGetComponent(number));
+            if (!component || bItemMayBeNull(*component)) return true;
+        }
+        return false;
+    }
+    if (item.nInterfaceVersion() >= IItemDesc::kVersionWithNullability) return item.bAllowsDuplicates();
+    // An older description cannot say, so only what identifies a row is sure to have a value.
+    return !item.bIsPrimaryKey() && !bIsAutoIdType(item.nGetTypeCode());
 }
 
-}  // namespace
-
 bool bIsUniqueKeyItem(const IItemDesc& item) {
-    if (item.bIsPrimaryKey()) return true;
-    if (!item.bIsUniqueKey()) return false;
-    if (!item.bIsCompositeKey()) return !bMayBeNull(item);
-
-    for (uint32_t number = 1; number <= item.nGetComponentCount(); ++number) {
-        const auto component = HostRef<IItemDesc>::Adopt(item.pGetComponent(number));
-        if (!component || bMayBeNull(*component)) return false;
-    }
-    return true;
+    return item.bIsPrimaryKey() || (item.bIsUniqueKey() && !bItemMayBeNull(item));
 }
 
 ColumnType nMapItemType(HostItemType type) {
@@ -69,6 +64,11 @@ ColumnType nMapItemType(HostItemType type) {
         case HostItemType::TextMemo48: return ColumnType::TextMemo38;
         default: return ColumnType::TextMemo;
     }
+}
+
+CNatString BuildExprAlias(uint32_t index) {
+    constexpr uint64_t kFirstNumber = 1000;
+    return FormatText(u"Expr%u", index + kFirstNumber);
 }
 
 }  // namespace zdoldb
