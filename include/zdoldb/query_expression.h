@@ -128,7 +128,7 @@ enum class NodeKind : int32_t {
     Truncate = 70,
     Ceiling = 72,
     Refused = 73,  // works on the runtime's own files only, such as a full-text match
-    Convert = 74,
+    Cast = 74,
     SubstringFrom = 75,  // SUBSTRING(text FROM start FOR length)
     SubstrFrom = 76,
     CharLength = 77,
@@ -146,8 +146,8 @@ enum class NodeKind : int32_t {
     MonthsBetween = 100,
     NextDay = 101,
     NewTime = 102,
-    Case = 106,  // CASE value WHEN ... THEN ... ELSE ... END
-    Cast = 107,
+    Case = 106,          // CASE value WHEN ... THEN ... ELSE ... END
+    SearchedCase = 107,  // CASE WHEN condition THEN ... ELSE ... END
 };
 
 // One node of an expression. It does not begin with the common header. Kind, item type and arguments

@@ -28,6 +28,28 @@ enum class ParameterCopy {
     Clone,
 };
 
+// How a query of the runtime is written.
+struct QueryRewrite {
+    // The text stays as it is written, but for its parameters and its ORDER BY.
+    bool treeMode = false;
+
+    // Otherwise the caller sorts, and a SELECT loses its ORDER BY. Its row limit always stays, and in
+    // tree mode so does the order that a limit depends on.
+    bool keepOrderBy = true;
+
+    // Joined to the WHERE of a SELECT by AND, except in tree mode. It gives up its parameters.
+    const CNatSqlDialect* extraCondition = nullptr;
+};
+
+// Which way the ORDER BY of a query is written.
+enum class QueryOrder { AsWritten, Reversed };
+
+// Where a condition on the items of a query stands.
+enum class ItemScope {
+    InsideQuery,   // in its WHERE: an item is a column of a table, or an expression
+    OutsideQuery,  // around it as a sub-query: an item is a column of the result
+};
+
 // Every statement is assembled here as text and parameters, and then translated into the text that the
 // connection's database receives. This class writes each parameter as a literal; the provider's
 // subclass writes bind markers. Make one with `gpSqlFactory`.
@@ -128,6 +150,28 @@ public:
     CNatDescSnapshot* pGetQueryDescription() const { return m_query.get(); }
     void SetQueryDescription(CNatDescSnapshot* query);
 
+    // Appends the whole query in the database's own SQL, and makes it the dialect's query. Outside tree
+    // mode the text ends with its last word, so that it can be bracketed or continued.
+    bool bTranslateQuery(CNatDescSnapshot& query, const QueryRewrite& how, CNatErrorInfo* error);
+
+    // Appends the ORDER BY of the dialect's query on a new line, if it has one, up to the item that
+    // makes the order total.
+    bool bAppendOrderBy(QueryOrder order, CNatErrorInfo* error);
+
+    // ---- Conditions on the items of a record ----
+
+    void SetItemScope(ItemScope scope) { m_itemScope = scope; }
+    ItemScope nGetItemScope() const { return m_itemScope; }
+
+    // Appends a condition of the runtime, without brackets. It should hold the record that it filters.
+    bool bAppendDescribedCondition(const CNatDescSnapshot& condition, CNatErrorInfo* error);
+
+    // Sets `text` to what stands for a column on the left of `comparison`: its quoted name, qualified or
+    // replaced by its bracketed expression when the record is that of `query`, which may be null. Where
+    // `bIsDatePartItem`, the text gives the column's digits, and the value must be a text too.
+    bool bBuildItemReference(CNatString& text, const ISqlColumn& column, const CNatDescSnapshot* query,
+                             NodeKind comparison, CNatErrorInfo* error) const;
+
     // ---- The translated text ----
 
     // The text for the database, with the values of the `inlined` families as literals; null on failure.
@@ -172,6 +216,7 @@ private:
     RowLimit m_rowLimit;
     ConditionItems m_conditionItems;
     Ref<CNatDescSnapshot> m_query;
+    ItemScope m_itemScope = ItemScope::InsideQuery;
 
     CNatTextBuffer m_translated;
     std::vector<Ref<CNatItemRef>> m_bindItems;

@@ -14,6 +14,12 @@ constexpr bool bIsAutoIdType(ColumnType type) {
     return type == ColumnType::AutoId32 || type == ColumnType::AutoId64;
 }
 
+// The column's name in the database.
+inline TextView SqlNameOf(const IItemDesc& item) {
+    const TextView sqlName = TextOf(item.pszGetSqlName());
+    return sqlName.empty() ? TextOf(item.pszGetName()) : sqlName;
+}
+
 // Whether the column, or a column of the composite key, may be NULL.
 bool bItemMayBeNull(const IItemDesc& item);
 
