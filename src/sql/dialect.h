@@ -21,6 +21,7 @@
 namespace zdoldb {
 
 class CNatDescSnapshot;
+class CNatSqlDialect;
 
 // What becomes of the parameters of a dialect that is appended to another.
 enum class ParameterCopy {
