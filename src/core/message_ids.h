@@ -70,7 +70,7 @@ enum class Msg : uint32_t {
     AdoxCleanUpFailed = 3041,
     SqlCleanUpFailed = 3042,
 
-    // The dump of an error. Only DumpMessage is followed by its value on the same line.
+    // The dump of an error. DumpContext and DumpMessage end in a blank, for their values follow them.
     DumpModule = 28842,  // (file name, version)
     DumpNoModule = 28843,
     DumpContext = 28844,

@@ -1,9 +1,9 @@
 // The texts of the module's messages, in the runtime's language.
 //
 // A text comes from the runtime's callback when it has one, else from the module's own tables. In a
-// text, %1 to %99 stand for inserts, and "%1!08X!" gives one a printf format. %n is a line break, and
-// % before any other character is that character. A missing insert is an empty one, and an empty one
-// that stands alone in brackets takes the brackets with it.
+// text, %1 to %99 stand for inserts, and "%1!08X!" gives one a printf format. %n, %r and %t are a line
+// break, a return and a tab, %0 ends the text, and % before any other character is that character. A
+// missing insert is an empty one, and an empty one that stands alone in brackets takes them with it.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +23,7 @@ enum class Language : uint32_t { Chinese = 4, English = 9, Spanish = 10, French 
 extern uint32_t gnMessageLanguage;
 extern const uint32_t* gpnMessageLanguage;
 
-// Writes the text of message `id` into `buffer`, which holds `size` units. Answers the length of the
+// Writes the text of message `id`, at most `size` units of it, into `buffer`. Answers the length of the
 // whole text, or 0 when it has none.
 using MessageTextCallback = int32_t (*)(uint32_t id, char16_t* buffer, uint32_t size);
 

@@ -29,6 +29,9 @@ private:
 // A full path as the file functions need it: one of Windows that is too long gets its prefix.
 CNatString LongPathForm(TextView fullPath, PathKind kind);
 
+// Whether a full path names a server.
+bool bIsNetworkPath(TextView fullPath);
+
 // Views into the path that was split.
 struct PathParts {
     TextView directory;  // without the drive or the share, with the last separator

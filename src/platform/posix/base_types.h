@@ -99,10 +99,12 @@ constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr LONG ERROR_INVALID_NAME = 123;
 constexpr LONG ERROR_NEGATIVE_SEEK = 131;
 constexpr LONG ERROR_NOT_LOCKED = 158;
+constexpr LONG ERROR_SIGNAL_PENDING = 162;
 constexpr LONG ERROR_ALREADY_EXISTS = 183;
 constexpr LONG ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+constexpr LONG ERROR_IO_PENDING = 997;
 
 // The calling thread's last system error code.
 DWORD GetLastError();
