@@ -3,6 +3,9 @@ add_library(zd_options INTERFACE)
 target_include_directories(zd_options INTERFACE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(zd_options INTERFACE -Wall -Wextra -Werror)
 
+# Records, values and the platform's wide texts are the same bytes under several types.
+target_compile_options(zd_options INTERFACE -fno-strict-aliasing)
+
 # Sets `out` to the sources below `folder`. A sub-folder named after the other platform is left out.
 function(zd_sources out folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/*.cpp)

@@ -215,6 +215,7 @@ private:
     void FreeContents();
     void FreeItems();
     void CopyNumbers(const CXError& source);
+    bool bAcceptsItemOf(const CXError& source, InfoItem item) const;
     void CopyFrom(const CXError& source);
     void Nest(const CXError& error);
 

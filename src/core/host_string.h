@@ -101,6 +101,8 @@ private:
     bool bHolds(const void* address) const;
     Status nStore(const void* source, size_t bytes);
     Status nStoreAtEnd(const void* source, size_t bytes);
+    Status nStoreConverted(bool sourceIsEmpty, size_t bytes, auto write);
+    Status nResize(size_t bytes);
     Status nMakeUnique(size_t capacity, size_t keptBytes);
     void Terminate(size_t bytes);
 

@@ -6,6 +6,9 @@
 
 namespace zdoldb {
 
+// Whether the byte continues a character.
+bool bIsUtf8TrailByte(char byte);
+
 void AppendUtf8(std::string& out, std::u16string_view text);
 void AppendUtf16(std::u16string& out, std::string_view utf8);
 

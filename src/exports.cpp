@@ -1,0 +1,24 @@
+// All that the library exports. `zdoldb/exports.h` says what each entry does.
+#include "zdoldb/exports.h"
+
+#include "component/module.h"
+#include "core/messages.h"
+#include "platform/modules.h"
+
+using namespace zdoldb;
+
+ZDOLDB_EXPORT int32_t CheckVersion() { return nCheckVersion(); }
+
+ZDOLDB_EXPORT Bool32 bDLLCompatible(int32_t module, uint32_t version, uint32_t* required) {
+    return bIsCompatible(module, version, required);
+}
+
+ZDOLDB_EXPORT Bool32 bExternalInitLibrary() { return bStartLibrary(); }
+
+ZDOLDB_EXPORT void ExternalTermLibrary() { StopLibrary(); }
+
+ZDOLDB_EXPORT intptr_t Execution(uint32_t code, Word argument) { return nNotify(code, argument); }
+
+ZDOLDB_EXPORT int32_t CommandeComposante(uint32_t command, Word argument) {
+    return nRunMessageCommand(command, argument);
+}
