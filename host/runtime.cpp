@@ -31,7 +31,8 @@ LibraryEntries LibraryEntries::FindIn(ModuleHandle library) {
     return entries;
 }
 
-Runtime::Runtime() : m_loaded(std::in_place, kLibraryName), m_library(LibraryEntries::FindIn(m_loaded->handle())) {
+Runtime::Runtime()
+    : m_loaded(std::in_place, kLibraryName), m_library(LibraryEntries::FindIn(m_loaded->handle())) {
     Require(m_loaded->handle(), "cannot be loaded");
 
     // The runtime's values and descriptions are its own copy of the library's classes.
@@ -48,11 +49,14 @@ Runtime::~Runtime() {
 
 void Runtime::Start() {
     uint32_t required = 0;
-    Require(m_library.CheckVersion && m_library.CheckVersion() == kProductVersion, "belongs to another release");
-    Require(m_library.bDLLCompatible(kCoreModule, kRequiredModuleVersion, &required), "needs a newer runtime");
+    Require(m_library.CheckVersion && m_library.CheckVersion() == kProductVersion,
+            "belongs to another release");
+    Require(m_library.bDLLCompatible(kCoreModule, kRequiredModuleVersion, &required),
+            "needs a newer runtime");
     Require(m_library.bExternalInitLibrary(), "does not start");
 
-    const StartRecord record{.level = 0, .runtimeModule = GetProgramModule(), .values = {}, .skipsService7 = 0};
+    const StartRecord record{
+        .level = 0, .runtimeModule = GetProgramModule(), .values = {}, .skipsService7 = 0};
     const bool bound = m_library.Execution(nValueOf(Notification::Start), reinterpret_cast<Word>(&record));
     if (!bound) m_library.ExternalTermLibrary();
     Require(bound, "does not find the runtime's entries");

@@ -59,7 +59,8 @@ public:
         while (!m_rest.empty()) {
             const char16_t unit = m_rest.front();
             m_rest.remove_prefix(1);
-            if (!m_foldings.has(TextFolding::Accents) || !bIsCombiningAccent(unit)) return nFold(m_foldings, unit);
+            if (!m_foldings.has(TextFolding::Accents) || !bIsCombiningAccent(unit))
+                return nFold(m_foldings, unit);
         }
         return std::nullopt;
     }
@@ -95,7 +96,9 @@ uint32_t LocaleService::nGetCodePageOfText(const char*, int32_t) {
     return nValueOf(m_charset == kInvariantLanguage ? CodePage::Western : nCharsetToCodePage(m_charset));
 }
 
-char16_t LocaleService::nMapChar(uint32_t foldings, char16_t unit) { return nFold(TextFoldings(foldings), unit); }
+char16_t LocaleService::nMapChar(uint32_t foldings, char16_t unit) {
+    return nFold(TextFoldings(foldings), unit);
+}
 
 int32_t LocaleService::nCompareChars(HostLocale, uint32_t foldings, char16_t a, char16_t b) {
     return nMapChar(foldings, a) - nMapChar(foldings, b);

@@ -13,8 +13,8 @@ public:
     uint32_t nGetLanguage() override { return m_charset; }
     int32_t nCompareText(HostLocale locale, uint32_t foldings, const char16_t* a, int32_t lengthA,
                          const char16_t* b, int32_t lengthB) override;
-    int32_t nMapString(HostLocale locale, uint32_t foldings, const char16_t* text, int32_t length, char16_t* out,
-                       int32_t outLength) override;
+    int32_t nMapString(HostLocale locale, uint32_t foldings, const char16_t* text, int32_t length,
+                       char16_t* out, int32_t outLength) override;
     uint32_t nGetCodePageOfText(const char* text, int32_t length) override;
     HostLocale nGetLocaleOfText(const char16_t*, int32_t) override { return HostLocale::UserDefault; }
     char16_t nMapChar(uint32_t foldings, char16_t unit) override;

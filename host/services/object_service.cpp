@@ -9,8 +9,8 @@ void ObjectService::FillError(CXError* error, Status status, uint32_t sourceType
     error->Reset();
     error->SetLevel(ErrorLevel::Ordinary);
     bBestEffort([&] {
-        error->AddMessageText(
-            FormatText(u"A value of type %u cannot be converted to type %u (status %d).", sourceType, targetType, status));
+        error->AddMessageText(FormatText(u"A value of type %u cannot be converted to type %u (status %d).",
+                                         sourceType, targetType, status));
     });
 }
 

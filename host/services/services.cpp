@@ -19,7 +19,8 @@ intptr_t nAnswerRequest(Service service) {
         case Service::Objects: return nAddressOf<IHostObjectService>(&services.objects);
         case Service::Locale: return nAddressOf<IHostLocaleService>(&services.locale);
         case Service::Allocator: return nAddressOf<IHostAllocator>(&services.allocator);
-        case Service::MessageLanguageVariable: return services.lendsLanguage ? nAddressOf(&services.language) : 0;
+        case Service::MessageLanguageVariable:
+            return services.lendsLanguage ? nAddressOf(&services.language) : 0;
     }
     return 0;
 }

@@ -15,9 +15,18 @@ namespace {
 // The services in the order in which the runtime expects to be asked for them. Those without a
 // name are asked for only because asking starts them.
 constexpr Service kBoundServices[] = {
-    Service{22}, Service::Objects,         Service{10},
-    Service::Locale, Service::Allocator, Service{21}, Service::MessageLanguage, Service::MessageLanguageVariable,
-    Service{15}, Service{20}, Service{14}, Service{17},
+    Service{22},
+    Service::Objects,
+    Service{10},
+    Service::Locale,
+    Service::Allocator,
+    Service{21},
+    Service::MessageLanguage,
+    Service::MessageLanguageVariable,
+    Service{15},
+    Service{20},
+    Service{14},
+    Service{17},
 };
 constexpr Service kOptionalService{7};
 constexpr Service kFurtherServices[] = {Service{1}, Service{5}, Service{3}, Service{4}, Service{8}};
@@ -34,7 +43,9 @@ Language nDefaultMessageLanguage() {
     }
 }
 
-[[gnu::constructor]] void InitDefaultMessageLanguage() { gnMessageLanguage = nValueOf(nDefaultMessageLanguage()); }
+[[gnu::constructor]] void InitDefaultMessageLanguage() {
+    gnMessageLanguage = nValueOf(nDefaultMessageLanguage());
+}
 
 int32_t gnLibraryStarts = 0;
 entry::Execution* gpfnHostExecution = nullptr;
@@ -77,7 +88,8 @@ private:
         if (!gpfnHostExecution) return false;
 
         for (const Service service : kBoundServices) Request(service);
-        if (record.level < StartRecord::kLevelWithServiceSwitch || !record.skipsService7) Request(kOptionalService);
+        if (record.level < StartRecord::kLevelWithServiceSwitch || !record.skipsService7)
+            Request(kOptionalService);
         for (const Service service : kFurtherServices) Request(service);
         return true;
     }
@@ -111,12 +123,14 @@ void StopLibrary() {
 intptr_t nNotify(uint32_t code, Word argument) {
     switch (static_cast<Notification>(code)) {
         case Notification::Start:
-            return argument && gExecution.bStart(*reinterpret_cast<const StartRecord*>(argument)) ? kDone : kRefused;
+            return argument && gExecution.bStart(*reinterpret_cast<const StartRecord*>(argument)) ? kDone
+                                                                                                  : kRefused;
         case Notification::Stop: gExecution.Stop(); return kDone;
         case Notification::ReplaceLocaleService:
             gpHostLocaleService = reinterpret_cast<IHostLocaleService*>(argument);
             return kDone;
-        case Notification::Notify4963: return !gpHostObjectService || gExecution.bIsListening() ? kDone : kNotListening;
+        case Notification::Notify4963:
+            return !gpHostObjectService || gExecution.bIsListening() ? kDone : kNotListening;
         case Notification::Notify4879:
         case Notification::Notify5684:
         case Notification::Notify5864: return kDone;

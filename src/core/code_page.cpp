@@ -56,7 +56,8 @@ public:
         size_t size = 0;
         for (; !text.empty() && (out.empty() || size + m_width <= out.size()); size += m_width) {
             const char32_t value = nTakeValue(text);
-            for (size_t i = 0; i < m_width && !out.empty(); ++i) out[size + i] = static_cast<char>(value >> nShift(i));
+            for (size_t i = 0; i < m_width && !out.empty(); ++i)
+                out[size + i] = static_cast<char>(value >> nShift(i));
         }
         return size;
     }
@@ -65,7 +66,8 @@ public:
         size_t length = 0;
         for (; bytes.size() >= m_width; bytes.remove_prefix(m_width)) {
             char32_t value = 0;
-            for (size_t i = 0; i < m_width; ++i) value |= char32_t{static_cast<uint8_t>(bytes[i])} << nShift(i);
+            for (size_t i = 0; i < m_width; ++i)
+                value |= char32_t{static_cast<uint8_t>(bytes[i])} << nShift(i);
 
             char16_t units[2];
             const TextView character(units, pWriteCodePoint(value, units));
@@ -86,7 +88,9 @@ private:
         return unit;
     }
 
-    size_t nShift(size_t byte) const { return CHAR_BIT * (m_order == std::endian::big ? m_width - 1 - byte : byte); }
+    size_t nShift(size_t byte) const {
+        return CHAR_BIT * (m_order == std::endian::big ? m_width - 1 - byte : byte);
+    }
 
     size_t m_width;
     std::endian m_order;

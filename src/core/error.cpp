@@ -94,7 +94,8 @@ void CXError::StrFree(char16_t** field) { std::free(std::exchange(*field, nullpt
 // Sets a field to the pieces, any of which may lie in its old text.
 void CXError::Compose(char16_t*& field, TextView first, TextView second, TextView third) {
     char16_t* composed = nullptr;
-    if (char16_t* end = StrRealloc(&composed, static_cast<uint32_t>(first.size() + second.size() + third.size()))) {
+    if (char16_t* end =
+            StrRealloc(&composed, static_cast<uint32_t>(first.size() + second.size() + third.size()))) {
         for (const TextView piece : {first, second, third}) end = std::ranges::copy(piece, end).out;
     }
     StrFree(&field);

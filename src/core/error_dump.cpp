@@ -15,7 +15,8 @@ Msg nLabelOf(ErrorLevel level) {
     if (level == ErrorLevel::Ordinary || std::ranges::count(kOrdinaryRuntimeLevels, nValueOf(level))) {
         return Msg::DumpLevelOrdinary;
     }
-    return std::ranges::count(kOtherRuntimeLevels, nValueOf(level)) ? Msg::DumpLevelRuntime : Msg::DumpLevelUnknown;
+    return std::ranges::count(kOtherRuntimeLevels, nValueOf(level)) ? Msg::DumpLevelRuntime
+                                                                    : Msg::DumpLevelUnknown;
 }
 
 template <class... Inserts>
@@ -59,8 +60,9 @@ private:
         if (!second.empty()) {
             const TextView detail = TextOf(m_error.m_contextDetail);
             const uint16_t number = m_error.m_secondContextNumber;
-            text += Line(number == CXError::kNoContextNumber ? Msg::DumpSecondContext : Msg::DumpSecondContextNumbered,
-                         second, detail.empty() ? CNatString() : Concat(u" (", detail, u")"), number);
+            text += Line(
+                number == CXError::kNoContextNumber ? Msg::DumpSecondContext : Msg::DumpSecondContextNumbered,
+                second, detail.empty() ? CNatString() : Concat(u" (", detail, u")"), number);
         }
         if (!first.empty()) text += Line(Msg::DumpFirstContext, first, m_error.m_firstContextNumber);
         return text;
@@ -70,11 +72,13 @@ private:
         if (!bWants(DumpOption::Message)) return {};
         const TextView message = m_error.pszGetMessage();
         if (message.empty()) return Nothing(Msg::DumpNoMessage);
-        return Concat(bWants(DumpOption::NoMessageLabel) ? CNatString() : MessageText(Msg::DumpMessage), message,
-                      kNewLine);
+        return Concat(bWants(DumpOption::NoMessageLabel) ? CNatString() : MessageText(Msg::DumpMessage),
+                      message, kNewLine);
     }
 
-    CNatString Id() const { return bWants(DumpOption::Id) ? Line(Msg::DumpErrorId, m_error.m_id) : CNatString(); }
+    CNatString Id() const {
+        return bWants(DumpOption::Id) ? Line(Msg::DumpErrorId, m_error.m_id) : CNatString();
+    }
 
     CNatString Level() const {
         return bWants(DumpOption::Level) ? Line(nLabelOf(m_error.m_level), m_error.m_level) : CNatString();
@@ -82,7 +86,8 @@ private:
 
     CNatString AdditionalNumber() const {
         const uint32_t number = m_error.m_additionalNumber;
-        if (!bWants(DumpOption::AdditionalNumber) || (number == 0 && bWants(DumpOption::SkipEmpty))) return {};
+        if (!bWants(DumpOption::AdditionalNumber) || (number == 0 && bWants(DumpOption::SkipEmpty)))
+            return {};
         return Line(Msg::DumpAdditionalNumber, number);
     }
 
@@ -108,7 +113,8 @@ private:
     CNatString ExtraText() const {
         if (!bWants(DumpOption::ExtraText)) return {};
         const TextView text = m_error.pszGetExtraText();
-        return text.empty() ? Nothing(Msg::DumpNoExtraText) : Concat(kNewLine, Line(Msg::DumpExtraText), text, kNewLine);
+        return text.empty() ? Nothing(Msg::DumpNoExtraText)
+                            : Concat(kNewLine, Line(Msg::DumpExtraText), text, kNewLine);
     }
 
     CNatString Items() const {

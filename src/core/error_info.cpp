@@ -14,7 +14,8 @@ uint32_t CNatErrorInfo::Release() {
 }
 
 const char16_t* CNatErrorInfo::pszGetFullText() {
-    const bool dumped = bBestEffort([&] { m_fullText = m_error.Dump(DumpOption::AllSections | DumpOption::SkipEmpty); });
+    const bool dumped =
+        bBestEffort([&] { m_fullText = m_error.Dump(DumpOption::AllSections | DumpOption::SkipEmpty); });
     return dumped ? m_fullText.psz() : m_error.pszGetMessage();
 }
 

@@ -10,7 +10,8 @@ Failure Failure::BuildModuleError(Status status, TypeCode source, TypeCode targe
 
 // The native code is set as late as this so that it follows the table and the item in a dump.
 CXError& Failure::error() {
-    if (std::exchange(m_needsNativeCode, false)) m_error.SetInfoItem(EIT_NATIVECODE, nValueOf(m_error.nGetId()));
+    if (std::exchange(m_needsNativeCode, false))
+        m_error.SetInfoItem(EIT_NATIVECODE, nValueOf(m_error.nGetId()));
     return m_error;
 }
 

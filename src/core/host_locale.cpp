@@ -50,8 +50,9 @@ size_t nMapStringHost(TextFoldings foldings, TextView text, std::span<char16_t> 
     const HostLocale locale = foldings.has(TextFolding::LocaleOfText)
                                   ? gpHostLocaleService->nGetLocaleOfText(text.data(), nLengthOf(text))
                                   : HostLocale::French;
-    const int32_t length = gpHostLocaleService->nMapString(locale, foldings.without(TextFolding::LocaleOfText).bits(),
-                                                           text.data(), nLengthOf(text), out.data(), nLengthOf(out));
+    const int32_t length =
+        gpHostLocaleService->nMapString(locale, foldings.without(TextFolding::LocaleOfText).bits(),
+                                        text.data(), nLengthOf(text), out.data(), nLengthOf(out));
     return std::max(length, 0);
 }
 

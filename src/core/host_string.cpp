@@ -20,7 +20,8 @@ std::atomic_ref<uint32_t> ReferencesOf(void* text) {
 // Scrambling and unscrambling are the same. `stored` is where the scrambled bytes lie.
 void CopyWithAddressMask(std::span<const uint8_t> source, void* target, const void* stored) {
     for (size_t i = 0; i < source.size(); ++i) {
-        static_cast<uint8_t*>(target)[i] = source[i] ^ static_cast<uint8_t>(reinterpret_cast<uintptr_t>(stored) + i);
+        static_cast<uint8_t*>(target)[i] =
+            source[i] ^ static_cast<uint8_t>(reinterpret_cast<uintptr_t>(stored) + i);
     }
 }
 
@@ -69,7 +70,8 @@ Status CNatVmString::nAssign(TextView text) {
 }
 
 Status CNatVmString::nAppend(TextView text) {
-    return nLength() + text.size() > kMaxSize ? Status::TooLarge : nStoreAtEnd(text.data(), text.size() * kUnit);
+    return nLength() + text.size() > kMaxSize ? Status::TooLarge
+                                              : nStoreAtEnd(text.data(), text.size() * kUnit);
 }
 
 Status CNatVmString::nTruncate(size_t length) {
@@ -87,7 +89,8 @@ Status CNatVmString::nSetFromAnsi(std::string_view bytes, CodePage page) {
 Status CNatVmString::nReplaceCommaWithPoint() {
     if (view().find(u',') == kNotFound) return Status::Ok;
     const Status status = nResize(nByteLength());
-    if (status == Status::Ok) std::ranges::replace(std::span(static_cast<char16_t*>(m_text), nLength()), u',', u'.');
+    if (status == Status::Ok)
+        std::ranges::replace(std::span(static_cast<char16_t*>(m_text), nLength()), u',', u'.');
     return status;
 }
 
@@ -96,7 +99,8 @@ Status CNatVmString::nSetBytes(const void* bytes, size_t count) {
 }
 
 Status CNatVmString::nAppendBytes(const void* bytes, size_t count) {
-    return count > kMaxSize || nByteLength() + count > kMaxSize ? Status::TooLarge : nStoreAtEnd(bytes, count);
+    return count > kMaxSize || nByteLength() + count > kMaxSize ? Status::TooLarge
+                                                                : nStoreAtEnd(bytes, count);
 }
 
 Status CNatVmString::nSetAnsiFromWide(TextView text, CodePage page) {
@@ -117,11 +121,14 @@ Status CNatVmString::nReserveBytes(size_t bytes) {
     return nMakeUnique(std::max(bytes, nByteLength()), nByteLength());
 }
 
-Status CNatVmString::nSetByteLength(size_t bytes) { return bytes > kMaxSize ? Status::TooLarge : nResize(bytes); }
+Status CNatVmString::nSetByteLength(size_t bytes) {
+    return bytes > kMaxSize ? Status::TooLarge : nResize(bytes);
+}
 
 // Whether `address` lies in the string's own memory.
 bool CNatVmString::bHolds(const void* address) const {
-    return m_text && reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(m_text) <= nCapacity();
+    return m_text &&
+           reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(m_text) <= nCapacity();
 }
 
 Status CNatVmString::nStore(const void* source, size_t bytes) {
@@ -174,7 +181,9 @@ Status CNatVmString::nResize(size_t bytes) {
 
 Status CNatVmString::nMakeUnique(size_t capacity, size_t keptBytes) {
     if (m_text && !bIsShared()) {
-        return capacity <= nCapacity() ? Status::Ok : gpHostAllocator->nReallocate(&m_text, static_cast<uint32_t>(capacity));
+        return capacity <= nCapacity()
+                   ? Status::Ok
+                   : gpHostAllocator->nReallocate(&m_text, static_cast<uint32_t>(capacity));
     }
     void* text = nullptr;
     const Status status = gpHostAllocator->nAllocate(&text, static_cast<uint32_t>(capacity));

@@ -79,13 +79,16 @@ private:
     }
 
     static double dValueOf(const TextArgument& argument) {
-        if (argument.m_kind == Kind::Signed) return static_cast<double>(static_cast<int64_t>(argument.m_bits));
+        if (argument.m_kind == Kind::Signed)
+            return static_cast<double>(static_cast<int64_t>(argument.m_bits));
         return argument.m_kind == Kind::Unsigned ? static_cast<double>(argument.m_bits) : argument.m_real;
     }
 
     bool bHasFlag(char16_t flag) const { return m_flags.find(flag) != kNotFound; }
     bool bConvertsTo(TextView conversions) const { return conversions.find(m_conversion) != kNotFound; }
-    TextView Sign(bool negative) const { return negative ? u"-" : bHasFlag(u'+') ? u"+" : bHasFlag(u' ') ? u" " : u""; }
+    TextView Sign(bool negative) const {
+        return negative ? u"-" : bHasFlag(u'+') ? u"+" : bHasFlag(u' ') ? u" " : u"";
+    }
 
     void WritePlain(CNatString& out, const TextArgument& argument) const {
         CNatString text;
@@ -96,19 +99,25 @@ private:
 
     void WriteInteger(CNatString& out, const TextArgument& argument) const {
         const bool isSigned = bConvertsTo(u"di");
-        const bool negative = isSigned && argument.m_kind == Kind::Signed && static_cast<int64_t>(argument.m_bits) < 0;
+        const bool negative =
+            isSigned && argument.m_kind == Kind::Signed && static_cast<int64_t>(argument.m_bits) < 0;
         const uint64_t ownBits = UINT64_MAX >> (CHAR_BIT * (sizeof(uint64_t) - argument.m_size));
         const uint64_t magnitude = negative ? 0 - argument.m_bits : argument.m_bits & ownBits;
 
         CNatString digits;
-        AppendNumber(digits, magnitude, bConvertsTo(u"xX") ? kHexadecimal : bConvertsTo(u"o") ? kOctal : kDecimal);
-        if (m_precision > digits.nLength()) digits.Insert(0, CNatString(*m_precision - digits.nLength(), u'0'));
+        AppendNumber(digits, magnitude,
+                     bConvertsTo(u"xX")  ? kHexadecimal
+                     : bConvertsTo(u"o") ? kOctal
+                                         : kDecimal);
+        if (m_precision > digits.nLength())
+            digits.Insert(0, CNatString(*m_precision - digits.nLength(), u'0'));
 
         TextView prefix = isSigned ? Sign(negative) : u"";
         if (bHasFlag(u'#') && magnitude != 0 && !bConvertsTo(u"diu")) {
             prefix = bConvertsTo(u"o") ? u"0" : bConvertsTo(u"x") ? u"0x" : u"0X";
         }
-        WritePadded(out, prefix, bConvertsTo(u"X") ? AsciiUpper(digits) : digits, bHasFlag(u'0') && !m_precision);
+        WritePadded(out, prefix, bConvertsTo(u"X") ? AsciiUpper(digits) : digits,
+                    bHasFlag(u'0') && !m_precision);
     }
 
     void WriteReal(CNatString& out, double number) const {
@@ -120,8 +129,9 @@ private:
 
         std::string numeral(kLongestWithoutDecimals + precision, '\0');
         char* start = numeral.data();
-        const char* end =
-            std::to_chars(start, start + numeral.size(), std::fabs(number), style, static_cast<int>(precision)).ptr;
+        const char* end = std::to_chars(start, start + numeral.size(), std::fabs(number), style,
+                                        static_cast<int>(precision))
+                              .ptr;
         const CNatString digits = CNatString::FromAnsi({start, end});
         WritePadded(out, Sign(std::signbit(number)), bConvertsTo(u"EG") ? AsciiUpper(digits) : digits,
                     bHasFlag(u'0') && std::isfinite(number));

@@ -50,7 +50,8 @@ void AppendSequence(std::string& out, char32_t point) {
 
     int trailBytes = point < kFirstOfThreeBytes ? 1 : point < kFirstSupplementary ? 2 : 3;
     out += static_cast<char>(kLeadMarks[trailBytes - 1] | point >> (kTrailBits * trailBytes));
-    while (trailBytes-- > 0) out += static_cast<char>(kTrailMark | (point >> (kTrailBits * trailBytes) & kTrailMask));
+    while (trailBytes-- > 0)
+        out += static_cast<char>(kTrailMark | (point >> (kTrailBits * trailBytes) & kTrailMask));
 }
 
 }  // namespace

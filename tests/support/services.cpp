@@ -2,7 +2,7 @@
 #include "core/messages.h"
 #include "host/runtime.h"
 
-namespace zdoldb::test {
+namespace zdoldb {
 
 host::LibraryEntries LinkedEntries() {
     return {
@@ -15,4 +15,4 @@ host::LibraryEntries LinkedEntries() {
     };
 }
 
-}  // namespace zdoldb::test
+}  // namespace zdoldb

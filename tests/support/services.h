@@ -9,7 +9,7 @@
 #include "host/runtime.h"
 #include "tests/support/printers.h"
 
-namespace zdoldb::test {
+namespace zdoldb {
 
 // The entries of the library code that is linked into the test program.
 host::LibraryEntries LinkedEntries();
@@ -28,4 +28,4 @@ inline testing::Environment* const gpLinkedRuntime = testing::AddGlobalTestEnvir
 // The host strings that have not been released.
 inline int64_t nLiveHostStrings() { return host::GetServices().allocator.nLiveBlocks(); }
 
-}  // namespace zdoldb::test
+}  // namespace zdoldb

@@ -22,7 +22,7 @@ constexpr uint32_t kWesternPage = 1252;
 constexpr uint32_t kUtf8Page = 65001;
 
 // The pages that iconv knows as "CP" and their number. ASCII stands for itself in all of them.
-constexpr uint32_t kIconvPages[] = {437,  850,  852,  866,  874,  932,  936,  949, 950,
+constexpr uint32_t kIconvPages[] = {437,  850,  852,  866,  874,  932,  936,  949,  950,
                                     1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 1361};
 
 // Converts the characters beyond ASCII of one code page.
@@ -69,7 +69,8 @@ char16_t nSymbolUnitOf(char byte) {
 // One direction of iconv.
 class Converter {
 public:
-    Converter(const std::string& to, const std::string& from) : m_handle(iconv_open(to.c_str(), from.c_str())) {}
+    Converter(const std::string& to, const std::string& from)
+        : m_handle(iconv_open(to.c_str(), from.c_str())) {}
     ~Converter() {
         if (bIsOpen()) iconv_close(m_handle);
     }

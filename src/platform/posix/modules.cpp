@@ -12,7 +12,8 @@ namespace {
 ModuleHandle OpenLibrary(const std::string& fileName) {
     std::error_code ignored;
     const auto beside = std::filesystem::read_symlink("/proc/self/exe", ignored).replace_filename(fileName);
-    return dlopen(std::filesystem::exists(beside, ignored) ? beside.c_str() : fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return dlopen(std::filesystem::exists(beside, ignored) ? beside.c_str() : fileName.c_str(),
+                  RTLD_NOW | RTLD_LOCAL);
 }
 
 }  // namespace
@@ -22,10 +23,11 @@ ModuleHandle GetProgramModule() {
     return program;
 }
 
-void* pFindEntryAddress(ModuleHandle module, const char* name) { return module ? dlsym(module, name) : nullptr; }
+void* pFindEntryAddress(ModuleHandle module, const char* name) {
+    return module ? dlsym(module, name) : nullptr;
+}
 
-LoadedLibrary::LoadedLibrary(const char* name)
-    : m_handle(OpenLibrary("lib" + std::string(name) + ".so")) {}
+LoadedLibrary::LoadedLibrary(const char* name) : m_handle(OpenLibrary("lib" + std::string(name) + ".so")) {}
 
 LoadedLibrary::~LoadedLibrary() {
     if (m_handle) dlclose(m_handle);

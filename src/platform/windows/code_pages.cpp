@@ -21,8 +21,8 @@ size_t nSystemWideToBytes(uint32_t codePage, std::u16string_view text, std::span
 }
 
 size_t nSystemBytesToWide(uint32_t codePage, std::string_view bytes, std::span<char16_t> out) {
-    return MultiByteToWideChar(codePage, 0, bytes.data(), nSourceSize(bytes.size()), pszToPlatform(out.data()),
-                               nTargetSize(out.size()));
+    return MultiByteToWideChar(codePage, 0, bytes.data(), nSourceSize(bytes.size()),
+                               pszToPlatform(out.data()), nTargetSize(out.size()));
 }
 
 bool bSystemCodePageHolds(uint32_t codePage, std::u16string_view text) {
