@@ -18,6 +18,8 @@ enum class ErrorCode : int32_t {
     ConstraintViolated = 4,
     NotOffered = 7,
     MandatoryValueMissing = 8,
+    RowLost = 9,
+    TableMissing = 11,
 };
 
 // It has no `AddRef`, so its header is one operation shorter than the common one.

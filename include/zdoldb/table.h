@@ -87,7 +87,9 @@ struct ITable : IHostInterface {
     virtual Bool32 bModifyRecord(ITableContext* context, Word row, uint32_t writeOptions, LockMode lock,
                                  IErrorInfo** error) = 0;
 
-    // Reading. A read that reaches no record still answers 1: `bGetBrowseStates` tells.
+    // Reading. A read that reaches no record still answers 1, and leaves the record and the browse
+    // where they were: `bGetBrowseStates` tells. The record reached is the one that a later write
+    // changes, whatever `takeAsOriginal` says, because the library knows a row by its values.
 
     // 22: goes to the first record whose `item` holds `value`, or the last one without `forward`.
     // Without `exact` the value is a prefix. When there is none, the browse lands on the nearest
@@ -106,7 +108,7 @@ struct ITable : IHostInterface {
                                Bool32 takeAsOriginal, LockMode lock, Word unused, uint32_t readOptions,
                                IErrorInfo** error) = 0;
     // 26: moves `count` records on or back; for first and last, `count` is the ordinal from that end.
-    // With `takeAsOriginal` the record reached is the one that a later write changes.
+    // A count of 0 only starts the browse.
     virtual Bool32 bRead(ITableContext* context, const char16_t* browse, Direction direction, int64_t count,
                          Bool32 takeAsOriginal, LockMode lock, Word unused, uint32_t readOptions,
                          IErrorInfo** error) = 0;

@@ -7,14 +7,21 @@ namespace zdoldb {
 
 class CNatColumnValue;
 class CNatConnection;
+class CNatDataFile;
+class CNatStatement;
 class CNatTableDesc;
 struct IItemDesc;
+struct ITableDesc;
 
 // The component implements this. No operation answers null.
 class IEngineFactory {
 public:
     virtual Ref<CNatTableDesc> piCreateTableDesc(CNatConnection& connection) = 0;
     virtual Ref<CNatColumnValue> piCreateColumnValue(IItemDesc& item) = 0;
+
+    // `description` is null for a file that a query will fill.
+    virtual Ref<CNatDataFile> piCreateDataFile(ITableDesc* description, CNatConnection& connection) = 0;
+    virtual Ref<CNatStatement> piCreateStatement(CNatDataFile& file) = 0;
 
     // Empties `connection`, and closes the connection when only the pool still holds it. Takes the
     // module lock, because the runtime releases a description without it.

@@ -1,0 +1,54 @@
+// Rows that are read from the provider once, and then browsed on the client.
+#pragma once
+
+#include <cstdint>
+
+#include "core/ref.h"
+#include "engine/cache/row_cache.h"
+#include "engine/filter/filter.h"
+#include "engine/statement/browse_place.h"
+
+namespace zdoldb {
+
+// The result of one statement, its command, shared by the browses of a data file. While the command is
+// pending it fetches the rows as it needs them; the first other use fetches the rest. The rows keep
+// their indexes: a modified one stays in its place, and an added one comes last.
+class CNatDeferredResult : public CNatRefCounted {
+public:
+    // `command` has just run its SELECT, with its row cache on. `orderItem` is the item by which that
+    // sorts, or null for the own order of the query or the table.
+    virtual void Attach(CNatStatement& command, const CNatColumnValue* orderItem);
+
+    bool bIsDeferredCommand(const CNatStatement& statement) const { return m_pending == &statement; }
+    bool bIsComplete() const { return m_rows->bIsComplete(); }
+    bool bOwnsRowCache(const CNatRowCache* cache) const { return m_rows == cache; }
+    bool bWasWritten() const { return m_written; }
+
+    // Whether its rows are those that the filter, which may be null, lets through.
+    bool bHasFilter(const CNatBoundsFilter* filter) const { return m_filter.bSameFilterHolder(filter); }
+
+    // Whether its rows lie in the order of that item, or in the own order for null.
+    bool bIsInOrderOf(const CNatColumnValue* item) const;
+
+    // Whether the rows of the change, once it is applied, may no longer lie in the order of their item.
+    bool bIsReorderedBy(const RowChange& change) const;
+
+    // All the rows. Borrowed, and null on failure.
+    CNatRowCache* piGetDeferredResult(CNatErrorInfo* error);
+
+    // Stores a write among the rows, which are complete. An insert learns its row's index.
+    bool bApplyChange(RowChange& change, CNatErrorInfo* error);
+
+    // After the end of a transaction, rows can no longer be written through the provider's result.
+    virtual void CloseProviderRows() {}
+
+private:
+    CNatStatement* m_pending = nullptr;
+    Ref<CNatRowCache> m_rows;
+    FilterHolder m_filter;
+    bool m_inOwnOrder = false;
+    const CNatColumnValue* m_sortedBy = nullptr;
+    bool m_written = false;
+};
+
+}  // namespace zdoldb

@@ -1,0 +1,59 @@
+// The SQL texts of a data file's statements. Each is written into an empty dialect, whose statement
+// kind it sets, and every value in it is a parameter.
+#pragma once
+
+#include "engine/filter/browse_order.h"
+#include "engine/filter/filter.h"
+#include "engine/statement/requests.h"
+#include "sql/dialect.h"
+
+namespace zdoldb {
+
+class CNatStatement;
+
+// The rows that a SELECT gives. Either filter may be null or off.
+struct RowSelection {
+    const CNatFilter* keyFilter = nullptr;
+    const CNatFilter* filter = nullptr;
+};
+
+struct SelectRequest {
+    RowSelection rows = {};
+    const BrowseOrder* order = nullptr;  // null for no ORDER BY
+    bool ownOrder = false;               // it continues the query's own ORDER BY
+    bool backwards = false;              // a wish: the dialect tells whether the SELECT runs that way
+    ReadOptions options = {};
+};
+
+bool bBuildSelect(const CNatStatement& statement, const SelectRequest& request, CNatSqlDialect& sql,
+                  CNatErrorInfo* error);
+bool bBuildCountSelect(const CNatStatement& statement, RowSelection rows, CNatSqlDialect& sql,
+                       CNatErrorInfo* error);
+
+// The text of any other kind than SELECT. An UPDATE without a changed column stays empty.
+bool bBuildStatementOfKind(const CNatStatement& statement, StatementKind kind, WriteOptions options,
+                           CNatSqlDialect& sql, CNatErrorInfo* error);
+
+// ---- The pieces of those ----
+
+// `kind` is insert or update. The row of an UPDATE or a DELETE is that of the original values.
+bool bBuildInsertOrUpdate(const CNatStatement& statement, StatementKind kind, WriteOptions options,
+                          CNatSqlDialect& sql, CNatErrorInfo* error);
+bool bBuildDelete(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error);
+bool bBuildDeleteAllRows(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error);
+
+bool bBuildCreateTable(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error);
+bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, TextView name,
+                       CNatSqlDialect& sql, CNatErrorInfo* error);
+bool bBuildDropTable(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error);
+
+// Sets `filter` to the rows that the original values of the record may be: those with its identifying
+// key, or else with all its values. Tells in `identifies` whether that is one row at most.
+bool bInitRowFilter(const CNatRecordContext& record, CNatFilter& filter, bool& identifies,
+                    CNatErrorInfo* error);
+
+// Replaces each type of that name that is longer than the names allow by their long type. Answers
+// whether there was one.
+bool bReplaceOversizeTypes(CNatString& sql, const TextTypeNames& names, Backslash backslash);
+
+}  // namespace zdoldb
