@@ -47,7 +47,7 @@ class CNatConnection : public CNatValueContext {
 public:
     // ---- What it is ----
 
-    // How the runtime's SQL functions designate the connection. Never 0.
+    // How the runtime's SQL functions designate the connection, from 1.
     uint32_t nGetNumber() const { return m_number; }
 
     // The text under which the pool keeps it. It holds the extended information: never show it.
@@ -200,6 +200,9 @@ protected:
 
 private:
     friend class CNatTransactionLevel;
+
+    const CNatTypeNameMap& TypeNames();
+    TextView MySqlLongType(TextView longText) const;
 
     bool bWriteLiteral(CNatTextBuffer& literal, const CNatTypedValue& value, ColumnType column,
                        CNatErrorInfo* error) const;

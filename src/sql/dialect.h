@@ -103,7 +103,7 @@ public:
 
     // Whether a provider that cannot bind the `inlined` families needs the value as a literal. Once it
     // needs any, it also needs empty texts and the types that have no family.
-    static bool bParameterAsLiteral(CNatValue& value, ValueFamilies inlined);
+    static bool bParameterAsLiteral(const CNatValue& value, ValueFamilies inlined);
 
     // The text and the values of its parameters, for an error.
     CNatString DumpCursorParameters() const;
@@ -115,7 +115,7 @@ public:
     // Each writes its entries, with a comma before all but the list's first, and records them.
     bool bAddSelectColumn(ISqlColumn& column, CNatErrorInfo* error);
     bool bAddSelectColumns(const ISqlColumns& columns, CNatErrorInfo* error);
-    bool bAddCountSelectList(CNatErrorInfo* error);
+    void AddCountSelectList();
 
     // Records a column that the text already selects.
     void AddSelectEntry(ISqlColumn& column);
@@ -185,14 +185,15 @@ public:
     std::span<const Ref<CNatItemRef>> BindItems() const { return m_bindItems; }
 
 protected:
-    // Writes one parameter that is not a LIKE pattern. Its file is loaded and its name resolved.
-    virtual bool bWriteParameterLiteral(CNatSqlParameter& parameter, ColumnTypes column,
-                                        ValueFamilies inlined, CNatErrorInfo* error);
+    // Writes one parameter that is not a LIKE pattern. Its file is loaded.
+    virtual bool bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFamilies inlined,
+                                        CNatErrorInfo* error);
 
     // Writes `marker` in place of the parameter, and records the bind item. Answers its position, from 1.
     uint32_t nAddBindItem(CNatSqlParameter& parameter, TextView marker);
 
 private:
+    const IQueryOwner* pGetValueSource() const;
     void AddSelectText(TextView text);
 
     bool bTranslateSqlText(ValueFamilies inlined, CNatErrorInfo* error);
@@ -202,8 +203,7 @@ private:
     // `position` is where the assembled text goes on after the parameter.
     bool bWriteParameter(CNatSqlParameter& parameter, ValueFamilies inlined, size_t& position,
                          CNatErrorInfo* error);
-    bool bWriteLikeParameter(CNatSqlParameter& parameter, ColumnTypes column, size_t& position,
-                             CNatErrorInfo* error);
+    bool bWriteLikeParameter(CNatSqlParameter& parameter, size_t& position, CNatErrorInfo* error);
     void AppendEscapeClause(char16_t escape, TextView literal, size_t& position);
 
     Ref<CNatConnection> m_connection;
@@ -219,6 +219,7 @@ private:
     Ref<CNatDescSnapshot> m_query;
     ItemScope m_itemScope = ItemScope::InsideQuery;
 
+    bool m_isTranslated = false;
     CNatTextBuffer m_translated;
     std::vector<Ref<CNatItemRef>> m_bindItems;
 };

@@ -12,6 +12,8 @@
 
 namespace zdoldb {
 
+inline constexpr TextView kNullLiteral = u"NULL";
+
 // The column that a value is written for. Either type may be `None`.
 struct ColumnTypes {
     ColumnType link = ColumnType::None;  // of the database's own column
@@ -25,6 +27,7 @@ enum class OdbcEscapes { Off, On };
 CNatString HexEncodeBytes(std::span<const std::byte> bytes);
 
 // `type` is Uuid or Uuid256 for a value of that type, which some databases have a form for.
+// No bytes are NULL, as they are when they are bound.
 CNatString BinaryLiteral(std::span<const std::byte> bytes, TypeCode type, DbmsKind kind);
 
 // `digits` is any start of YYYYMMDD, HHMMSSCCC or both, as `type` says. `column` may make a time of a

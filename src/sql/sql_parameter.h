@@ -52,6 +52,11 @@ public:
     // The types of the column, or without one those that the value is attached to.
     ColumnTypes GetItemTypeCodes() const;
 
+    bool bReadValue(CNatTypedValue& value, CNatErrorInfo* error) const;
+
+    // Reports that the value cannot be written, and answers false.
+    bool bRefuseValue(CNatErrorInfo* error) const;
+
     // Replaces the path that a FromFile parameter holds by the file's content, once.
     bool bLoadParameterFromFile(CNatErrorInfo* error);
 
@@ -64,6 +69,7 @@ private:
     ParameterOptions m_options;
     Ref<ISqlColumn> m_column;
     HostRef<IItemDesc> m_item;
+    bool m_fileLoaded = false;
 };
 
 // A parameter without a name. `column` may be null.

@@ -32,7 +32,7 @@ class CNatSqlResult : public CNatRefCounted {
 public:
     static constexpr int64_t kBeforeFirstRow = -1;
 
-    // How the runtime designates the result. Never 0.
+    // How the runtime designates the result, from 1.
     uint32_t nGetNumber() const { return m_number; }
     CNatConnection& Connection() const { return *m_connection; }
 
@@ -103,10 +103,10 @@ protected:
     void SetNoRow() { m_hasRow = false; }
 
 private:
-    bool bAppendWithParameters(CNatSqlDialect& dialect, TextView sql, const HostParameterList& parameters,
-                               CNatErrorInfo* error) const;
+    bool bAssemble(CNatSqlDialect& dialect, TextView sql, const HostParameterList* parameters,
+                   CNatErrorInfo* error) const;
     bool bCheckColumnIndex(int64_t index, CNatErrorInfo* error) const;
-    bool bReadColumnAs(TypeCode type, int64_t index, CNatTypedValue& value, CNatErrorInfo* error);
+    const CNatValue* pReadColumnAs(TypeCode type, int64_t index, CNatErrorInfo* error);
     bool bRefuse(Failure failure, Site site, CNatErrorInfo* error) const;
 
     Ref<CNatConnection> m_connection;

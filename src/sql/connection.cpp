@@ -1,0 +1,241 @@
+#include "sql/connection.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/host_locale.h"
+#include "sql/dump_labels.h"
+#include "sql/factory.h"
+#include "sql/password_mask.h"
+#include "sql/sql_result.h"
+
+namespace zdoldb {
+namespace {
+
+constexpr uint32_t kKind4MaxSortItems = 31;
+
+constexpr uint32_t kOracleMaxVarchar = 4000;
+constexpr uint32_t kSqlServerMaxVarchar = 8000;
+constexpr uint32_t kMySqlMaxVarchar = 255;
+constexpr uint32_t kJetMaxVarchar = 255;
+constexpr uint32_t kMySqlMaxDigits = 64;
+constexpr uint32_t kMySqlMaxScale = 30;
+constexpr int32_t kMySqlWithLongText = 4;
+
+uint32_t gnLastConnectionNumber = 0;
+
+CNatString CodePageName(CodePage page) {
+    switch (page) {
+        case CodePage::Unknown: return {};
+        case CodePage::Wide: return u"UTF-16";
+        case CodePage::Utf8: return u"UTF-8";
+        default: return IntegerToText(nValueOf(page));
+    }
+}
+
+CNatString TimeoutText(int32_t seconds) {
+    return seconds == kNoTimeout ? CNatString() : IntegerToText(seconds);
+}
+
+TextView CursorLocationName(CursorLocation location) {
+    switch (location) {
+        case CursorLocation::Client: return u"Client";
+        case CursorLocation::Server: return u"Server";
+        default: return {};
+    }
+}
+
+// The types that a database's limits decide, whatever its provider calls them.
+std::optional<CNatString> LimitedTypeSql(const IItemDesc& column, DbmsKind kind) {
+    if (kind == DbmsKind::MySql && column.nGetTypeCode() == ColumnType::Decimal) {
+        const uint32_t scale = std::min(column.nGetDecimals(), kMySqlMaxScale);
+        return FormatText(u"NUMERIC(%d,%d)", std::min(column.nGetDigits() + scale, kMySqlMaxDigits), scale);
+    }
+    if (kind == DbmsKind::Jet && column.nGetTypeCode() == ColumnType::Text &&
+        column.nGetDataSize(0) > kJetMaxVarchar) {
+        return u"TEXT";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CNatConnection::CNatConnection(TextView poolKey, IConnectionDesc& description, CodePage sqlCodePage)
+    : m_number(++gnLastConnectionNumber),
+      m_poolKey(poolKey),
+      m_description(&description),
+      m_settings(description),
+      m_sqlCodePage(sqlCodePage),
+      m_hostCodePage(zdoldb::nGetHostCodePage()) {}
+
+CNatPassword CNatConnection::pszGetPassword() const {
+    CNatPassword holder;
+    m_description->pGetPassword(&holder);
+    return holder;
+}
+
+void CNatConnection::AddInfoToError(CXError& error) const {
+    if (!m_serverVersionText.empty()) error.SetInfoItem(EIT_INFOSERVEUR, m_serverVersionText.view());
+
+    const auto addLine = [&](Msg label, TextView value) {
+        if (!value.empty()) error.AppendExtraText(DumpLabel(label) + value);
+    };
+    addLine(Msg::LabelProvider, MaskPasswords(pszGetProviderName()));
+    addLine(Msg::LabelUser, TextOf(pszGetUserId()));
+    addLine(Msg::LabelDataSource, MaskPasswords(pszGetSource()));
+    addLine(Msg::LabelDatabase, pszGetInitialCatalog());
+    addLine(Msg::LabelConnectionTimeout, TimeoutText(m_settings.connectionTimeout));
+    addLine(Msg::LabelCommandTimeout, TimeoutText(m_settings.commandTimeout));
+    addLine(Msg::LabelLockTimeout, TimeoutText(m_settings.lockTimeout));
+    addLine(Msg::LabelCursorLocation, CursorLocationName(m_settings.cursorLocation));
+    addLine(Msg::LabelUnicodeSupport, IntegerToText(m_settings.unicodeSupport));
+    addLine(Msg::LabelHostCodePage, CodePageName(m_hostCodePage));
+    addLine(Msg::LabelConnectionCodePage, CodePageName(m_sqlCodePage));
+    addLine(Msg::LabelRecordLock, pszGetRecordLockClause());
+}
+
+bool CNatConnection::bRefuse(Failure failure, Site site, CNatErrorInfo* error) const {
+    return failure.At(Unit::Connection, site).In(this).bReport(error);
+}
+
+// ---- The database ----
+
+void CNatConnection::ParseServerVersion(TextView text) {
+    m_serverVersionText = text;
+    size_t index = 0;
+    for (int32_t* field : {&m_serverVersion.major, &m_serverVersion.minor, &m_serverVersion.build}) {
+        const TextView part = TrimmedLeft(GetDottedPart(text, index++).value_or(u""));
+        if (!part.empty() && bIsDigit(part.front())) *field = static_cast<int32_t>(nTextToInt64(part));
+    }
+}
+
+uint32_t CNatConnection::nGetMaxSortItems() const {
+    return m_kind == DbmsKind::Kind4 ? kKind4MaxSortItems : std::numeric_limits<int32_t>::max();
+}
+
+bool CNatConnection::bSupportsQueryAsSubquery() const {
+    using enum DbmsKind;
+    return bIsOneOf(m_kind, Oracle, SqlServer, Kind4, Db2, Kind9, QbSql, Kind13);
+}
+
+bool CNatConnection::bCheckItem(const IItemDesc& item) const {
+    return !bIsSqlServer() || !item.bIsComputed() || item.bIsPersisted();
+}
+
+Backslash CNatConnection::nGetBackslash() const {
+    return m_kind == DbmsKind::MySql ? Backslash::Escapes : Backslash::Ordinary;
+}
+
+bool CNatConnection::ReportTableCapabilities(CNatTypedValue&, TextView table, CursorOptions,
+                                             CNatErrorInfo* error) {
+    return bRefuse(Failure(Err::NotSupported, table).On(table), Site{1}, error);
+}
+
+// ---- Names and types ----
+
+bool CNatConnection::bQuoteIdentifier(TextView name, CNatString& quoted, CNatErrorInfo* error) {
+    if (!bIsConnected() && !Open(error)) return false;
+    quoted = QuoteIdentifier(name, m_quotes, m_kind);
+    return true;
+}
+
+bool CNatConnection::bGetColumnTypeSql(const IItemDesc& column, CNatString& type, CNatErrorInfo* error) {
+    std::optional<CNatString> name = LimitedTypeSql(column, m_kind);
+    if (!name && column.nGetTypeCode() != ColumnType::Type39) name = TypeNames().pszColumnTypeSql(column);
+    if (!name) {
+        return bRefuse(Failure(Err::ItemTypeNotSupported, u"OLE DB")
+                           .On(TextOf(column.pszGetTableName()), TextOf(column.pszGetName())),
+                       Site{2}, error);
+    }
+    type = std::move(*name);
+    return true;
+}
+
+const CNatTypeNameMap& CNatConnection::TypeNames() {
+    if (!m_typeNames) {
+        CNatTypeNameMap names(m_kind);
+        BuildTypeMap(names);
+        m_typeNames = std::move(names);
+    }
+    return *m_typeNames;
+}
+
+TextTypeNames CNatConnection::GetVarcharNames() const {
+    switch (m_kind) {
+        case DbmsKind::Oracle: return {u"VARCHAR2", u"CLOB", kOracleMaxVarchar};
+        case DbmsKind::SqlServer: return {u"VARCHAR", u"CLOB", kSqlServerMaxVarchar};
+        case DbmsKind::MySql: return {u"VARCHAR", MySqlLongType(u"LONGTEXT"), kMySqlMaxVarchar};
+        default: return {u"VARCHAR", u"CLOB", std::nullopt};
+    }
+}
+
+// Oracle and SQL Server limit the bytes, and a national character has two.
+TextTypeNames CNatConnection::GetNVarcharNames() const {
+    switch (m_kind) {
+        case DbmsKind::Oracle: return {u"NVARCHAR2", u"NCLOB", kOracleMaxVarchar / 2};
+        case DbmsKind::SqlServer: return {u"NVARCHAR", u"NCLOB", kSqlServerMaxVarchar / 2};
+        case DbmsKind::MySql:
+            return {u"NVARCHAR", MySqlLongType(u"LONGTEXT CHARACTER SET ucs2"), kMySqlMaxVarchar};
+        default: return {u"NVARCHAR", u"NCLOB", std::nullopt};
+    }
+}
+
+TextView CNatConnection::MySqlLongType(TextView longText) const {
+    return m_serverVersion.major >= kMySqlWithLongText ? longText : u"LONGBLOB";
+}
+
+// ---- Running a text ----
+
+bool CNatConnection::bExecuteSql(TextView sql, CNatErrorInfo* error) {
+    return gpSqlFactory->piCreateResult(*this)->Execute(sql, nullptr, error);
+}
+
+bool CNatConnection::bQuerySingleValue(TextView sql, int64_t column, CNatTypedValue& value,
+                                       CNatErrorInfo* error) {
+    return gpSqlFactory->piCreateResult(*this)->bQuerySingleValue(sql, column, value, error);
+}
+
+// ---- Transactions and locks ----
+
+bool CNatConnection::bStartNestedTransaction(TextView name, CNatErrorInfo* error) {
+    if (!Open(error)) return false;
+    if (!m_transactions) m_transactions = MakeRef<CNatTransactionLevel>(*this);
+    return m_transactions->bStart(name, error);
+}
+
+bool CNatConnection::bCommitNestedTransaction(TextView name, CNatErrorInfo* error) {
+    if (!m_transactions) return bRefuse(Failure(Err::UnknownTransaction, name), Site{3}, error);
+    return m_transactions->bCommitNamed(name, error);
+}
+
+bool CNatConnection::bRollbackNestedTransaction(TextView name, CNatErrorInfo* error) {
+    if (!m_transactions) return bRefuse(Failure(Err::UnknownTransaction, name), Site{4}, error);
+    return m_transactions->bRollbackNamed(name, error);
+}
+
+bool CNatConnection::bTransactionOperationA(CNatErrorInfo* error) const {
+    if (!m_transactions) return bRefuse(Failure(Err::NoTransaction), Site{5}, error);
+    return m_transactions->bTransactionOperationA(error);
+}
+
+bool CNatConnection::bTransactionOperationB(CNatErrorInfo* error) const {
+    if (!m_transactions) return bRefuse(Failure(Err::NoTransaction), Site{6}, error);
+    return m_transactions->bTransactionOperationB(error);
+}
+
+bool CNatConnection::bBeginTransaction(CNatErrorInfo* error) { return bExecuteSql(u"BEGIN", error); }
+bool CNatConnection::bCommitTransaction(CNatErrorInfo* error) { return bExecuteSql(u"COMMIT", error); }
+bool CNatConnection::bRollbackTransaction(CNatErrorInfo* error) { return bExecuteSql(u"ROLLBACK", error); }
+
+bool CNatConnection::bLockTable(TextView table, CNatErrorInfo* error) {
+    if (!bHoldsOnlyNames(table, m_quotes, m_kind)) {
+        return bRefuse(Failure(Err::InvalidValue).On(table), Site{9}, error);
+    }
+    return bExecuteSql(Concat(u"LOCK TABLE ", table), error);
+}
+
+bool CNatConnection::bSelectForUpdate(TextView select, CNatErrorInfo* error) {
+    return bExecuteSql(Concat(select, u" FOR UPDATE"), error);
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,192 @@
+// From a dialect's assembled text and parameters to the text that the database receives.
+#include <algorithm>
+
+#include "sql/dialect.h"
+
+namespace zdoldb {
+namespace {
+
+// From this version on, a server of kind 6 takes a backslash in a literal as it is.
+constexpr int32_t kKind6WithPlainBackslash = 9;
+
+// The value of a LIKE parameter while it is adapted. An 8-bit text stays one, or it would become a
+// national literal, but it is worked on as UTF-16: a character's second byte may look like a backslash.
+class LikePattern {
+public:
+    LikePattern(const CNatTypedValue& value, CodePage page)
+        : m_page(page), m_isWide(bIsPlainWideType(value.type())) {
+        text = m_isWide ? CNatString(value.text())
+                        : CodePageToWide(page, value.ansiText()).value_or(CNatString());
+    }
+
+    CNatTypedValue ToValue() const {
+        if (m_isWide) return CNatTypedValue::FromText(text);
+        return CNatTypedValue::FromAnsi(WideToCodePage(m_page, text).value_or(""), TypeCode::AnsiText);
+    }
+
+    CNatString text;
+
+private:
+    CodePage m_page;
+    bool m_isWide;
+};
+
+CNatTypedValue AdaptPattern(const CNatTypedValue& value, char16_t escape, const CNatConnection& connection) {
+    LikePattern pattern(value, connection.nGetHostCodePage());
+    pattern.text = NormalizeLikeEscapes(UnescapeQuotes(pattern.text), escape);
+    if (connection.nGetDbmsKind() == DbmsKind::Jet) {
+        pattern.text = RewriteLikePattern(pattern.text, connection.GetLikeTexts(), escape);
+    } else if (connection.bIsSqlServer()) {
+        pattern.text.ReplaceAll(u"[", u"[[]");
+    }
+    return pattern.ToValue();
+}
+
+// A pattern takes the encoding of a text column. Made to fit any other, it would lose its wildcards.
+ColumnTypes PatternColumnOf(const CNatSqlParameter& parameter) {
+    const ColumnTypes column = parameter.GetItemTypeCodes();
+    const TypeCode type = nValueTypeOfColumnType(column.link);
+    return bIsOneOf(type, TypeCode::VmString, TypeCode::VmAnsiString) ? column : ColumnTypes{};
+}
+
+// The ESCAPE clause that a pattern needs; empty when it needs none.
+CNatString EscapeClause(char16_t escape, TextView literal, const CNatConnection& connection) {
+    const DbmsKind kind = connection.nGetDbmsKind();
+    const auto holds = [&](char16_t unit) { return literal.find(unit) != kNotFound; };
+
+    // MySQL takes a backslash for the escape character until it is given another.
+    const bool isNeeded = kind == DbmsKind::MySql
+                              ? escape != kDefaultLikeEscape && (holds(escape) || holds(kDefaultLikeEscape))
+                              : kind != DbmsKind::Jet && holds(escape);
+    if (!isNeeded) return {};
+
+    const bool doublesBackslash =
+        kind == DbmsKind::QbSql ||
+        (kind == DbmsKind::Kind6 && connection.GetServerVersion().major < kKind6WithPlainBackslash);
+    const bool isDoubled = escape == u'\'' || (escape == u'\\' && doublesBackslash);
+    return FormatText(u" ESCAPE '%s'", CNatString(isDoubled ? 2 : 1, escape));
+}
+
+// Jet has no ESCAPE clause. To MySQL, '\' is a literal that does not end, and says only its default.
+bool bDropsEscapeClause(const SqlToken& character, DbmsKind kind) {
+    if (character.kind != SqlToken::Kind::Literal) return false;
+    return kind == DbmsKind::Jet || (kind == DbmsKind::MySql && character.text == uR"('\')");
+}
+
+}  // namespace
+
+const char16_t* CNatSqlDialect::pszGetTranslatedSql(ValueFamilies inlined, CNatErrorInfo* error) {
+    const CNatTextBuffer* sql = pGetTranslatedBuffer(inlined, error);
+    return sql ? sql->pszGetTextW().psz() : nullptr;
+}
+
+const CNatTextBuffer* CNatSqlDialect::pGetTranslatedBuffer(ValueFamilies inlined, CNatErrorInfo* error) {
+    if (!m_isTranslated) m_isTranslated = bTranslateSqlText(inlined, error);
+    if (m_isTranslated) return &m_translated;
+
+    ClearTranslatedText();
+    return nullptr;
+}
+
+void CNatSqlDialect::ClearTranslatedText() {
+    m_isTranslated = false;
+    m_translated.Clear();
+    m_bindItems.clear();
+}
+
+bool CNatSqlDialect::bTranslateSqlText(ValueFamilies inlined, CNatErrorInfo* error) {
+    ClearTranslatedText();
+
+    const size_t length = nGetTextLength();
+    size_t position = 0;
+    for (const Ref<CNatSqlParameter>& parameter : m_parameters) {
+        const size_t start = std::exchange(position, std::clamp(parameter->nGetPosition(), position, length));
+        CopyAssembledText(start, position);
+        if (!bWriteParameter(*parameter, inlined, position, error)) return false;
+    }
+    if (position < length) CopyAssembledText(position, length);
+
+    if (!m_treeMode) WriteRowLimit();
+    return true;
+}
+
+// A blank parts each piece from the parameter before it.
+void CNatSqlDialect::CopyAssembledText(size_t start, size_t end) {
+    const TextView written = m_translated.pszGetTextW();
+    if (!written.empty() && written.back() != u' ' && m_assembled.nCharAt(start) != u' ') {
+        m_translated.AppendTextW(u" ");
+    }
+    m_translated.AppendTextW(pszGetOriginalText().Mid(start, end - start));
+}
+
+void CNatSqlDialect::WriteRowLimit() {
+    const DbmsKind kind = m_connection->nGetDbmsKind();
+    const Backslash backslash = m_connection->nGetBackslash();
+    if (bIsOneOf(kind, DbmsKind::SqlServer, DbmsKind::Jet)) {
+        ConvertLimitToTop(m_translated, backslash);
+    } else if (bIsOneOf(kind, DbmsKind::MySql, DbmsKind::Kind6)) {
+        if (ConvertTopToLimit(m_translated, m_rowLimit, backslash)) m_rowLimit.rows = RowLimit{}.rows;
+    }
+}
+
+bool CNatSqlDialect::bWriteParameter(CNatSqlParameter& parameter, ValueFamilies inlined, size_t& position,
+                                     CNatErrorInfo* error) {
+    if (!parameter.bLoadParameterFromFile(error)) return false;
+    if (parameter.nGetFlags().has(ParameterFlag::LikePattern))
+        return bWriteLikeParameter(parameter, position, error);
+    return bWriteParameterLiteral(parameter, inlined, error);
+}
+
+bool CNatSqlDialect::bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFamilies,
+                                            CNatErrorInfo* error) {
+    const IQueryOwner* source = pGetValueSource();
+    if (source && !parameter.bResolveNamedParameter(*source, error)) return false;
+
+    CNatTypedValue value;
+    CNatTextBuffer literal = m_connection->NewTextBuffer();
+    if (!parameter.bReadValue(value, error) ||
+        !m_connection->bValueToSqlLiteral(literal, value, parameter.GetItemTypeCodes(), error)) {
+        return false;
+    }
+    AppendLiteral(m_translated, literal);
+    return true;
+}
+
+uint32_t CNatSqlDialect::nAddBindItem(CNatSqlParameter& parameter, TextView marker) {
+    const auto position = static_cast<uint32_t>(m_bindItems.size() + 1);
+    m_translated.AppendTextW(marker);
+    m_bindItems.push_back(MakeRef<CNatItemRef>(position, parameter));
+    return position;
+}
+
+bool CNatSqlDialect::bWriteLikeParameter(CNatSqlParameter& parameter, size_t& position,
+                                         CNatErrorInfo* error) {
+    CNatTypedValue pattern;
+    if (!parameter.bReadValue(pattern, error)) return false;
+    if (pattern.hasValue()) {
+        if (!bIsPlainTextType(pattern.type()) && bFailed(pattern.nConvert(TypeCode::VmAnsiString))) {
+            return parameter.bRefuseValue(error);
+        }
+        pattern = AdaptPattern(pattern, parameter.nGetEscape(), *m_connection);
+    }
+
+    CNatTextBuffer literal = m_connection->NewTextBuffer();
+    if (!m_connection->bValueToSqlLiteral(literal, pattern, PatternColumnOf(parameter), error)) return false;
+    AppendLiteral(m_translated, literal);
+    AppendEscapeClause(parameter.nGetEscape(), literal.pszGetTextW(), position);
+    return true;
+}
+
+void CNatSqlDialect::AppendEscapeClause(char16_t escape, TextView literal, size_t& position) {
+    SqlScanner rest(pszGetOriginalText(), Backslash::Ordinary, position);
+    const std::optional<SqlToken> keyword = rest.Next();
+    if (!keyword || !keyword->bIsWord(u"ESCAPE")) {
+        m_translated.AppendTextW(EscapeClause(escape, literal, *m_connection));
+        return;
+    }
+
+    const std::optional<SqlToken> character = rest.Next();
+    if (character && bDropsEscapeClause(*character, m_connection->nGetDbmsKind())) position = character->end;
+}
+
+}  // namespace zdoldb

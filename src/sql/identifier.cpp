@@ -1,0 +1,91 @@
+#include "sql/identifier.h"
+
+#include "sql/scanner.h"
+
+namespace zdoldb {
+namespace {
+
+constexpr TextView kStandardQuote = u"\"";
+
+// The length of the quoted name that the text starts with; 0 when there is none, or it is not closed.
+size_t nQuotedLength(TextView text, TextView opening, TextView closing) {
+    if (!text.starts_with(opening)) return 0;
+    for (size_t end = opening.size(); (end = text.find(closing, end)) != kNotFound; end += closing.size()) {
+        end += closing.size();
+        if (!text.substr(end).starts_with(closing)) return end;
+    }
+    return 0;
+}
+
+// How one connection writes names.
+class NameSyntax {
+public:
+    NameSyntax(const IdentifierQuotes& quotes, DbmsKind kind)
+        : m_quotesAlways(kind != DbmsKind::Oracle && !quotes.opening.empty()),
+          m_opening(m_quotesAlways ? quotes.opening.view() : kStandardQuote),
+          m_closing(m_quotesAlways && !quotes.closing.empty() ? quotes.closing.view() : m_opening) {}
+
+    bool bWantsQuotes(TextView name) const {
+        return m_quotesAlways ? !name.starts_with(m_opening) : bNeedsQuoting(name);
+    }
+
+    // The length of the plain or quoted name that the text starts with; 0 when there is none.
+    size_t nNameLength(TextView text) const {
+        if (const size_t length = nQuotedLength(text, m_opening, m_closing)) return length;
+        if (!m_quotesAlways && text.starts_with(u'[')) return nQuotedLength(text, u"[", u"]");
+
+        size_t length = 0;
+        while (length < text.size() && bIsNameCharacter(text[length])) ++length;
+        return length;
+    }
+
+    // Names with a dot between them, or with two where the default schema is meant.
+    bool bIsChain(TextView text) const {
+        while (const size_t length = nNameLength(text)) {
+            text.remove_prefix(length);
+            if (!text.starts_with(u'.')) return text.empty();
+            text.remove_prefix(text.starts_with(u"..") ? 2 : 1);
+        }
+        return false;
+    }
+
+    CNatString Quoted(TextView name) const {
+        CNatString inner(name);
+        inner.ReplaceAll(m_closing, Concat(m_closing, m_closing));
+        return Concat(m_opening, inner, m_closing);
+    }
+
+private:
+    bool m_quotesAlways;
+    TextView m_opening;
+    TextView m_closing;
+};
+
+}  // namespace
+
+CNatString QuoteIdentifier(TextView name, const IdentifierQuotes& quotes, DbmsKind kind) {
+    const NameSyntax syntax(quotes, kind);
+    return syntax.bWantsQuotes(name) || !syntax.bIsChain(name) ? syntax.Quoted(name) : CNatString(name);
+}
+
+bool bNeedsQuoting(TextView name) {
+    if (name.starts_with(u'"') || name.starts_with(u'[')) return false;
+    return name.find_first_of(u" °-") != kNotFound || name.starts_with(u'_') || bIsReservedName(name);
+}
+
+bool bIsReservedName(TextView name) {
+    return bEqualsNoCase(name, u"GROUP") || bEqualsNoCase(name, u"OPTION");
+}
+
+bool bHoldsOnlyNames(TextView text, const IdentifierQuotes& quotes, DbmsKind kind) {
+    const NameSyntax syntax(quotes, kind);
+    while (!text.empty()) {
+        const bool isBetweenNames = bIsSpace(text.front()) || text.front() == u'.' || text.front() == u',';
+        const size_t length = isBetweenNames ? 1 : syntax.nNameLength(text);
+        if (length == 0) return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,62 @@
+#include "sql/transaction_level.h"
+
+#include "sql/connection.h"
+
+namespace zdoldb {
+
+bool CNatTransactionLevel::bStart(TextView name, CNatErrorInfo* error) {
+    if (m_active) {
+        if (!m_next) m_next = MakeRef<CNatTransactionLevel>(m_connection);
+        return m_next->bStart(name, error);
+    }
+    m_name = name;
+    m_active = m_connection.bBeginTransaction(error);
+    return m_active;
+}
+
+bool CNatTransactionLevel::bCommitNamed(TextView name, CNatErrorInfo* error) {
+    CNatTransactionLevel* level = pFindLevel(name);
+    if (!level) return bRefuse(Failure(Err::UnknownTransaction, name), Site{2}, error);
+    if (level->bIsNextActive()) {
+        return bRefuse(Failure(Err::NestedTransactionActive, name, level->m_next->m_name), Site{1}, error);
+    }
+    if (!m_connection.bCommitTransaction(error)) return false;
+    level->m_active = false;
+    return true;
+}
+
+bool CNatTransactionLevel::bRollbackNamed(TextView name, CNatErrorInfo* error) {
+    CNatTransactionLevel* level = pFindLevel(name);
+    if (!level) return bRefuse(Failure(Err::UnknownTransaction, name), Site{2}, error);
+    return level->bRollbackFrom(error);
+}
+
+bool CNatTransactionLevel::bTransactionOperationA(CNatErrorInfo* error) const {
+    return bRefuse(Failure(Err::TransactionOperationNotSupported), Site{3}, error);
+}
+
+bool CNatTransactionLevel::bTransactionOperationB(CNatErrorInfo* error) const {
+    return bRefuse(Failure(Err::TransactionOperationNotSupported), Site{4}, error);
+}
+
+// Without a name there is always one: this level itself, when none is active.
+CNatTransactionLevel* CNatTransactionLevel::pFindLevel(TextView name) {
+    const bool isThis = name.empty() ? !bIsNextActive() : m_active && m_name.bEqualsHost(name);
+    if (isThis) return this;
+    return bIsNextActive() ? m_next->pFindLevel(name) : nullptr;
+}
+
+bool CNatTransactionLevel::bRollbackFrom(CNatErrorInfo* error) {
+    if (!m_active) return true;
+
+    const bool deeperEnded = !m_next || m_next->bRollbackFrom(error);
+    const bool ended = m_connection.bRollbackTransaction(error);
+    m_active = false;
+    return deeperEnded && ended;
+}
+
+bool CNatTransactionLevel::bRefuse(Failure failure, Site site, CNatErrorInfo* error) const {
+    return failure.At(Unit::TransactionLevel, site).In(&m_connection).bReport(error);
+}
+
+}  // namespace zdoldb
