@@ -216,11 +216,13 @@ public:
         if (decides) Add(object, flag);
     }
 
-    // A null `other` flags every object.
+    // A null `other` is an empty set.
     void MergeSet(MergeMode mode, const CPtrFlagSet* other) {
-        if (!other && mode == MergeMode::Or) Clear();
-        if (!other) return;
-        for (const Entry& entry : *other) MergeOne(mode, entry.object, entry.flag);
+        if (mode == MergeMode::Or) {
+            for (Entry& entry : m_entries) entry.flag |= !other || other->bGetFlag(entry.object);
+        } else if (other) {
+            for (const Entry& entry : *other) MergeOne(mode, entry.object, entry.flag);
+        }
     }
 
     // Adds the merge of two sets, either of which may be null.
