@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "core/dyn_array.h"
+#include "platform/modules.h"
 #include "tests/support/services.h"
+
+// AddressSanitizer would end the program at the allocation that a test here wants refused.
+ZDOLDB_EXPORT const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 
 namespace zdoldb {
 namespace {
