@@ -77,7 +77,7 @@ public:
     // Appends the other's text, parameters and select list.
     void AppendDialect(const CNatSqlDialect& other, ParameterCopy copy = ParameterCopy::Share);
 
-    // A blank and the connection's clause, when it has one.
+    // A blank and the connection's clause, when it has one and its server takes one.
     void AppendRecordLockClause();
     void AppendReturningClause(TextView column);
 

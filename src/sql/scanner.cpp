@@ -120,6 +120,16 @@ size_t nEndOfStatement(TextView text, Backslash backslash) {
     return end;
 }
 
+std::optional<CNatString> Unquote(TextView quoted) {
+    const char16_t closing = quoted.starts_with(u'[') ? u']' : quoted.front();
+    CNatString content;
+    for (size_t position = 1; position < quoted.size(); ++position) {
+        if (quoted[position] == closing && ++position == quoted.size()) return content;
+        content += quoted[position];
+    }
+    return std::nullopt;
+}
+
 bool bIsNameCharacter(char16_t unit) {
     if (unit < kNotLetters[0].first) {
         return bIsAsciiLetter(unit) || bIsDigit(unit) || TextView(u"_$#@").find(unit) != kNotFound;

@@ -74,6 +74,10 @@ std::optional<TextRange> FindKeywordBackward(TextView text, TextView keyword, Ba
 // Where a further clause belongs: after the last token, before closing semicolons and comments.
 size_t nEndOfStatement(TextView text, Backslash backslash);
 
+// What a literal or a quoted name says, in which a doubled closing quote is one. Nothing when it is not
+// closed.
+std::optional<CNatString> Unquote(TextView quoted);
+
 // What a plain name is made of: letters of any script, digits and _ $ # @.
 bool bIsNameCharacter(char16_t unit);
 

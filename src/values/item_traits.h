@@ -20,6 +20,12 @@ inline TextView SqlNameOf(const IItemDesc& item) {
     return sqlName.empty() ? TextOf(item.pszGetName()) : sqlName;
 }
 
+// The table's name in the database.
+inline TextView SqlNameOf(const ITableDesc& table) {
+    const TextView sqlName = TextOf(table.pszGetSqlTableName());
+    return sqlName.empty() ? TextOf(table.pszGetName()) : sqlName;
+}
+
 // Whether the column, or a column of the composite key, may be NULL.
 bool bItemMayBeNull(const IItemDesc& item);
 

@@ -219,7 +219,7 @@ CNatString CNatDescSnapshot::QualifierOf(TextView name) const {
     if (name.empty() || bIsAliasOfOtherTable(name)) return name;
     if (CNatString resolved = pszResolveName(name); !resolved.empty()) return resolved;
     const ITableDesc* table = pAskSourceByName(name);
-    return table ? TextOf(table->pszGetName()) : name;
+    return table ? SqlNameOf(*table) : name;
 }
 
 CNatDescSnapshot* CNatDescSnapshot::pGetHeldQuerySnapshot() const {

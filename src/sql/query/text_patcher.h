@@ -1,0 +1,115 @@
+// Copying the text of a query into a dialect, with some of its pieces written anew.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/failure.h"
+#include "core/text.h"
+#include "sql/dialect.h"
+#include "sql/query/desc_snapshot.h"
+#include "sql/scanner.h"
+
+namespace zdoldb {
+
+// What becomes of the numbers that a query's text spells out.
+enum class Numbers { Bound, AsWritten };
+
+// One rewrite, which may draw on several texts. It remembers its first failure, after which the steps
+// that are left do no harm: so they answer nothing, and the entry point asks `bSucceeded` once.
+class Rewrite {
+public:
+    Rewrite(CNatSqlDialect& dialect, CNatErrorInfo* error, Numbers numbers = Numbers::Bound)
+        : m_dialect(dialect), m_error(error), m_numbers(numbers) {}
+
+    CNatSqlDialect& Dialect() const { return m_dialect; }
+    CNatConnection& Connection() const { return m_dialect.Connection(); }
+    DbmsKind nGetDbmsKind() const { return Connection().nGetDbmsKind(); }
+    Numbers nGetNumbers() const { return m_numbers; }
+
+    bool bSucceeded() const { return m_succeeded; }
+    void Fail() { m_succeeded = false; }
+    void Fail(Failure failure, Site site);
+
+    void Append(TextView sql) { m_dialect.AppendSqlText(sql); }
+
+    // Null after a failure.
+    CNatSqlParameter* pAppendValue(const CNatTypedValue& value, ParameterOptions options);
+
+    // `name` in quotes, after its quoted `qualifier` and a dot unless that is empty.
+    CNatString QuotedName(TextView name, TextView qualifier = {});
+
+    // The computed items whose expressions are being written, outermost first.
+    std::vector<const ISelectEntry*>& OpenItems() { return m_openItems; }
+
+private:
+    CNatSqlDialect& m_dialect;
+    CNatErrorInfo* m_error;
+    Numbers m_numbers;
+    bool m_succeeded = true;
+    std::vector<const ISelectEntry*> m_openItems;
+};
+
+// Moves through one query's text from left to right. What lies behind its position has been copied
+// or passed over. A span that lies behind it, or beyond the text, copies nothing.
+//
+// The marker of a parameter means nothing to a database, so copying puts the parameter in its place.
+class TextPatcher {
+public:
+    TextPatcher(Rewrite& rewrite, const CNatDescSnapshot& query);
+
+    // From now on copying also quotes the columns that come with the parameters, if there are any.
+    void QuoteListedColumns();
+
+    Rewrite& Output() const { return m_rewrite; }
+    TextView Text() const { return m_text; }
+
+    int64_t nPosition() const { return m_position; }
+    void MoveTo(int64_t position);
+
+    void CopyTo(int64_t position);
+    void CopyThrough(QuerySpan span) { CopyTo(span.end + 1); }
+    void SkipThrough(QuerySpan span);
+
+    // Copies up to the span and passes over it, for the caller to write what takes its place.
+    void Cut(QuerySpan span);
+    void Replace(QuerySpan span, TextView sql);
+
+    // The tokens from the position on.
+    SqlScanner Scan() const { return SqlScanner(m_text, Backslash::Ordinary, m_position); }
+
+    // The next `keyword` inside `within`, and outside any further brackets.
+    std::optional<QuerySpan> FindWord(TextView keyword, QuerySpan within) const;
+
+private:
+    // Either a parameter or a column.
+    struct Marker {
+        QuerySpan span;
+        const QueryParameter* parameter;
+        const QueryColumnReference* column;
+    };
+
+    void CopyPlainlyTo(int64_t position);
+    void WriteMarker(const Marker& marker);
+
+    Rewrite& m_rewrite;
+    TextView m_text;
+    const IQueryParameters* m_parameters;
+    std::vector<Marker> m_markers;  // in the order of the text
+    int64_t m_position = 0;
+};
+
+// The span of the units from `start` up to, and not including, `end`.
+constexpr QuerySpan SpanBetween(size_t start, size_t end) {
+    return {static_cast<int64_t>(start), static_cast<int64_t>(end) - 1};
+}
+
+// The span that an entry of the runtime answers.
+QuerySpan SpanOf(const auto& entry) {
+    QuerySpan span;
+    entry.GetSpan(&span);
+    return span;
+}
+
+}  // namespace zdoldb
