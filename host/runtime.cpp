@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "zdoldb/virtual_machine.h"
+
 namespace zdoldb::host {
 namespace {
 
@@ -57,7 +59,10 @@ void Runtime::Start() {
 
     const StartRecord record{
         .level = 0, .runtimeModule = GetProgramModule(), .values = {}, .skipsService7 = 0};
-    const bool bound = m_library.Execution(nValueOf(Notification::Start), reinterpret_cast<Word>(&record));
+    const bool bound =
+        m_library.bInitZLConvFromVM(record.runtimeModule, kVirtualMachineVersion, kVirtualMachineVersion) &&
+        m_library.bInitZLCalcFromVM(record.runtimeModule, kVirtualMachineVersion, kVirtualMachineVersion) &&
+        m_library.Execution(nValueOf(Notification::Start), reinterpret_cast<Word>(&record));
     if (!bound) m_library.ExternalTermLibrary();
     Require(bound, "does not find the runtime's entries");
 }

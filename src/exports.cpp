@@ -4,6 +4,7 @@
 #include "component/module.h"
 #include "core/messages.h"
 #include "platform/modules.h"
+#include "values/operators.h"
 
 using namespace zdoldb;
 
@@ -16,6 +17,14 @@ ZDOLDB_EXPORT Bool32 bDLLCompatible(int32_t module, uint32_t version, uint32_t* 
 ZDOLDB_EXPORT Bool32 bExternalInitLibrary() { return bStartLibrary(); }
 
 ZDOLDB_EXPORT void ExternalTermLibrary() { StopLibrary(); }
+
+ZDOLDB_EXPORT Bool32 bInitZLConvFromVM(void* runtimeModule, int32_t lowestVersion, int32_t highestVersion) {
+    return bBindConversionsOf(runtimeModule, lowestVersion, highestVersion);
+}
+
+ZDOLDB_EXPORT Bool32 bInitZLCalcFromVM(void* runtimeModule, int32_t lowestVersion, int32_t highestVersion) {
+    return bBindOperatorsOf(runtimeModule, lowestVersion, highestVersion);
+}
 
 ZDOLDB_EXPORT intptr_t Execution(uint32_t code, Word argument) { return nNotify(code, argument); }
 

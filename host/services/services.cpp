@@ -1,6 +1,7 @@
 #include "host/services/services.h"
 
 #include "core/host_services.h"
+#include "host/vm/entries.h"
 #include "platform/modules.h"
 
 namespace zdoldb::host {
@@ -38,6 +39,7 @@ void BindLinkedCode() {
     gpHostLocaleService = &services.locale;
     gpHostAllocator = &services.allocator;
     gpnMessageLanguage = &services.language;
+    BindLinkedValues();
 }
 
 ZDOLDB_EXPORT intptr_t Execution(uint32_t code, Word argument) {

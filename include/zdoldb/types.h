@@ -64,6 +64,9 @@ enum class TypeCode : uint16_t {
     Type160 = 160,  // an object of the runtime that is copied, not shared
 };
 
+// The bytes of a TypeCode::Uuid256.
+constexpr uint32_t kUuid256Size = 32;
+
 // A typed value's type word: the type code in the low byte, and these two flags.
 using TypeWord = uint16_t;
 constexpr TypeWord kTypeCodeMask = 0x00FF;

@@ -1,9 +1,11 @@
 // The virtual machine of the runtime, and its operators on typed values. Nothing here may be used
-// before the runtime has bound the entry points.
+// before the runtime has bound the entry points. When the machine finds no memory, which it answers
+// with `Status::TooLarge`, the call throws `std::bad_alloc`.
 #pragma once
 
 #include <functional>
 
+#include "platform/modules.h"
 #include "values/typed_value.h"
 #include "zdoldb/virtual_machine.h"
 
@@ -17,9 +19,26 @@ using EntryFinder = std::function<void*(const char* name)>;
 bool bBindConversions(const EntryFinder& find, int32_t lowest, int32_t highest);
 bool bBindOperators(const EntryFinder& find, int32_t lowest, int32_t highest);
 
-// The two conversion entry points. Only a conversion that succeeded is ended.
-Status nBeginConversion(const CNatTypedValue& value, TypeCode type, ResultCell& cell);
-void EndConversion(ResultCell& cell, TypeCode type);
+// The same from the exports of the runtime's module: the library's two binding entries.
+Bool32 bBindConversionsOf(ModuleHandle runtime, int32_t lowest, int32_t highest);
+Bool32 bBindOperatorsOf(ModuleHandle runtime, int32_t lowest, int32_t highest);
+
+// A value converted by the virtual machine, which keeps the result for as long as this object lives.
+class HostConversion {
+public:
+    HostConversion(const CNatTypedValue& value, TypeCode type);
+    HostConversion(const HostConversion&) = delete;
+    HostConversion& operator=(const HostConversion&) = delete;
+    ~HostConversion();
+
+    Status status() const { return m_status; }
+    const ResultCell& cell() const { return m_cell; }
+
+private:
+    ResultCell m_cell;
+    TypeCode m_type;
+    Status m_status;
+};
 
 // The result is NULL when an operand is. It may be one of the operands.
 Status nNegateValue(const CNatTypedValue& operand, CNatTypedValue& result);

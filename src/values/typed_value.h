@@ -82,7 +82,7 @@ public:
     CNatTypedValue& operator=(CNatTypedValue&& other) noexcept;
     ~CNatTypedValue() { converter().Destroy(0); }
 
-    // A new value, as the setter of the same kind makes it.
+    // A new value, as the setter of the same kind makes it; without a type where that refuses.
     static CNatTypedValue Null(TypeCode type = TypeCode::None);
     static CNatTypedValue FromBool(bool value);
     template <Scalar T>

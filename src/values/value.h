@@ -239,19 +239,24 @@ private:
         typed().SetFlags(0);
     }
     void Describe(IItemDesc* item, IItemDesc* columnDesc);
-    ByteView ComparedBytes() const;
+    void DropBuffer();
+    std::optional<DecimalShape> DescribedDecimalShape() const;
+    bool bReadOrReport(CNatTypedValue& out, CNatErrorInfo* error) const;
     void ReadDateTime(CNatTypedValue& out) const;
 
     template <Scalar T>
     bool bSetScalar(T scalar, CNatErrorInfo* error);
     bool bConvertAndAssign(const CNatTypedValue& source, CNatErrorInfo* error);
     bool bAssignSameType(const CNatTypedValue& source, CNatErrorInfo* error);
-    bool bBecomeCopyOf(const CNatValue& source);
+    bool bBecomeCopyOf(const CNatValue& source, CNatErrorInfo* error);
     bool bRefuse(const CNatTypedValue& source, CNatErrorInfo* error) const;
     bool bStoreDecimal(const CNatTypedValue& source, CNatErrorInfo* error);
     void StoreDateTime(const CNatTypedValue& source);
     void StoreBytes(ByteView bytes);
-    void StoreCountedBytes(ByteView bytes);
+    bool bStoreText(ByteView characters);
+    void SetEmbeddedText(const CNatVmString& text);
+    std::span<std::byte> Room() const;
+    std::span<std::byte> ClearedRoom();
     void StoreNarrowed(TextView text);
     void StoreWidened(std::string_view text, CodePage page);
 
@@ -279,6 +284,9 @@ bool CNatValue::bSetScalar(T scalar, CNatErrorInfo* error) {
 
 // As `bEquals`, and an absent value counts as NULL.
 bool bNatValuesEqualNullAware(const CNatValue* a, const CNatValue* b);
+
+// Copies what fits of `bytes`, which may lie in the slot, and zeroes the rest of the slot.
+void FillSlot(std::span<std::byte> slot, ByteView bytes);
 
 // The bytes of a counted binary's slot that its count covers, and the reverse: stores as many as fit,
 // zeroes the rest, and answers how many that were.

@@ -1,6 +1,7 @@
 #include "component/module.h"
 #include "core/messages.h"
 #include "host/runtime.h"
+#include "values/operators.h"
 
 namespace zdoldb {
 
@@ -10,6 +11,8 @@ host::LibraryEntries LinkedEntries() {
         .bDLLCompatible = bIsCompatible,
         .bExternalInitLibrary = bStartLibrary,
         .ExternalTermLibrary = StopLibrary,
+        .bInitZLConvFromVM = bBindConversionsOf,
+        .bInitZLCalcFromVM = bBindOperatorsOf,
         .Execution = nNotify,
         .CommandeComposante = nRunMessageCommand,
     };
