@@ -1,0 +1,55 @@
+// A value buffer that exchanges its value with ADO.
+#pragma once
+
+#include "core/failure.h"
+#include "platform/automation.h"
+#include "values/value.h"
+#include "values/variant.h"
+
+namespace zdoldb {
+
+// A field is read into its VARIANT, which `bFinishRead` converts; `bPrepareOutput` fills the VARIANT for a
+// field or a parameter. A long binary item goes past it, straight from and to the value.
+class CNatOleDbColumnBuffer final : public CNatValue {
+public:
+    using CNatValue::CNatValue;
+
+    // The component makes no other kind of value buffer.
+    static CNatOleDbColumnBuffer& Of(CNatValue& value) { return static_cast<CNatOleDbColumnBuffer&>(value); }
+
+    Variant& GetVariant() { return m_variant; }
+
+    // Of the value that the VARIANT was last filled with.
+    VariantSize GetParameterSize() const { return m_parameterSize; }
+
+    // As `bPrepareOutput`, but a long binary fills the VARIANT too: a parameter has no other way.
+    bool bPrepareParameter(CNatErrorInfo* error);
+
+private:
+    bool SetFromVariant(CNatErrorInfo* error) override;
+    bool GetAsVariant(CNatErrorInfo* error) override;
+    bool bPrepareReadState() override;
+    bool bMarkReady() override { return true; }
+    bool bFetchByType() override { return true; }
+
+    bool bSetFromDate(CNatErrorInfo* error);
+    bool bSetFromDecimal(CNatErrorInfo* error);
+    bool bSetFromBytes(CNatErrorInfo* error);
+    bool bSetThroughTypedValue(CNatErrorInfo* error);
+
+    bool bPutText(Variant text);
+    bool bPutAnsiText(CNatErrorInfo* error);
+    bool bPutBytes(CNatErrorInfo* error);
+    bool bPutThroughTypedValue(CNatErrorInfo* error);
+    bool VariantDecimalFromText(TextView text, CNatErrorInfo* error);
+    bool VariantDateFromValue(TextView text, CNatErrorInfo* error);
+
+    bool bIsOnJet() const;
+    bool bRefuseValue(TextView valueText, Site site, CNatErrorInfo* error) const;
+    bool bReport(Failure failure, Site site, CNatErrorInfo* error) const;
+
+    Variant m_variant;
+    VariantSize m_parameterSize;
+};
+
+}  // namespace zdoldb

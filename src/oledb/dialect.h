@@ -1,0 +1,51 @@
+// An SQL text whose values are bound as the parameters of an ADO command.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/ref.h"
+#include "oledb/ado/command.h"
+#include "sql/dialect.h"
+
+namespace zdoldb {
+
+class CNatOleDbSqlDialect final : public CNatSqlDialect {
+public:
+    using CNatSqlDialect::CNatSqlDialect;
+
+    // The component makes no other kind of dialect.
+    static CNatOleDbSqlDialect& Of(CNatSqlDialect& dialect) {
+        return static_cast<CNatOleDbSqlDialect&>(dialect);
+    }
+
+    // Runs an INSERT, UPDATE or DELETE. Values that the provider refuses to bind are sent again as
+    // literals; `error` then keeps the refusal, also when that succeeds.
+    bool bRunAsCommand(int64_t& affectedRows, CNatErrorInfo* error);
+
+    // ---- For the wrappers, which throw ----
+
+    // The translated text, with every value as a literal unless it is translated already.
+    TextView TranslatedSql();
+
+    // Translates the text anew, with the values of the `inlined` families as literals, and binds the rest.
+    Ref<CAdoCommand> piPrepareAdoCommand(ValueFamilies inlined);
+
+    // The families of all the parameters.
+    ValueFamilies nGetParameterTypeFlags() const;
+
+    // Has `attempt` run the text with one more of its families inlined at a time. At the first success the
+    // connection keeps the family that was added last. Binary values are always bound.
+    bool bRetryWithInlinedFamilies(const std::function<bool(ValueFamilies)>& attempt);
+
+private:
+    bool bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFamilies inlined,
+                                CNatErrorInfo* error) override;
+
+    CAdoConnection& AdoConnection() const;
+};
+
+// Whether a provider says by this result that it cannot bind a value.
+bool bIsBindingRefusal(HRESULT result);
+
+}  // namespace zdoldb
