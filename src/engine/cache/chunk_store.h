@@ -12,8 +12,7 @@ namespace zdoldb {
 // and a million cost few allocations. What is stored never moves, and is freed only all at once.
 class CNatChunkStore {
 public:
-    // Answers the copy.
-    std::byte* pStore(std::span<const std::byte> bytes);
+    std::span<std::byte> Allocate(size_t size);
 
     void Clear();
 

@@ -59,8 +59,8 @@ public:
     bool bMoveAndCompare(int32_t index, const CNatRecordSnapshot& snapshot) const;
 
     // The row with the position key of `snapshot`, or kNoRow. Among identical rows `likely` is chosen
-    // if it is one of them and live; else a live row before a deleted one, one with the same memos
-    // before any other, and the first in order. The first search indexes the cache.
+    // if it is one of them and live; else one with the same memos before any other, a live one before
+    // a deleted one, and the first in order. The first search indexes the cache.
     int32_t nFindRow(const CNatRecordSnapshot& snapshot, int32_t likely = kNoRow) const;
 
     // ---- Changing. A row that is stored is live, whatever the row flags of its snapshot. ----
@@ -107,6 +107,7 @@ private:
     std::span<const std::byte> Image(const Row& row) const;
     std::span<const std::byte> KeyBytes(const Row& row) const;
     static const CNatMemoList& Memos(const Row& row);
+ static CNatPositionKey* pBookmark(const Row& row);
     bool bHasKey(int32_t index, const CNatPositionKey& key) const;
     Entry EntryOf(int32_t index) const;
     void IndexNewRows() const;

@@ -21,6 +21,13 @@ inline constexpr int32_t kUnnumbered = -1;
 
 enum class SortOrder { Ascending, Descending };
 
+// How many tables a query reads. A join repeats their rows, so only a query on one table keeps unique
+// keys and automatic identifiers.
+enum class QueryTables { One, Several };
+
+// The key flags of a query's column that selects `item`.
+KeyFlags KeyFlagsInQuery(const IItemDesc& item, QueryTables tables);
+
 // What a column description starts from.
 struct ColumnDefinition {
     TextView name = {};
@@ -52,7 +59,7 @@ public:
     void SetName(TextView name) { m_state.name = name; }
     void SetOrdinal(int32_t ordinal) { m_state.ordinal = ordinal; }
     void SetNullable(bool nullable) { m_state.nullable = nullable; }
-    void SetCaptionAndComment(const IItemDesc& source);
+    void SetComment(TextView comment) { m_state.comment = comment; }
 
     // For a type of the same size and value type, such as an integer found to be an automatic identifier.
     void SetTypeCode(ColumnType type) { m_state.shape.type = type; }
@@ -101,10 +108,8 @@ public:
     enum class AutoId { Keep, AsInteger };
     void CopyShape(const IItemDesc& item, AutoId autoId);
 
-    // Takes over the table's column that the query selects. A join repeats the rows of its tables, so
-    // only a query on one table keeps unique keys and automatic identifiers.
-    enum class Tables { One, Several };
-    void UpdateFromItem(const IItemDesc& item, Tables tables, int32_t keyNumber);
+    // Takes over the table's column that the query selects.
+    void UpdateFromItem(const IItemDesc& item, QueryTables tables);
 
     // Takes over what the analysis knows of an expression's type.
     void UpdateFromSelectEntry(const ISelectEntry& entry);
@@ -199,8 +204,8 @@ private:
 
     explicit CNatColumnDesc(const State& state) : m_state(state) {}
 
-    // Gives the default value the column's value type, and drops one of another type.
-    void RetypeDefaultValue();
+    // Drops a default value of another type.
+    void SetShape(const ColumnShape& shape);
 
     State m_state;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "values/type_maps.h"
 #include "zdoldb/descriptions.h"
 #include "zdoldb/types.h"
 
@@ -13,6 +14,12 @@ inline constexpr uint32_t kMemoMarkerSize = 8;
 
 // The bytes before the data of a counted binary, which hold its length.
 inline constexpr uint32_t kCountedLengthSize = sizeof(uint16_t);
+
+// The texts that are compared and sought as texts.
+constexpr bool bIsTextColumn(ColumnType type) {
+    using enum ColumnType;
+    return bIsOneOf(type, Text, TextMemo, UnicodeText, UnicodeMemo, Character);
+}
 
 struct ColumnShape {
     ColumnType type = ColumnType::Text;
@@ -26,7 +33,9 @@ struct ColumnShape {
     // A Unicode text or memo as its 8-bit counterpart.
     ColumnShape As8Bit() const;
 
-    // An automatic identifier as the integer of its size.
+    DecimalShape AsDecimal() const { return {digits + decimals, decimals}; }
+
+// An automatic identifier as the integer of its size.
     ColumnShape WithoutAutoId() const;
 
     // Whether every value of `other` fits this shape.

@@ -55,10 +55,10 @@ public:
     // Gives every item its offset. Call it after the last change to a column, before a record is made.
     void ComputeRecordLayout();
 
-    // A description made by the engine's factory, with a copy of every item; null on failure. A query
+    // A description made by the engine's factory, with a copy of every item. A query
     // can be browsed along any column, so `AllColumns` makes a key of each that is no text memo.
     enum class CloneKeys { AsTheyAre, AllColumns };
-    Ref<CNatTableDesc> piClone(CloneKeys keys, CNatErrorInfo* error) const;
+    Ref<CNatTableDesc> piClone(CloneKeys keys) const;
 
     // ---- Reading, with borrowed items ----
 
@@ -96,16 +96,16 @@ public:
     const char16_t* pszGetSqlTableName() const final { return m_sqlTableName.psz(); }
 
 protected:
-    // Reads the table that `pszGetSqlTableName` names. Only a provider can: this class answers false.
+    // Reads the table that `pszGetSqlTableName` names. Only a provider can: this class refuses.
     virtual bool OpenByName(Describe what, CNatErrorInfo* error);
 
 private:
     using ItemList = std::vector<Ref<CNatColumnDesc>>;
 
     CNatString UnusedName(TextView name) const;
-    void RefreshItem(const CNatDescSnapshot& query, size_t index, const ISelectEntry& entry);
+    CNatColumnDesc* pRefreshItem(const CNatDescSnapshot& query, const ISelectEntry& entry, Ref<CNatColumnDesc> item);
     void RefileKeysAndMemos();
-    void TakeQueryOrder(const CNatDescSnapshot& query);
+    void TakeQueryOrder(const CNatDescSnapshot& query, std::span<CNatColumnDesc* const> itemOfEntry);
 
     ConnectionUse m_connection;
     CNatString m_name;
@@ -114,7 +114,7 @@ private:
     ItemList m_items;
     ItemList m_keys;
     ItemList m_memos;
-    CNatColumnDesc* m_orderingItem = nullptr;  // of a query that has an ORDER BY
+    CNatColumnDesc* m_identifyingItem = nullptr;  // when the keys do not decide
     uint32_t m_recordSize = 0;
     uint32_t m_totalSize = 0;
     uint32_t m_elementCount = 0;

@@ -79,6 +79,7 @@ public:
     CNatCondition* pGetRight() const { return m_right.get(); }
     CNatColumnValue* pGetColumn() const { return m_column.get(); }
     CNatValue* pGetValue() const { return m_value.get(); }
+ const CNatDescSnapshot* pGetExpression() const { return m_expression.get(); }
 
     // Whether a row in which `column` is NULL may satisfy this leaf. True when that is not known.
     bool bNullMatches(const CNatColumnValue& column) const;
@@ -93,7 +94,7 @@ public:
     bool bAppendConditionSql(CNatSqlDialect& dialect, EmptyValues empties, CNatErrorInfo* error) const;
 
 private:
-    friend class ConditionWriter;
+    
 
     explicit CNatCondition(ConditionOp op);
 

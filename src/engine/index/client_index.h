@@ -28,7 +28,7 @@ public:
     virtual bool bBuildClientIndex(CNatErrorInfo* error) = 0;
 
     // Files a row under the column's value in it. The cache need not hold the row yet.
-    virtual void AddClientIndexRow(int32_t row, const CNatTypedValue& value) = 0;
+    void AddClientIndexRow(int32_t row, const CNatTypedValue& value);
 
     // `value` is the one that the row was filed under.
     void RemoveClientIndexRow(int32_t row, const CNatTypedValue& value);
@@ -38,15 +38,14 @@ public:
     // that cannot be made in full answers kNoRow and leaves the cursor.
     int32_t nMoveClientIndex(Direction direction, int64_t count, const CNatPositionState& search);
 
-    // Puts the cursor on the row that equals the original record of the column's owner, memos included,
-    // or else where that row stood. Among identical rows it is `likelyRow` when that is one of them,
+    // Puts the cursor on the row that equals `sought`, memos included, or else where that row stood. Among identical rows it is `likelyRow` when that is one of them,
     // else the one that `equalRowsBefore` of them precede.
-    bool bSeekClientIndex(int32_t likelyRow, uint32_t equalRowsBefore, bool& found, CNatErrorInfo* error);
+    bool bSeekClientIndex(const CNatRecordSnapshot& sought, int32_t likelyRow, uint32_t equalRowsBefore, bool& found, CNatErrorInfo* error);
 
     virtual int32_t nClientIndexCount() const = 0;
 
     // The cursor's row; kNoRow before the first move, and between two rows.
-    int32_t nClientIndexRow();
+    int32_t nClientIndexRow() const;
 
     // The rows before the cursor.
     virtual int32_t nClientIndexPosition() const = 0;
@@ -66,7 +65,10 @@ protected:
     // Where the row is filed under this value, or would be.
     virtual int32_t nPositionOf(int32_t row, const CNatTypedValue& value) = 0;
 
-    virtual int32_t nRowAt(int32_t position) = 0;
+    virtual int32_t nRowAt(int32_t position) const = 0;
+
+    // Answers the row's position. The cursor moves along with the rows from its own position on.
+    virtual int32_t nInsert(int32_t row, const CNatTypedValue& value) = 0;
 
     // The cursor stays on its row, or goes to the next one when that is the row removed.
     virtual void RemoveAt(int32_t position) = 0;
@@ -79,9 +81,14 @@ protected:
 
 private:
     int64_t nTargetPosition(Direction direction, int64_t count, const CNatPositionState& search);
-    bool bIsFiledAt(int32_t row, int32_t position);
+    bool bSeekRow(int32_t row, const CNatTypedValue& value);
+    bool bSeekRecord(const CNatRecordSnapshot& sought, const CNatTypedValue& value, uint32_t equalRowsBefore);
+    
+    bool bIsFiledAt(int32_t row, int32_t position) const;
+    bool bSettle(int32_t position, bool onRow);
 
     bool m_onRow = false;
+ int32_t m_removedRow = kNoRow;  // the one that was under the cursor
 };
 
 }  // namespace zdoldb

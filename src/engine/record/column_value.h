@@ -8,6 +8,7 @@
 #include "core/ref.h"
 #include "core/text.h"
 #include "engine/description/column_desc.h"
+#include "engine/record/record_buffer.h"
 #include "sql/sql_column.h"
 #include "values/position_state.h"
 #include "values/value.h"
@@ -15,7 +16,7 @@
 namespace zdoldb {
 
 class CNatConnection;
-class CNatRecordBuffer;
+
 class CNatRecordContext;
 
 // Where the columns of a record read the provider's current row.
@@ -44,11 +45,14 @@ public:
     // ---- Set-up, by the owner ----
 
     // `columnDesc` is the database's own description of the column, or null.
-    bool bInit(CNatRecordContext& owner, CNatColumnDesc* columnDesc, CNatErrorInfo* error);
+    bool bInit(CNatRecordContext& owner, uint32_t ordinal, CNatColumnDesc* columnDesc, CNatErrorInfo* error);
     void AddComponent(CNatColumnValue& component) { m_components.push_back(&component); }
 
-    // Binds the value buffer anew, after the owner has made its records again.
+    // Binds the value buffer to the record, each time the owner has made one.
     void ResetValueBuffer();
+
+    // Gives the value buffer of a plain column the NULL state that the record has.
+    void FollowRecord();
 
     // Null takes the description away.
     void SetColumnDesc(CNatColumnDesc* columnDesc);
@@ -116,7 +120,7 @@ public:
     // A unique key none of whose columns is NULL in the record, so that it matches this row alone.
     bool bIdentifiesRecord() const;
 
-    // ---- The value ----
+    // ---- The value. That of a composite key can only be read. ----
 
     // A memo with a file name loads its file first. A composite key gives its components' bytes one
     // after the other, each at its full width without a terminator, and zeros for a NULL.
@@ -175,21 +179,26 @@ public:
     CNatString Dump() const;
 
 private:
-    CNatRecordBuffer& Record() const;
+    // What, besides NULL, is an empty value of the column.
+ enum class Emptiness { OnlyNull, ByContent, ByLength };
+
+ Emptiness nEmptiness() const;
     bool bReadMemo(CNatTypedValue& value, CNatErrorInfo* error) const;
     bool bReadCompositeKey(CNatTypedValue& value, CNatErrorInfo* error) const;
     bool bWriteKeyBytes(std::span<std::byte> key, CNatErrorInfo* error) const;
     bool bAssignMemo(const CNatTypedValue& value, CNatErrorInfo* error);
     bool bMemoChangesTo(const CNatTypedValue& value, bool empty) const;
-    bool bMayHoldEmptyValue() const;
+    bool bAssignToBuffer(const CNatTypedValue& value, CNatErrorInfo* error);
     void SetBufferNull(bool null);
+ CNatString DumpValue() const;
 
     HostRef<IItemDesc> m_item;
     Ref<CNatColumnDesc> m_columnDesc;
     CNatRecordContext* m_owner = nullptr;
     uint32_t m_ordinal = 0;
     std::vector<CNatColumnValue*> m_components;
-    Ref<CNatValue> m_value;
+    Ref<CNatRecordBuffer> m_record;  // which the value buffer points into
+ Ref<CNatValue> m_value;
     MemoEdit m_memoEdit;
 
     CNatString m_quotedItemName;

@@ -18,7 +18,7 @@ public:
     CNatMemoList(CNatMemoList&&) = default;
     CNatMemoList& operator=(CNatMemoList&&) = default;
 
-    bool empty() const { return m_values.empty(); }
+    bool bAllNull() const { return *this == CNatMemoList(); }
 
     // Null when it is missing.
     CNatValue* pAt(size_t index) const { return index < m_values.size() ? m_values[index].get() : nullptr; }

@@ -129,7 +129,7 @@ public:
     CNatString DumpRecord() const;
 
 private:
-    void CreateStorage();
+    
     bool bAddColumn(IItemDesc& item, const CNatTableDesc* bound, CNatErrorInfo* error);
     void LinkComponents(CNatColumnValue& key);
     CNatColumnValue* pFindQueryColumn(const IItemDesc& item) const;

@@ -49,6 +49,8 @@ public:
                              CNatErrorInfo* error) const;
 
 private:
+    void TakeKey(CNatPositionKey& key);
+
     Ref<CNatRecordBuffer> m_record;
     CNatMemoList m_memos;
     Ref<CNatPositionKey> m_key;

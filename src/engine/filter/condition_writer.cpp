@@ -1,0 +1,192 @@
+#include "engine/filter/condition_writer.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/tm_date_time.h"
+#include "engine/record/record_context.h"
+#include "sql/dialect.h"
+#include "sql/like_pattern.h"
+#include "sql/query/desc_snapshot.h"
+#include "sql/query/node_kinds.h"
+#include "values/factory.h"
+
+namespace zdoldb {
+namespace {
+
+using enum ConditionOp;
+
+struct OperatorForm {
+    ConditionOp op;
+    TextView text;
+    NodeKind kind;
+};
+
+constexpr OperatorForm kOperators[] = {
+    {Or, u" OR ", NodeKind::None},
+    {And, u" AND ", NodeKind::None},
+    {Not, u" NOT ", NodeKind::None},
+    {Equal, u"=", NodeKind::Equal},
+    {NotEqual, u"<>", NodeKind::NotEqual},
+    {Greater, u">", NodeKind::Greater},
+    {Less, u"<", NodeKind::Less},
+    {GreaterOrEqual, u">=", NodeKind::GreaterOrEqual},
+    {LessOrEqual, u"<=", NodeKind::LessOrEqual},
+    {IsNull, u" IS NULL", NodeKind::IsNull},
+    {IsNotNull, u" IS NOT NULL", NodeKind::None},
+};
+
+const OperatorForm& FormOf(ConditionOp op) { return *std::ranges::find(kOperators, op, &OperatorForm::op); }
+
+// The dates or date-times whose digits start with a prefix: from `start` up to, but without, `end`.
+struct DateRange {
+    CNatTypedValue start;
+    CNatTypedValue end;
+};
+
+std::optional<DateRange> DateRangeOf(TextView prefix, ColumnType type) {
+    const size_t complete = type == ColumnType::Date ? kDateDigits : kDateDigits + kTimeDigits;
+    CNatTmDateTime start;
+    CNatTmDateTime end;
+    start.ParseDate(prefix);
+    if (prefix.size() >= complete || !start.bIsValid() || !end.bParseDatePrefixUpperBound(prefix)) return std::nullopt;
+    const auto valueOf = [type](const CNatTmDateTime& time) {
+        return type == ColumnType::Date ? CNatTypedValue::FromText(time.FormatDate(), TypeCode::WideDateText)
+                                        : CNatTypedValue::From(time.ToDateTime());
+    };
+    return DateRange{valueOf(start), valueOf(end)};
+}
+
+// Writes one term that compares a column with a value or tests it for NULL.
+class LeafWriter {
+public:
+    LeafWriter(const ConditionTerm& term, CNatSqlDialect& dialect, CNatErrorInfo* error)
+        : m_term(term),
+          m_leaf(*term.leaf),
+          m_column(*m_leaf.pGetColumn()),
+          m_type(m_column.nGetItemType()),
+          m_dialect(dialect),
+          m_error(error) {
+        m_leaf.pGetValue()->bReadValueOrNull(m_value);
+    }
+
+    bool AppendConditionSql() {
+        if (!bNameColumn(m_leaf.nGetOperator(), m_columnText)) return false;
+        if (m_term.op == IsNull || m_term.op == IsNotNull) return Append(m_columnText, FormOf(m_term.op).text);
+        if (!m_term.orNull) return AppendComparison();
+        CNatString tested;
+        return bNameColumn(IsNull, tested) && Append(u"(") && AppendComparison() &&
+               Append(u" OR ", tested, u" IS NULL)");
+    }
+
+private:
+    bool Append(const auto&... texts) {
+        (m_dialect.AppendSqlText(texts), ...);
+        return true;
+    }
+
+    bool bNameColumn(ConditionOp op, CNatString& text) const {
+        return m_dialect.bBuildItemReference(text, m_column, m_column.Owner().pGetQuerySnapshot(), FormOf(op).kind,
+                                             m_error);
+    }
+
+    bool bIsEquality() const { return m_term.op == Equal || m_term.op == NotEqual; }
+
+    bool AppendComparison() {
+        if (bIsTextColumn(m_type)) return AppendTextComparison();
+        if (m_leaf.bIsGeneric() && !bIsEmptyValue(m_value)) {
+            if (m_type == ColumnType::Time && bIsEquality()) return AppendLike();
+            if (bIsOneOf(m_type, ColumnType::Date, ColumnType::DateTime)) return AppendDateComparison();
+        }
+        return AppendValueComparison(m_term.op, m_value);
+    }
+
+    bool AppendTextComparison() {
+        if (!bIsEmptyValue(m_value)) {
+            const bool like = m_leaf.bIsGeneric() || m_dialect.Connection().nGetDbmsKind() == DbmsKind::Informix;
+            return like && bIsEquality() ? AppendLike() : AppendValueComparison(m_term.op, m_value);
+        }
+        if (!m_leaf.bIsGeneric() || m_term.op != Equal) return Append(m_columnText, FormOf(m_term.op).text, u"''");
+        const bool quoted = TextView(u"\"]`").find(m_columnText.view().back()) != kNotFound;
+        return Append(m_columnText, quoted ? u"" : u" ", u"LIKE '%%'");
+    }
+
+    bool AppendDateComparison() {
+        const std::optional<DateRange> range = DateRangeOf(m_value.ToText().value_or(CNatString()), m_type);
+        if (!range) return AppendValueComparison(m_term.op, m_value);
+        switch (m_term.op) {
+            case Equal:
+                return AppendValueComparison(GreaterOrEqual, range->start) && Append(u" AND ") &&
+                       AppendValueComparison(Less, range->end);
+            case NotEqual:
+                return Append(u"(") && AppendValueComparison(Less, range->start) && Append(u" OR ") &&
+                       AppendValueComparison(GreaterOrEqual, range->end) && Append(u")");
+            case Greater: return AppendValueComparison(GreaterOrEqual, range->end);
+            case LessOrEqual: return AppendValueComparison(Less, range->end);
+            default: return AppendValueComparison(m_term.op, range->start);
+        }
+    }
+
+    bool AppendValueComparison(ConditionOp op, const CNatTypedValue& value) {
+        const Ref<CNatValue> parameter = piNewParameterValue(value);
+        return parameter && Append(m_columnText, FormOf(op).text) && AppendParameter(*parameter, {});
+    }
+
+    bool AppendLike() {
+        const Ref<CNatValue> sought = piNewParameterValue(m_value);
+        if (!sought || !sought->bChangeType(TypeCode::WideText, TimeText::AsItIs, m_error)) return false;
+        CNatString pattern = EscapeLikePatternText(sought->typed().text());
+        if (m_leaf.bIsGeneric()) pattern += u'%';
+        sought->typed().SetText(pattern, TypeCode::WideText);
+        return Append(m_columnText, m_term.op == Equal ? u" LIKE " : u" NOT LIKE ") &&
+               AppendParameter(*sought, ParameterFlag::LikePattern);
+    }
+
+    // The column's text gives its digits, so the value must be digits too.
+    bool bComparesDigits() const { return bIsDatePartItem(ExpressionPlace::Where, m_type, FormOf(m_term.op).kind); }
+
+    Ref<CNatValue> piNewParameterValue(const CNatTypedValue& value) const {
+        Ref<CNatValue> made = piNewValueObject(&m_column.Connection(), m_column.pGetNatValue(), value, m_error);
+        if (!made || !bComparesDigits()) return made;
+        const TimeText digits = m_leaf.bIsGeneric() ? TimeText::AsItIs : TimeText::Padded;
+        return made->bConvertToItemType(ColumnType::Text, digits, m_error) ? made : nullptr;
+    }
+
+    bool AppendParameter(CNatValue& value, ParameterFlags flags) {
+        m_dialect.AddParameterAtEnd(value, {.flags = flags}).SetColumn(bComparesDigits() ? nullptr : &m_column);
+        return true;
+    }
+
+    const ConditionTerm& m_term;
+    const CNatCondition& m_leaf;
+    CNatColumnValue& m_column;
+    ColumnType m_type;
+    CNatSqlDialect& m_dialect;
+    CNatErrorInfo* m_error;
+    CNatTypedValue m_value;
+    CNatString m_columnText;
+};
+
+// `parent` is `Or` at the top, since nothing needs brackets there.
+bool bWrite(const ConditionTerm& term, ConditionOp parent, CNatSqlDialect& dialect, CNatErrorInfo* error) {
+    if (term.leaf && term.op != Compiled) return LeafWriter(term, dialect, error).AppendConditionSql();
+
+    const bool bracketed = term.op == Not || parent != Or;
+    if (term.op == Not) dialect.AppendSqlText(FormOf(Not).text);
+    if (bracketed) dialect.AppendSqlText(u"(");
+    if (term.op == Compiled && !dialect.bAppendDescribedCondition(*term.leaf->pGetExpression(), error)) return false;
+    for (const ConditionTerm& operand : term.operands) {
+        if (&operand != &term.operands.front()) dialect.AppendSqlText(FormOf(term.op).text);
+        if (!bWrite(operand, term.op, dialect, error)) return false;
+    }
+    if (bracketed) dialect.AppendSqlText(u")");
+    return true;
+}
+
+}  // namespace
+
+bool bWriteConditionTerm(const ConditionTerm& term, CNatSqlDialect& dialect, CNatErrorInfo* error) {
+    return bWrite(term, Or, dialect, error);
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,60 @@
+#include "engine/index/entry_sort.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace zdoldb {
+namespace {
+
+// Comparing whole entries would miss the processor's cache at every step. So entries are sorted by eight
+// of their bytes, kept here as a number, and those that tie are sorted again by the next eight.
+struct Item {
+    uint64_t word;
+    const std::byte* entry;
+};
+
+// Items that agree in their first `sorted` bytes.
+struct Tie {
+    std::span<Item> items;
+    size_t sorted;
+};
+
+uint64_t nWordOf(const std::byte* bytes, size_t size) {
+    uint64_t word = 0;
+    for (size_t index = 0; index < size; ++index) word = word << CHAR_BIT | std::to_integer<uint64_t>(bytes[index]);
+    return word;
+}
+
+void SortByNextWord(Tie tie, size_t entrySize, std::vector<Tie>& ties) {
+    const size_t wordSize = std::min(sizeof(uint64_t), entrySize - tie.sorted);
+    for (Item& item : tie.items) item.word = nWordOf(item.entry + tie.sorted, wordSize);
+    if (!std::ranges::is_sorted(tie.items, {}, &Item::word)) std::ranges::sort(tie.items, {}, &Item::word);
+    if (tie.sorted + wordSize == entrySize) return;
+
+    for (auto first = tie.items.begin(); first != tie.items.end();) {
+        const auto end = std::find_if(first, tie.items.end(), [&](const Item& item) { return item.word != first->word; });
+        if (end - first > 1) ties.push_back({{first, end}, tie.sorted + wordSize});
+        first = end;
+    }
+}
+
+}  // namespace
+
+std::vector<std::byte> SortedEntries(std::span<const std::byte> entries, size_t entrySize) {
+    std::vector<Item> items(entries.size() / entrySize);
+    for (size_t index = 0; index < items.size(); ++index) items[index].entry = &entries[index * entrySize];
+
+    for (std::vector<Tie> ties{{items, 0}}; !ties.empty();) {
+        const Tie tie = ties.back();
+        ties.pop_back();
+        SortByNextWord(tie, entrySize, ties);
+    }
+
+    std::vector<std::byte> sorted;
+    sorted.reserve(entries.size());
+    for (const Item& item : items) sorted.insert(sorted.end(), item.entry, item.entry + entrySize);
+    return sorted;
+}
+
+}  // namespace zdoldb

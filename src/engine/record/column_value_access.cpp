@@ -1,0 +1,181 @@
+// Reading and writing a column's value.
+#include <algorithm>
+#include <vector>
+
+#include "engine/record/column_value.h"
+#include "engine/record/record_context.h"
+#include "engine/record/slot.h"
+#include "values/operators.h"
+
+namespace zdoldb {
+namespace {
+
+// The bytes that a component takes in the value of a composite key.
+size_t nKeyWidth(const IItemDesc& item) {
+    switch (item.nGetTypeCode()) {
+        case ColumnType::Text: return item.nGetDataSize(0);
+        case ColumnType::UnicodeText: return item.nGetDataSize(0) * sizeof(char16_t);
+        default: return item.nGetElementSize();
+    }
+}
+
+}  // namespace
+
+bool CNatColumnValue::bReadValue(CNatTypedValue& value, CNatErrorInfo* error) const {
+    if (bIsCompositeKey()) return bReadCompositeKey(value, error);
+    return bIsMemo() ? bReadMemo(value, error) : m_record->bRead(*m_item, value, error);
+}
+
+bool CNatColumnValue::bReadOriginalValue(CNatTypedValue& value, CNatErrorInfo* error) const {
+    return m_owner->OriginalSnapshot().bReadSnapshotColumn(*this, value, error);
+}
+
+bool CNatColumnValue::bReadMemo(CNatTypedValue& value, CNatErrorInfo* error) const {
+    if (!m_memoEdit.fileName.empty() && m_value->isNull()) {
+        const FileContent content = m_item->bIsBinaryMemo() ? FileContent::Binary : FileContent::WideText;
+        CNatTypedValue loaded;
+        if (!bLoadValueFromFile(loaded, m_memoEdit.fileName, content, error)) return false;
+        if (!m_value->bAssignTypedValue(loaded, error)) return false;
+    }
+    value = m_value->typed();
+    return true;
+}
+
+bool CNatColumnValue::bReadCompositeKey(CNatTypedValue& value, CNatErrorInfo* error) const {
+    std::vector<std::byte> key;
+    for (const CNatColumnValue* component : m_components) {
+        const size_t width = nKeyWidth(component->Item());
+        key.resize(key.size() + width);
+        if (!component->bWriteKeyBytes(std::span(key).last(width), error)) return false;
+    }
+    return value.bSetBytes(key);
+}
+
+bool CNatColumnValue::bWriteKeyBytes(std::span<std::byte> key, CNatErrorInfo* error) const {
+    if (bIsMemo()) {
+        CNatTypedValue memo;
+        if (!bReadMemo(memo, error)) return false;
+        FillSlot(key, memo.bytes());
+    } else if (m_record->bIsPresent(*m_item)) {
+        FillSlot(key, UsedBytes(m_record->Slot(*m_item), nGetValueType()));
+    }
+    return true;
+}
+
+bool CNatColumnValue::bWriteValue(const CNatTypedValue& value, CNatErrorInfo* error) {
+    if (bIsMemo()) {
+        m_memoEdit = {};
+        return bAssignToBuffer(value, error);
+    }
+    if (!m_record->bStore(*m_item, value)) {
+        return m_value->RaiseConversionError(nValueOf(value.type()), DumpTypedValue(value), Unit::Value, Site{3}, error);
+    }
+    SetBufferNull(!value.hasValue());
+    return true;
+}
+
+bool CNatColumnValue::bAssignValue(const CNatTypedValue& value, CNatErrorInfo* error) {
+    return bIsMemo() ? bAssignMemo(value, error) : bAssignToBuffer(value, error);
+}
+
+bool CNatColumnValue::bAssignNatValue(const CNatValue* source, CNatErrorInfo* error) {
+    CNatTypedValue value;
+    if (source && !source->bIsEmpty() && !source->bReadValueOrNull(value)) {
+        return m_value->RaiseConversionError(nValueOf(source->type()), {}, Unit::Value, Site{3}, error);
+    }
+    return bWriteValue(value, error);
+}
+
+bool CNatColumnValue::bAssignToBuffer(const CNatTypedValue& value, CNatErrorInfo* error) {
+    if (!m_value->bAssignTypedValue(value, error)) return false;
+    m_record->SetPresent(*m_item, !m_value->isNull());
+    return true;
+}
+
+bool CNatColumnValue::bAssignMemo(const CNatTypedValue& value, CNatErrorInfo* error) {
+    const bool empty = !value.hasValue() || (bAllowsDuplicates() && value.bytes().empty());
+    if (!bIsValuePending() && empty && !bHadValue()) return bSetNull(error);
+
+    const bool modified = m_memoEdit.modified || bMemoChangesTo(value, empty);
+    if (modified && !m_value->bAssignTypedValue(value, error)) return false;
+    m_memoEdit = {modified, {}};
+    m_record->SetPresent(*m_item, !m_value->isNull());
+    return true;
+}
+
+bool CNatColumnValue::bMemoChangesTo(const CNatTypedValue& value, bool empty) const {
+    if (bIsValuePending()) return true;
+    if (m_value->isNull()) return !empty;
+    bool differ = true;
+    return nValuesDiffer(m_value->typed(), value, differ) != Status::Ok || differ;
+}
+
+bool CNatColumnValue::bReadFromRow(IRowSource& source, CNatErrorInfo* error) {
+    const bool memo = bIsMemo();
+    if (memo) {
+        m_memoEdit = {};
+        m_value->typed().SetType(nGetValueType());
+    }
+    const bool read = source.ReadRowValues(*m_value, m_ordinal, error);
+    if (memo && !read) m_value->SetNull();
+    m_record->SetPresent(*m_item, !m_value->isNull());
+    return read;
+}
+
+void CNatColumnValue::SetFileName(TextView path) {
+    m_memoEdit = {true, path};
+    m_value->SetNull();
+    m_record->SetPresent(*m_item, !path.empty());
+}
+
+bool CNatColumnValue::bSaveValueToFile(TextView path, CNatErrorInfo* error) const {
+    CNatTypedValue value;
+    return bReadValue(value, error) && zdoldb::bSaveValueToFile(value, path, error);
+}
+
+void CNatColumnValue::SetBufferNull(bool null) {
+    if (null) {
+        m_value->SetNull();
+    } else {
+        m_value->ClearNull();
+    }
+}
+
+void CNatColumnValue::FollowRecord() {
+    if (!bIsMemo()) SetBufferNull(!bHasValue());
+}
+
+bool CNatColumnValue::bPrepareOutput(CNatErrorInfo* error) {
+    FollowRecord();
+    return m_value->bPrepareOutput(error);
+}
+
+bool CNatColumnValue::bSyncNullState(CNatErrorInfo* error) {
+    if (bIsCompositeKey()) return true;
+    if (bIsMemo()) return m_record->bIsPresent(*m_item) || bAssignMemo(CNatTypedValue::Null(), error);
+    if (!bHasValue()) return bSetNull(error);
+    SetBufferNull(false);
+    return true;
+}
+
+bool CNatColumnValue::bReadText(CNatString& text, CNatErrorInfo* error) const {
+    CNatTypedValue value;
+    if (!bReadValue(value, error)) return false;
+    text = value.ToText().value_or(CNatString());
+    return true;
+}
+
+CNatString CNatColumnValue::DumpValue() const {
+    if (bIsValuePending()) return u"UNREAD YET";
+    CNatTypedValue value;
+    if (!bReadValue(value, nullptr)) return u"ERROR RETRIEVING VALUE";
+    if (value.isNull()) return u"NULL";
+    if (value.type() == TypeCode::VmBuffer) return DumpTypedValue(value);
+    if (auto text = value.ToText()) return *text;
+    return FormatText(u"IMPOSSIBLE TEXT CONVERSION (ZL Type=%d, Data Size=%d)", value.type(),
+                      value.data().value_or(ByteView()).size());
+}
+
+CNatString CNatColumnValue::Dump() const { return Concat(u"<", pszGetItemName(), u"> = <", DumpValue(), u">"); }
+
+}  // namespace zdoldb

@@ -1,0 +1,131 @@
+#include "engine/record/slot.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/failure.h"
+#include "engine/description/column_shape.h"
+#include "values/value.h"
+
+namespace zdoldb {
+namespace {
+
+
+
+IItemConverter* piConverterOf(const IItemDesc& item) {
+    return item.nGetTypeCode() == ColumnType::Converted32 ? item.piGetFirstConverter()
+                                                          : item.piGetSecondConverter();
+}
+
+void WriteText(std::span<std::byte> slot, ByteView bytes, TypeCode type, size_t unitSize) {
+    const size_t room = slot.size() - std::min(slot.size(), unitSize);
+    FillSlot(slot, UsedBytes(bytes.first(std::min(bytes.size(), room) / unitSize * unitSize), type));
+}
+
+// Whether the bytes of a value of this type are already those of the column.
+bool bHasFormOf(ColumnType column, TypeCode columnType, TypeCode type) {
+    if (type == columnType || columnType == TypeCode::None) return true;
+    if (bIsOneOf(column, ColumnType::Date, ColumnType::Time)) return bIsAnsiTextType(type);
+    if (columnType == TypeCode::VmAnsiString) return bIsPlainAnsiType(type);
+    return columnType == TypeCode::VmString && bIsPlainWideType(type);
+}
+
+bool bWriteThroughConverter(std::span<std::byte> slot, const IItemDesc& item, const CNatTypedValue& value) {
+    IItemConverter* converter = piConverterOf(item);
+    std::vector<std::byte> bytes(slot.size());
+    CXError reason;
+    if (!converter || !converter->bValueToBytes(&value, bytes.data(), static_cast<uint32_t>(bytes.size()), &reason)) {
+        return false;
+    }
+    FillSlot(slot, bytes);
+    return true;
+}
+
+bool bWriteDecimal(std::span<std::byte> slot, const IItemDesc& item, const IHostDecimal* decimal) {
+    const DecimalShape shape = ColumnShape::Of(item).AsDecimal();
+    return decimal && !bFailed(decimal->nWriteBytes(slot.data(), static_cast<uint32_t>(slot.size()),
+                                                    shape.precision, shape.scale));
+}
+
+bool bWriteOwnType(std::span<std::byte> slot, const IItemDesc& item, ColumnType column,
+                   const CNatTypedValue& value) {
+    switch (column) {
+        case ColumnType::Decimal: return bWriteDecimal(slot, item, value.decimal());
+        case ColumnType::Converted32:
+        case ColumnType::Converted33: return bWriteThroughConverter(slot, item, value);
+        case ColumnType::Boolean: {
+            const std::byte truth{value.raw<int32_t>() != 0};
+            FillSlot(slot, {&truth, 1});
+            return true;
+        }
+        default:
+            if (bIsObjectType(value.type())) return false;
+            WriteSlotBytes(slot, column, value.bytes());
+            return true;
+    }
+}
+
+bool bReportUnreadable(const IItemDesc& item, CNatErrorInfo* error) {
+    const ColumnType column = item.nGetTypeCode();
+    return Failure(Err::ConversionFailed, TypeCode::VmBuffer, column, u"")
+        .On(TextOf(item.pszGetTableName()), TextOf(item.pszGetName()))
+        .bReport(error);
+}
+
+bool bReadThroughConverter(ByteView slot, const IItemDesc& item, CNatTypedValue& value, CNatErrorInfo* error) {
+    IItemConverter* converter = piConverterOf(item);
+    if (!converter) return bReportUnreadable(item, error);
+    CXError reason;
+    if (!converter->bBytesToValue(slot.data(), static_cast<uint32_t>(slot.size()), &value, &reason)) {
+        return Failure(reason).bReport(error);
+    }
+    value.SetFlags(0);
+    return true;
+}
+
+}  // namespace
+
+
+
+void WriteSlotBytes(std::span<std::byte> slot, ColumnType type, ByteView bytes) {
+    switch (type) {
+        case ColumnType::Text:
+        case ColumnType::DateText:
+        case ColumnType::Time:
+        case ColumnType::Date: WriteText(slot, bytes, TypeCode::VmAnsiString, sizeof(char)); break;
+        case ColumnType::UnicodeText: WriteText(slot, bytes, TypeCode::VmString, sizeof(char16_t)); break;
+        case ColumnType::CountedBinary: nStoreCountedBytes(slot, bytes); break;
+        default: FillSlot(slot, bytes);
+    }
+}
+
+bool bWriteSlot(std::span<std::byte> slot, const IItemDesc& item, const CNatTypedValue& value) {
+    const ColumnType column = item.nGetTypeCode();
+    if (column == ColumnType::Time && value.type() == TypeCode::DateTime) {
+        std::array<char, kTimeDigits + 1> digits{};
+        nFormatTimeAnsi(value.raw<CNatDateTime>(), digits);
+        WriteSlotBytes(slot, column, std::as_bytes(std::span(digits)));
+        return true;
+    }
+    const TypeCode type = nValueTypeOfColumnType(column);
+    if (bHasFormOf(column, type, value.type())) return bWriteOwnType(slot, item, column, value);
+
+    const bool narrows = type == TypeCode::AnsiChar && bIsWideTextType(value.type());
+    CNatTypedValue converted;
+    return !bFailed(value.nConvertInto(narrows ? TypeCode::AnsiText : type, converted)) &&
+           bWriteOwnType(slot, item, column, converted);
+}
+
+bool bReadSlot(ByteView slot, const IItemDesc& item, CNatTypedValue& value, CNatErrorInfo* error) {
+    if (slot.empty()) return bReportUnreadable(item, error);
+    switch (const ColumnType column = item.nGetTypeCode()) {
+        case ColumnType::CountedBinary: return value.bSetBytes(CountedBytes(slot));
+        case ColumnType::Decimal: value.SetDecimal(slot, ColumnShape::Of(item).AsDecimal()); return true;
+        case ColumnType::Converted32:
+        case ColumnType::Converted33: return bReadThroughConverter(slot, item, value, error);
+        default: return value.bSetFromSlot(slot, nValueTypeOfColumnType(column)) || bReportUnreadable(item, error);
+    }
+}
+
+}  // namespace zdoldb

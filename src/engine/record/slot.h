@@ -1,0 +1,30 @@
+// The form that each column type has in a record.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <span>
+
+#include "values/typed_value.h"
+#include "zdoldb/descriptions.h"
+
+namespace zdoldb {
+
+class CNatErrorInfo;
+
+inline bool bEqualBytes(ByteView a, ByteView b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+
+
+// Fills a slot from bytes that already have the column's type. A text keeps room for its terminator.
+void WriteSlotBytes(std::span<std::byte> slot, ColumnType type, ByteView bytes);
+
+// Fills a slot from a value that is not NULL. False, with the slot unchanged, when it does not convert.
+bool bWriteSlot(std::span<std::byte> slot, const IItemDesc& item, const CNatTypedValue& value);
+
+// Reads no further than the slot, whatever length or terminator it holds.
+bool bReadSlot(ByteView slot, const IItemDesc& item, CNatTypedValue& value, CNatErrorInfo* error);
+
+}  // namespace zdoldb
