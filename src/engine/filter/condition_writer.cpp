@@ -49,7 +49,8 @@ std::optional<DateRange> DateRangeOf(TextView prefix, ColumnType type) {
     CNatTmDateTime start;
     CNatTmDateTime end;
     start.ParseDate(prefix);
-    if (prefix.size() >= complete || !start.bIsValid() || !end.bParseDatePrefixUpperBound(prefix)) return std::nullopt;
+    if (prefix.size() >= complete || !start.bIsValid() || !end.bParseDatePrefixUpperBound(prefix))
+        return std::nullopt;
     const auto valueOf = [type](const CNatTmDateTime& time) {
         return type == ColumnType::Date ? CNatTypedValue::FromText(time.FormatDate(), TypeCode::WideDateText)
                                         : CNatTypedValue::From(time.ToDateTime());
@@ -72,7 +73,8 @@ public:
 
     bool AppendConditionSql() {
         if (!bNameColumn(m_leaf.nGetOperator(), m_columnText)) return false;
-        if (m_term.op == IsNull || m_term.op == IsNotNull) return Append(m_columnText, FormOf(m_term.op).text);
+        if (m_term.op == IsNull || m_term.op == IsNotNull)
+            return Append(m_columnText, FormOf(m_term.op).text);
         if (!m_term.orNull) return AppendComparison();
         CNatString tested;
         return bNameColumn(IsNull, tested) && Append(u"(") && AppendComparison() &&
@@ -86,8 +88,8 @@ private:
     }
 
     bool bNameColumn(ConditionOp op, CNatString& text) const {
-        return m_dialect.bBuildItemReference(text, m_column, m_column.Owner().pGetQuerySnapshot(), FormOf(op).kind,
-                                             m_error);
+        return m_dialect.bBuildItemReference(text, m_column, m_column.Owner().pGetQuerySnapshot(),
+                                             FormOf(op).kind, m_error);
     }
 
     bool bIsEquality() const { return m_term.op == Equal || m_term.op == NotEqual; }
@@ -103,10 +105,12 @@ private:
 
     bool AppendTextComparison() {
         if (!bIsEmptyValue(m_value)) {
-            const bool like = m_leaf.bIsGeneric() || m_dialect.Connection().nGetDbmsKind() == DbmsKind::Informix;
+            const bool like =
+                m_leaf.bIsGeneric() || m_dialect.Connection().nGetDbmsKind() == DbmsKind::Informix;
             return like && bIsEquality() ? AppendLike() : AppendValueComparison(m_term.op, m_value);
         }
-        if (!m_leaf.bIsGeneric() || m_term.op != Equal) return Append(m_columnText, FormOf(m_term.op).text, u"''");
+        if (!m_leaf.bIsGeneric() || m_term.op != Equal)
+            return Append(m_columnText, FormOf(m_term.op).text, u"''");
         const bool quoted = TextView(u"\"]`").find(m_columnText.view().back()) != kNotFound;
         return Append(m_columnText, quoted ? u"" : u" ", u"LIKE '%%'");
     }
@@ -143,17 +147,21 @@ private:
     }
 
     // The column's text gives its digits, so the value must be digits too.
-    bool bComparesDigits() const { return bIsDatePartItem(ExpressionPlace::Where, m_type, FormOf(m_term.op).kind); }
+    bool bComparesDigits() const {
+        return bIsDatePartItem(ExpressionPlace::Where, m_type, FormOf(m_term.op).kind);
+    }
 
     Ref<CNatValue> piNewParameterValue(const CNatTypedValue& value) const {
-        Ref<CNatValue> made = piNewValueObject(&m_column.Connection(), m_column.pGetNatValue(), value, m_error);
+        Ref<CNatValue> made =
+            piNewValueObject(&m_column.Connection(), m_column.pGetNatValue(), value, m_error);
         if (!made || !bComparesDigits()) return made;
         const TimeText digits = m_leaf.bIsGeneric() ? TimeText::AsItIs : TimeText::Padded;
         return made->bConvertToItemType(ColumnType::Text, digits, m_error) ? made : nullptr;
     }
 
     bool AppendParameter(CNatValue& value, ParameterFlags flags) {
-        m_dialect.AddParameterAtEnd(value, {.flags = flags}).SetColumn(bComparesDigits() ? nullptr : &m_column);
+        m_dialect.AddParameterAtEnd(value, {.flags = flags})
+            .SetColumn(bComparesDigits() ? nullptr : &m_column);
         return true;
     }
 
@@ -171,10 +179,11 @@ private:
 bool bWrite(const ConditionTerm& term, ConditionOp parent, CNatSqlDialect& dialect, CNatErrorInfo* error) {
     if (term.leaf && term.op != Compiled) return LeafWriter(term, dialect, error).AppendConditionSql();
 
-    const bool bracketed = term.op == Not || parent != Or;
+    const bool bracketed = term.op == Not || parent == And || (parent == Not && term.op != Compiled);
     if (term.op == Not) dialect.AppendSqlText(FormOf(Not).text);
     if (bracketed) dialect.AppendSqlText(u"(");
-    if (term.op == Compiled && !dialect.bAppendDescribedCondition(*term.leaf->pGetExpression(), error)) return false;
+    if (term.op == Compiled && !dialect.bAppendDescribedCondition(*term.leaf->pGetExpression(), error))
+        return false;
     for (const ConditionTerm& operand : term.operands) {
         if (&operand != &term.operands.front()) dialect.AppendSqlText(FormOf(term.op).text);
         if (!bWrite(operand, term.op, dialect, error)) return false;
