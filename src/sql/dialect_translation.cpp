@@ -9,37 +9,31 @@ namespace {
 // From this version on, a server of kind 6 takes a backslash in a literal as it is.
 constexpr int32_t kKind6WithPlainBackslash = 9;
 
-// The value of a LIKE parameter while it is adapted. An 8-bit text stays one, or it would become a
-// national literal, but it is worked on as UTF-16: a character's second byte may look like a backslash.
-class LikePattern {
-public:
-    LikePattern(const CNatTypedValue& value, CodePage page)
-        : m_page(page), m_isWide(bIsPlainWideType(value.type())) {
-        text = m_isWide ? CNatString(value.text())
-                        : CodePageToWide(page, value.ansiText()).value_or(CNatString());
-    }
+// Whether "[" would open a set of characters where it must stand for itself. On Jet a query's own
+// pattern keeps its sets.
+bool bMustEscapeBrackets(const CNatSqlParameter& parameter, const CNatConnection& connection) {
+    if (connection.nGetDbmsKind() != DbmsKind::Jet) return connection.bIsSqlServer();
+    return connection.GetLikeTexts().percentPrefix == u"[" &&
+           !parameter.nGetFlags().has(ParameterFlag::FromExpression);
+}
 
-    CNatTypedValue ToValue() const {
-        if (m_isWide) return CNatTypedValue::FromText(text);
-        return CNatTypedValue::FromAnsi(WideToCodePage(m_page, text).value_or(""), TypeCode::AnsiText);
-    }
+CNatString AdaptPattern(TextView text, const CNatSqlParameter& parameter, const CNatConnection& connection) {
+    CNatString pattern = NormalizeLikeEscapes(UnescapeQuotes(text), parameter.nGetEscape());
+    if (bMustEscapeBrackets(parameter, connection)) pattern.ReplaceAll(u"[", u"[[]");
+    if (connection.nGetDbmsKind() != DbmsKind::Jet) return pattern;
+    return RewriteLikePattern(pattern, connection.GetLikeTexts(), parameter.nGetEscape());
+}
 
-    CNatString text;
+// An 8-bit pattern stays one, or it would become a national literal. It is adapted as UTF-16 all the
+// same: the second byte of a character may look like a backslash.
+void AdaptPatternValue(CNatTypedValue& value, const CNatSqlParameter& parameter,
+                       const CNatConnection& connection) {
+    if (bIsPlainWideType(value.type()))
+        return value.SetText(AdaptPattern(value.text(), parameter, connection));
 
-private:
-    CodePage m_page;
-    bool m_isWide;
-};
-
-CNatTypedValue AdaptPattern(const CNatTypedValue& value, char16_t escape, const CNatConnection& connection) {
-    LikePattern pattern(value, connection.nGetHostCodePage());
-    pattern.text = NormalizeLikeEscapes(UnescapeQuotes(pattern.text), escape);
-    if (connection.nGetDbmsKind() == DbmsKind::Jet) {
-        pattern.text = RewriteLikePattern(pattern.text, connection.GetLikeTexts(), escape);
-    } else if (connection.bIsSqlServer()) {
-        pattern.text.ReplaceAll(u"[", u"[[]");
-    }
-    return pattern.ToValue();
+    const CodePage page = connection.nGetHostCodePage();
+    const CNatString text = CodePageToWide(page, value.ansiText()).value_or(CNatString());
+    value.SetAnsi(WideToCodePage(page, AdaptPattern(text, parameter, connection)).value_or(""));
 }
 
 // A pattern takes the encoding of a text column. Made to fit any other, it would lose its wildcards.
@@ -167,7 +161,7 @@ bool CNatSqlDialect::bWriteLikeParameter(CNatSqlParameter& parameter, size_t& po
         if (!bIsPlainTextType(pattern.type()) && bFailed(pattern.nConvert(TypeCode::VmAnsiString))) {
             return parameter.bRefuseValue(error);
         }
-        pattern = AdaptPattern(pattern, parameter.nGetEscape(), *m_connection);
+        AdaptPatternValue(pattern, parameter, *m_connection);
     }
 
     CNatTextBuffer literal = m_connection->NewTextBuffer();

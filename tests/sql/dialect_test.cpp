@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/description/column_desc.h"
 #include "sql/dump_labels.h"
 #include "tests/support/fake_connection.h"
 #include "tests/support/temp_folder.h"
@@ -158,7 +159,7 @@ TEST(Like, ASearchedValueIsFoundAsItIs) {
         {Generic, uR"('5\%\_[''''\\''\\\%%' ESCAPE '\')"},
         {SqlServer, uR"(N'5\%\_[[]''''\\''\\\%%' ESCAPE '\')"},
         {MySql, uR"('5\\%\\_[''''\\\\''\\\\\\%%')"},
-        {Jet, uR"('5[%][_][''''\''\[%]%')"},
+        {Jet, uR"('5[%][_][[]''''\''\[%]%')"},
         {Kind6, uR"('5\%\_[''''\\''\\\%%' ESCAPE '\\')"},
         {QbSql, uR"('5\%\_[''''\\''\\\%%' ESCAPE '\\')"},
     };
@@ -184,16 +185,23 @@ TEST(Like, AQuerysOwnPatternKeepsItsWildcards) {
         {Generic, Value::FromText(u"a'%"), u'\'', u"", u"'a''%' ESCAPE ''''"},
         {Generic, Value::FromText(u"#%"), u'#', u" escape '#' OR b", u"'#%' escape '#' OR b"},
         {Generic, Value::FromText(u"#%"), u'#', u" escaped", u"'#%' ESCAPE '#' escaped"},
-        {Jet, Value::FromText(u"#%%"), u'#', u" ESCAPE '#' OR b", u"'[%]%' OR b"},
+        {Jet, Value::FromText(u"[ab]#%%"), u'#', u" ESCAPE '#' OR b", u"'[ab][%]%' OR b"},
         {Jet, Value::FromText(u"'%"), u'\'', u" ESCAPE '''' OR b", u"'[%]' OR b"},
         {MySql, Value::FromText(uR"(C:\t)"), u'#', u"", uR"('C:\\t' ESCAPE '#')"},
         {MySql, Value::FromText(uR"(\%)"), 0, uR"( ESCAPE '\' OR b)", uR"('\\%' OR b)"},
     };
+    const ParameterFlags flags = ParameterFlag::LikePattern | ParameterFlag::FromExpression;
     for (const auto& [kind, pattern, escape, rest, written] : kCases) {
-        const auto dialect =
-            Assemble(kind, Concat(u'?', rest), {pattern}, {ParameterFlag::LikePattern, escape});
+        const auto dialect = Assemble(kind, Concat(u'?', rest), {pattern}, {flags, escape});
         EXPECT_EQ(TranslatedText(*dialect), CNatString(written));
     }
+}
+
+TEST(Like, APatternIsNotCutToItsColumn) {
+    const auto column = MakeRef<CNatColumnDesc>(ColumnDefinition{.shape = {ColumnType::Character}});
+    const auto dialect = Assemble(MySql, u"?", {Value::FromText(uR"(\_%)")}, {ParameterFlag::LikePattern});
+    dialect->Parameters()[0]->Value().AttachItem(nullptr, column.get());
+    EXPECT_EQ(TranslatedText(*dialect), uR"('\\_%')");
 }
 
 // The owner of a query, with one parameter that has every name.
