@@ -51,7 +51,7 @@ struct ITable : IHostInterface {
     // 9: writes 1.
     virtual Bool32 bReportYes(ITableContext* context, Bool32* answer, Word unused, IErrorInfo** error) = 0;
     // 10: does nothing.
-    virtual void TableSlot10() = 0;
+    virtual void TableSlot10() {}
     // 11: makes the table known to the context without reaching the database.
     virtual Bool32 bAttachContext(ITableContext* context, IConnectionDesc* connection, uint32_t unusedMode,
                                   Word unused, IErrorInfo** error) = 0;
@@ -216,8 +216,8 @@ struct ITable : IHostInterface {
     virtual Bool32 bCompareSavedPositions(ITableContext* context, uint32_t first, uint32_t second,
                                           Bool32* equal, IErrorInfo** error) = 0;
     // 61 and 62: answer 0.
-    virtual uint32_t nTableSlot61() = 0;
-    virtual uint32_t nTableSlot62() = 0;
+    virtual uint32_t nTableSlot61() { return 0; }
+    virtual uint32_t nTableSlot62() { return 0; }
     // 63: deletes every record. The table must be opened again afterwards.
     virtual Bool32 bEmptyTable(ITableContext* context, IErrorInfo** error) = 0;
     // 64: saves which record the context is on, apart from any browse.
@@ -228,18 +228,18 @@ struct ITable : IHostInterface {
                                         IErrorInfo** error) = 0;
 
     // 66 to 77: do nothing.
-    virtual void TableSlot66() = 0;
-    virtual void TableSlot67() = 0;
-    virtual void TableSlot68() = 0;
-    virtual void TableSlot69() = 0;
-    virtual void TableSlot70() = 0;
-    virtual void TableSlot71() = 0;
-    virtual void TableSlot72() = 0;
-    virtual void TableSlot73() = 0;
-    virtual void TableSlot74() = 0;
-    virtual void TableSlot75() = 0;
-    virtual void TableSlot76() = 0;
-    virtual void TableSlot77() = 0;
+    virtual void TableSlot66() {}
+    virtual void TableSlot67() {}
+    virtual void TableSlot68() {}
+    virtual void TableSlot69() {}
+    virtual void TableSlot70() {}
+    virtual void TableSlot71() {}
+    virtual void TableSlot72() {}
+    virtual void TableSlot73() {}
+    virtual void TableSlot74() {}
+    virtual void TableSlot75() {}
+    virtual void TableSlot76() {}
+    virtual void TableSlot77() {}
 
     // 78: drops the table and closes it for the context, whatever the outcome.
     virtual Bool32 bDropTable(ITableContext* context, IConnectionDesc* connection, IErrorInfo** error) = 0;
