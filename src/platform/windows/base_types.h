@@ -26,6 +26,7 @@
 #undef GetObject
 #undef GetProp
 #undef GetUserName
+#undef LoadImage
 #undef LoadLibrary
 #undef LoadString
 #undef MoveFile
