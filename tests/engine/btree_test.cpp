@@ -1,0 +1,147 @@
+#include "engine/index/btree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/index/entry_sort.h"
+
+namespace zdoldb {
+namespace {
+
+CBTree::Bytes BytesOf(const std::string& text) { return std::as_bytes(std::span(text)); }
+std::string StringOf(CBTree::Bytes bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+
+std::string RandomText(std::mt19937& random, size_t size, int letters) {
+    std::string text;
+    while (text.size() < size) text += static_cast<char>(0x78 + random() % letters);
+    return text;
+}
+
+// A tree of keys of 2 bytes and data of 3, and the sorted vector that it must agree with.
+struct Model {
+    explicit Model(int32_t order) : tree(2, 3, order) {}
+
+    int32_t Rank(const std::string& entry) const {
+        return static_cast<int32_t>(std::ranges::lower_bound(entries, entry) - entries.begin());
+    }
+
+    void Insert(const std::string& entry) {
+        const bool isNew = !std::ranges::binary_search(entries, entry);
+        ASSERT_EQ(tree.bBTreeInsert(BytesOf(entry)), isNew);
+        if (isNew && Rank(entry) <= cursor) ++cursor;
+        if (isNew) entries.insert(entries.begin() + Rank(entry), entry);
+    }
+
+    void Delete(const std::string& start) {
+        const auto matches = [&](const std::string& entry) { return entry.starts_with(start); };
+        cursor -= static_cast<int32_t>(std::count_if(entries.begin(), entries.begin() + cursor, matches));
+        ASSERT_EQ(tree.bBTreeDelete(BytesOf(start)), std::erase_if(entries, matches) > 0);
+    }
+
+    void Find(const std::string& key) {
+        const bool found = Rank(key) < std::ssize(entries);
+        ASSERT_EQ(tree.bBTreeFind(BytesOf(key)), found);
+        ASSERT_EQ(tree.nUpperBound(BytesOf(key)), Rank(key + '\xFF'));
+        if (found) cursor = Rank(key);
+    }
+
+    void Check() const {
+        ASSERT_EQ(tree.nBTreeCount(), std::ssize(entries));
+        ASSERT_EQ(tree.nBTreeRank(), cursor);
+        ASSERT_EQ(StringOf(tree.BTreeCurrentKey()) + StringOf(tree.BTreeCurrentData()),
+                  cursor < std::ssize(entries) ? entries[cursor] : "");
+    }
+
+    void CheckAll() const {
+        for (int32_t rank = 0; const auto& entry : entries) ASSERT_EQ(StringOf(tree.EntryAt(rank++)), entry);
+    }
+
+    CBTree tree;
+    std::vector<std::string> entries;
+    int32_t cursor = 0;
+};
+
+TEST(BTree, AgreesWithASortedVector) {
+    for (const int32_t order : {4, 5, CBTree::kDefaultOrder}) {
+        std::mt19937 random(order);
+        Model model(order);
+        for (int count = 0; count < 700; ++count) model.entries.push_back(RandomText(random, 5, 12));
+        std::ranges::sort(model.entries);
+        model.entries.erase(std::unique(model.entries.begin(), model.entries.end()), model.entries.end());
+        std::string built;
+        for (const auto& entry : model.entries) built += entry;
+        model.tree.BTreeBuildSorted(BytesOf(built));
+        model.cursor = static_cast<int32_t>(model.entries.size());
+
+        // The tree grows, shrinks to nothing, and grows again.
+        for (const unsigned insertPercent : {75, 5, 80}) {
+            for (int step = 0; step < 4000 && !testing::Test::HasFailure(); ++step) {
+                const std::string entry = RandomText(random, 5, 12);
+                if (random() % 100 < insertPercent) {
+                    model.Insert(entry);
+                } else if (random() % 50 == 0 || model.entries.empty()) {
+                    model.Delete(entry.substr(0, 2));
+                } else {
+                    model.Delete(std::string(model.entries[random() % model.entries.size()]));
+                }
+                model.Check();
+                if (step % 5 == 0) model.Find(entry.substr(0, 2));
+                if (step % 200 == 0) model.CheckAll();
+            }
+        }
+    }
+}
+
+TEST(BTree, FindsAndSkips) {
+    CBTree tree(1, 1, 4);
+    tree.BTreeBuildSorted(BytesOf("b1b2b3d1f1f2"));
+
+    EXPECT_FALSE(tree.bBTreeFind(BytesOf("c"), FindOption::Exact));
+    EXPECT_FALSE(tree.bBTreeFind(BytesOf("a"), FindOption::Backward));
+    EXPECT_FALSE(tree.bBTreeSeekPair(BytesOf("d2")));
+    EXPECT_EQ(tree.nBTreeRank(), 6);
+    EXPECT_TRUE(tree.bBTreeFind(BytesOf("c"), FindOption::Backward));
+    EXPECT_EQ(StringOf(tree.BTreeCurrentData()), "3");
+    EXPECT_EQ(tree.nBTreeCurrentValueCount(), 3);
+
+    using enum SkipOption;
+    const struct {
+        int32_t from, count;
+        SkipOptions options;
+        bool succeeds;
+        int32_t moved, rank;
+    } kCases[] = {
+        {3, 2, {}, true, 2, 5},        {3, 5, {}, false, 2, 3},         {3, 5, Partial, true, 2, 5},
+        {3, 5, Partial | PastEnd, true, 3, 6}, {5, 1, Partial, false, 0, 5}, {6, 0, {}, false, 0, 6},
+        {6, -1, {}, true, -1, 5},      {4, -INT32_MAX, {}, false, -4, 4}, {1, 2, Keys, true, 2, 4},
+        {1, 3, Keys, false, 2, 1},     {5, -2, Keys, true, -2, 0},      {6, -1, Keys, true, -1, 4},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(&c - kCases);
+        int32_t moved = 0;
+        tree.BTreeGoTo(c.from);
+        EXPECT_EQ(tree.bBTreeSkip(c.count, moved, c.options), c.succeeds);
+        EXPECT_EQ(moved, c.moved);
+        EXPECT_EQ(tree.nBTreeRank(), c.rank);
+    }
+}
+
+TEST(EntrySort, SortsEntriesThatShareLongBeginnings) {
+    std::mt19937 random(1);
+    for (const size_t size : {3, 8, 21}) {
+        std::vector<std::string> entries;
+        std::string unsorted;
+        for (int count = 0; count < 2000; ++count) unsorted += entries.emplace_back(RandomText(random, size, 2));
+        std::ranges::sort(entries);
+        std::string sorted;
+        for (const auto& entry : entries) sorted += entry;
+        EXPECT_EQ(StringOf(SortedEntries(BytesOf(unsorted), size)), sorted);
+    }
+}
+
+}  // namespace
+}  // namespace zdoldb
