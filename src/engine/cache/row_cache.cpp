@@ -40,12 +40,15 @@ void CNatRowCache::Clear() {
 int32_t CNatRowCache::nLiveRowsBefore(int32_t index) const {
     const int32_t rows = std::clamp(index, 0, nRowCount());
     if (m_deletedCount == 0) return rows;
-    return rows - static_cast<int32_t>(std::ranges::count_if(m_rows.begin(), m_rows.begin() + rows, &Row::deleted));
+    return rows -
+           static_cast<int32_t>(std::ranges::count_if(m_rows.begin(), m_rows.begin() + rows, &Row::deleted));
 }
 
 int32_t CNatRowCache::nTargetIndex(int32_t current, Direction direction, int64_t count) const {
     const int32_t step = direction == Direction::First || direction == Direction::Next ? 1 : -1;
-    int64_t index = direction == Direction::First ? kNoRow : direction == Direction::Last ? nRowCount() : current;
+    int64_t index = direction == Direction::First  ? kNoRow
+                    : direction == Direction::Last ? nRowCount()
+                                                   : current;
     count = std::clamp<int64_t>(count, 0, kHighestIndex);
     while (m_deletedCount > 0 && count > 0 && index + step >= 0 && index + step < nRowCount()) {
         index += step;
@@ -57,7 +60,7 @@ int32_t CNatRowCache::nTargetIndex(int32_t current, Direction direction, int64_t
 void CNatRowCache::LoadRecord(CNatRecordSnapshot& snapshot, int32_t index) const {
     const CNatRecordBuffer* record = snapshot.pGetRecord();
     if (!record || !record->bHasLayoutOf(*m_layout)) snapshot.SetSnapshotRecord(*m_layout);
-    snapshot.pGetRecord()->LoadImage(Image(m_rows[index]));
+    snapshot.pGetRecord()->SetImage(Image(m_rows[index]));
 }
 
 bool CNatRowCache::MoveInRowCache(CNatRecordSnapshot& snapshot, int32_t index, CNatErrorInfo* error) const {
@@ -74,7 +77,8 @@ bool CNatRowCache::MoveInRowCache(CNatRecordSnapshot& snapshot, int32_t index, C
 
 bool CNatRowCache::bMoveAndCompare(int32_t index, const CNatRecordSnapshot& snapshot) const {
     return !bIsOutside(index) && snapshot.pGetRecord() &&
-           bEqualBytes(Image(m_rows[index]), snapshot.pGetRecord()->Image()) && Memos(m_rows[index]) == snapshot.Memos();
+           bEqualBytes(Image(m_rows[index]), snapshot.pGetRecord()->Image()) &&
+           Memos(m_rows[index]) == snapshot.Memos();
 }
 
 int32_t CNatRowCache::nFindRow(const CNatRecordSnapshot& snapshot, int32_t likely) const {
@@ -155,9 +159,13 @@ bool CNatRowCache::bCopyExtras(const CNatRecordSnapshot& snapshot, Row& row, CNa
     return row.extras->memos.bCopyFrom(snapshot.Memos(), error);
 }
 
-std::span<const std::byte> CNatRowCache::Image(const Row& row) const { return {row.image, m_layout->Image().size()}; }
+std::span<const std::byte> CNatRowCache::Image(const Row& row) const {
+    return {row.image, m_layout->Image().size()};
+}
 
-CNatPositionKey* CNatRowCache::pBookmark(const Row& row) { return row.extras ? row.extras->bookmark.get() : nullptr; }
+CNatPositionKey* CNatRowCache::pBookmark(const Row& row) {
+    return row.extras ? row.extras->bookmark.get() : nullptr;
+}
 
 std::span<const std::byte> CNatRowCache::KeyBytes(const Row& row) const {
     return pBookmark(row) ? pBookmark(row)->Bytes() : Image(row);

@@ -39,7 +39,8 @@ auto OrNothingWithoutMemory(Operation operation) -> decltype(operation()) {
 }  // namespace
 
 CNatRecordBuffer::CNatRecordBuffer(const ITableDesc& table)
-    : m_flagBytes((table.nGetFlagCount() + CHAR_BIT - 1) / CHAR_BIT), m_image(m_flagBytes + table.nGetRecordSize()) {
+    : m_flagBytes((table.nGetFlagCount() + CHAR_BIT - 1) / CHAR_BIT),
+      m_image(m_flagBytes + table.nGetRecordSize()) {
     for (uint32_t index = 0; index < table.nGetItemCount(); ++index) {
         const auto item = HostRef<IItemDesc>::Adopt(table.piGetItem(index));
         if (!item->bIsCompositeKey()) StoreDefaults(*item);
@@ -67,7 +68,7 @@ bool CNatRecordBuffer::bHasLayoutOf(const CNatRecordBuffer& other) const {
     return m_flagBytes == other.m_flagBytes && m_image.size() == other.m_image.size();
 }
 
-void CNatRecordBuffer::LoadImage(std::span<const std::byte> image) {
+void CNatRecordBuffer::SetImage(std::span<const std::byte> image) {
     const size_t size = std::min(image.size(), m_image.size());
     if (size != 0) std::memmove(m_image.data(), image.data(), size);
 }
@@ -140,14 +141,16 @@ void* CNatRecordBuffer::pColumnAddressAlias(const IItemDesc* item, int32_t eleme
     return pColumnAddress(item, element);
 }
 
-Bool32 CNatRecordBuffer::bWriteColumnValue(const IItemDesc* item, const CNatTypedValue* value, int32_t element) {
+Bool32 CNatRecordBuffer::bWriteColumnValue(const IItemDesc* item, const CNatTypedValue* value,
+                                           int32_t element) {
     return item && value && OrNothingWithoutMemory([&] { return bStore(*item, *value, element); });
 }
 
 void CNatRecordBuffer::WriteColumnBytes(const IItemDesc* item, const void* data, uint32_t length,
                                         int32_t element) {
     if (!item) return;
-    WriteSlotBytes(Slot(*item, element), item->nGetTypeCode(), {static_cast<const std::byte*>(data), data ? length : 0});
+    WriteSlotBytes(Slot(*item, element), item->nGetTypeCode(),
+                   {static_cast<const std::byte*>(data), data ? length : 0});
     SetPresent(*item, true, element);
 }
 
@@ -155,7 +158,8 @@ void CNatRecordBuffer::CopyColumnBytes(void* destination, const IItemDesc* item,
     if (item && destination) std::ranges::copy(Slot(*item, element), static_cast<std::byte*>(destination));
 }
 
-Bool32 CNatRecordBuffer::ReadColumnValue(CNatTypedValue* value, const IItemDesc* item, int32_t element) const {
+Bool32 CNatRecordBuffer::ReadColumnValue(CNatTypedValue* value, const IItemDesc* item,
+                                         int32_t element) const {
     return item && value &&
            OrNothingWithoutMemory([&] { return bReadSlot(Slot(*item, element), *item, *value, nullptr); });
 }

@@ -32,8 +32,8 @@ public:
     bool bHasLayoutOf(const CNatRecordBuffer& other) const;
 
     // Each takes the image of a record of the same layout.
-    void CopyFrom(const CNatRecordBuffer& other) { LoadImage(other.Image()); }
-    void LoadImage(std::span<const std::byte> image);
+    void CopyFrom(const CNatRecordBuffer& other) { SetImage(other.Image()); }
+    void SetImage(std::span<const std::byte> image);
 
     // Empty when the element does not lie in the record, as a composite key does not.
     std::span<std::byte> Slot(const IItemDesc& item, int32_t element = 0);

@@ -26,7 +26,6 @@
 #undef GetObject
 #undef GetProp
 #undef GetUserName
-#undef LoadImage
 #undef LoadLibrary
 #undef LoadString
 #undef MoveFile
