@@ -152,6 +152,24 @@ TEST(ValueBuffer, ASystemTimeTakesTheFormOfItsSlotOnEveryRow) {
     }
 }
 
+TEST(ValueBuffer, ADateTimeKeepsDigitsInADateOrTimeColumn) {
+    const struct {
+        ColumnShape column;
+        std::string slot;
+        TextView read;
+    } kCases[] = {
+        {{ColumnType::Date, 9}, "20240301\0"s, u"20240301000000000"},
+        {{ColumnType::Time, 9}, "10111234\0"s, u"00000000101112340"},
+    };
+    for (const auto& [column, bytes, read] : kCases) {
+        Slot slot(column);
+        slot.value->typed().SetType(DateTime);
+        ASSERT_TRUE(slot.value->bAssignTypedValue(ValueOf(DateTime, u"20240301101112345"), nullptr));
+        EXPECT_EQ(slot.bytes(), bytes);
+        EXPECT_EQ(slot.value->GetText(), read);
+    }
+}
+
 TEST(ValueBuffer, ReadsWhatTheRuntimeWroteAndNoFurtherThanTheSlot) {
     Slot text({ColumnType::Text, 4});
     text.value->bStoreWideText(u"a", nullptr);
