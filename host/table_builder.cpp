@@ -10,7 +10,6 @@
 namespace zdoldb::host {
 namespace {
 
-
 constexpr uint32_t kFractionDigits = 3;
 
 void Require(bool holds, const char* what) {
@@ -130,13 +129,14 @@ HostRef<ITableDesc> TableBuilder::Build() {
 
 TableBuilder& TableBuilder::Add(TextView name, const ColumnShape& shape) {
     Require(!name.empty() && !Find(name), "every item needs a name of its own");
-    m_items.push_back(
-        MakeRef<CNatColumnDesc>(ColumnDefinition{.name = name, .tableName = m_name, .sqlName = name, .shape = shape}));
+    m_items.push_back(MakeRef<CNatColumnDesc>(
+        ColumnDefinition{.name = name, .tableName = m_name, .sqlName = name, .shape = shape}));
     return *this;
 }
 
 TableBuilder& TableBuilder::MakeKey(KeyFlag kind) {
-    Last().SetKeyProperties(kUnnumbered, Last().nGetKeyFlags().only(KeyFlag::Composite) | kind | KeyFlag::Ascending);
+    Last().SetKeyProperties(kUnnumbered,
+                            Last().nGetKeyFlags().only(KeyFlag::Composite) | kind | KeyFlag::Ascending);
     return *this;
 }
 
@@ -146,7 +146,8 @@ CNatColumnDesc& TableBuilder::Last() const {
 }
 
 Ref<CNatColumnDesc> TableBuilder::Find(TextView name) const {
-    const auto found = std::ranges::find_if(m_items, [&](const auto& item) { return bEqualsNoCase(item->pszGetName(), name); });
+    const auto found = std::ranges::find_if(
+        m_items, [&](const auto& item) { return bEqualsNoCase(item->pszGetName(), name); });
     return found == m_items.end() ? nullptr : *found;
 }
 

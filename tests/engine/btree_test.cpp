@@ -13,7 +13,9 @@ namespace zdoldb {
 namespace {
 
 CBTree::Bytes BytesOf(const std::string& text) { return std::as_bytes(std::span(text)); }
-std::string StringOf(CBTree::Bytes bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+std::string StringOf(CBTree::Bytes bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 std::string RandomText(std::mt19937& random, size_t size, int letters) {
     std::string text;
@@ -115,10 +117,12 @@ TEST(BTree, FindsAndSkips) {
         bool succeeds;
         int32_t moved, rank;
     } kCases[] = {
-        {3, 2, {}, true, 2, 5},        {3, 5, {}, false, 2, 3},         {3, 5, Partial, true, 2, 5},
-        {3, 5, Partial | PastEnd, true, 3, 6}, {5, 1, Partial, false, 0, 5}, {6, 0, {}, false, 0, 6},
-        {6, -1, {}, true, -1, 5},      {4, -INT32_MAX, {}, false, -4, 4}, {1, 2, Keys, true, 2, 4},
-        {1, 3, Keys, false, 2, 1},     {5, -2, Keys, true, -2, 0},      {6, -1, Keys, true, -1, 4},
+        {3, 2, {}, true, 2, 5},       {3, 5, {}, false, 2, 3},
+        {3, 5, Partial, true, 2, 5},  {3, 5, Partial | PastEnd, true, 3, 6},
+        {5, 1, Partial, false, 0, 5}, {6, 0, {}, false, 0, 6},
+        {6, -1, {}, true, -1, 5},     {4, -INT32_MAX, {}, false, -4, 4},
+        {1, 2, Keys, true, 2, 4},     {1, 3, Keys, false, 2, 1},
+        {5, -2, Keys, true, -2, 0},   {6, -1, Keys, true, -1, 4},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(&c - kCases);
@@ -135,7 +139,9 @@ TEST(EntrySort, SortsEntriesThatShareLongBeginnings) {
     for (const size_t size : {3, 8, 21}) {
         std::vector<std::string> entries;
         std::string unsorted;
-        for (int count = 0; count < 2000; ++count) unsorted += entries.emplace_back(RandomText(random, size, 2));
+        for (int count = 0; count < 2000; ++count) {
+            unsorted += entries.emplace_back(RandomText(random, size, 2));
+        }
         std::ranges::sort(entries);
         std::string sorted;
         for (const auto& entry : entries) sorted += entry;

@@ -22,7 +22,9 @@ protected:
         ASSERT_TRUE(index->bBuildClientIndex(nullptr));
     }
 
-    int32_t Move(Direction direction, int64_t count = 1) { return index->nMoveClientIndex(direction, count, {}); }
+    int32_t Move(Direction direction, int64_t count = 1) {
+        return index->nMoveClientIndex(direction, count, {});
+    }
 
     int32_t Search(Direction direction, const CNatTypedValue& key, KeyMatch match = KeyMatch::Whole) {
         CNatPositionState search;
@@ -52,7 +54,8 @@ protected:
     std::unique_ptr<CClientIndex> index = CClientIndex::Create(*cache, record[u"key"]);
 };
 
-INSTANTIATE_TEST_SUITE_P(Both, ClientIndex, testing::Values(ColumnType::UnicodeText, ColumnType::UnicodeMemo));
+INSTANTIATE_TEST_SUITE_P(Both, ClientIndex,
+                         testing::Values(ColumnType::UnicodeText, ColumnType::UnicodeMemo));
 
 TEST_P(ClientIndex, AgreesWithASortedVector) {
     std::mt19937 random(7);

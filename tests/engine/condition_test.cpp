@@ -13,11 +13,16 @@ using Tree = Ref<CNatCondition>;
 
 TableBuilder Table() {
     return TableBuilder(u"t")
-        .Column(u"id", ColumnType::Int32).PrimaryKey()
-        .Column(u"code", ColumnType::Int32).UniqueKey()
+        .Column(u"id", ColumnType::Int32)
+        .PrimaryKey()
+        .Column(u"code", ColumnType::Int32)
+        .UniqueKey()
         .Column(u"n", ColumnType::Int32)
         .Column(u"s", ColumnType::Text, 10)
-        .Column(u"down", ColumnType::Text, 10).NotNull().UniqueKey().Descending()
+        .Column(u"down", ColumnType::Text, 10)
+        .NotNull()
+        .UniqueKey()
+        .Descending()
         .Column(u"b", ColumnType::Boolean)
         .Column(u"d", ColumnType::Date)
         .Column(u"at", ColumnType::DateTime)
@@ -28,8 +33,8 @@ struct Conditions {
     explicit Conditions(DbmsKind kind = DbmsKind::Generic) : record(Table(), kind) {}
 
     Tree Leaf(TextView column, ConditionOp op, const CNatTypedValue& value, ConditionFlags flags = {}) {
-        return CNatCondition::piNewLeaf(op, record[column],
-                                        piNewValueObject(record.connection.get(), nullptr, value, nullptr), flags);
+        return CNatCondition::piNewLeaf(
+            op, record[column], piNewValueObject(record.connection.get(), nullptr, value, nullptr), flags);
     }
 
     // Without the quotes around names, and with each value in braces where it is bound.
@@ -44,7 +49,6 @@ struct Conditions {
         for (const TextView quote : {u"\"", u"[", u"]"}) sql.ReplaceAll(quote, u"");
         return sql;
     }
-
 
     TestRecord record;
     Ref<CNatSqlDialect> dialect;
@@ -65,74 +69,78 @@ struct LeafCase {
 void ExpectTexts(DbmsKind kind, std::initializer_list<LeafCase> cases) {
     Conditions t(kind);
     const EmptyValues empties = kind == DbmsKind::Oracle ? EmptyValues::AreNull : EmptyValues::AreValues;
-    for (const LeafCase& c : cases) EXPECT_EQ(t.Sql(t.Leaf(c.column, c.op, c.value, c.flags), empties), CNatString(c.sql));
+    for (const LeafCase& c : cases) {
+        EXPECT_EQ(t.Sql(t.Leaf(c.column, c.op, c.value, c.flags), empties), CNatString(c.sql));
+    }
 }
 
 TEST(Condition, NullMatchesWhereTheDatabaseSortsIt) {
     ExpectTexts(DbmsKind::Generic, {
-        {u"n", Equal, Int(5), {}, u"n={5}"},
-        {u"n", Greater, Int(5), {}, u"n>{5}"},
-        {u"n", LessOrEqual, Int(5), {}, u"(n<={5} OR n IS NULL)"},
-        {u"n", Less, Int(0), EmptyIsNoPrefix, u"(n<{0} OR n IS NULL)"},
-        {u"s", Less, Text(u""), {}, u"(s<'' OR s IS NULL)"},
-        {u"id", Less, Int(5), {}, u"id<{5}"},
-        {u"code", Less, Int(5), {}, u"(code<{5} OR code IS NULL)"},
-        {u"n", Equal, Null(), {}, u"n IS NULL"},
-        {u"n", NotEqual, Null(), {}, u"n IS NOT NULL"},
-        {u"n", Greater, Null(), {}, u"n IS NOT NULL"},
-        {u"n", Less, Null(), {}, u"0=1"},
-        {u"n", GreaterOrEqual, Null(), {}, u""},
-    });
+                                       {u"n", Equal, Int(5), {}, u"n={5}"},
+                                       {u"n", Greater, Int(5), {}, u"n>{5}"},
+                                       {u"n", LessOrEqual, Int(5), {}, u"(n<={5} OR n IS NULL)"},
+                                       {u"n", Less, Int(0), EmptyIsNoPrefix, u"(n<{0} OR n IS NULL)"},
+                                       {u"s", Less, Text(u""), {}, u"(s<'' OR s IS NULL)"},
+                                       {u"id", Less, Int(5), {}, u"id<{5}"},
+                                       {u"code", Less, Int(5), {}, u"(code<{5} OR code IS NULL)"},
+                                       {u"n", Equal, Null(), {}, u"n IS NULL"},
+                                       {u"n", NotEqual, Null(), {}, u"n IS NOT NULL"},
+                                       {u"n", Greater, Null(), {}, u"n IS NOT NULL"},
+                                       {u"n", Less, Null(), {}, u"0=1"},
+                                       {u"n", GreaterOrEqual, Null(), {}, u""},
+                                   });
     ExpectTexts(DbmsKind::Oracle, {
-        {u"n", Greater, Int(5), {}, u"(n>{5} OR n IS NULL)"},
-        {u"n", Less, Int(5), {}, u"n<{5}"},
-        {u"n", Greater, Null(), {}, u"0=1"},
-        {u"s", Less, Text(u""), {}, u"s IS NOT NULL"},
-        {u"s", Equal, Text(u""), Generic, u"s IS NULL"},
-    });
+                                      {u"n", Greater, Int(5), {}, u"(n>{5} OR n IS NULL)"},
+                                      {u"n", Less, Int(5), {}, u"n<{5}"},
+                                      {u"n", Greater, Null(), {}, u"0=1"},
+                                      {u"s", Less, Text(u""), {}, u"s IS NOT NULL"},
+                                      {u"s", Equal, Text(u""), Generic, u"s IS NULL"},
+                                  });
 }
 
 TEST(Condition, OnlyAnEmptyLowerBoundTakesNullIn) {
     ExpectTexts(DbmsKind::Generic, {
-        {u"n", GreaterOrEqual, Int(0), LowerBound, u"(n>={0} OR n IS NULL)"},
-        {u"n", GreaterOrEqual, Int(1), LowerBound, u"n>={1}"},
-        {u"n", LessOrEqual, Int(5), UpperBound, u"n<={5}"},
-        {u"s", GreaterOrEqual, Text(u""), LowerBound, u""},
-        {u"s", LessOrEqual, Text(u"\uFFFF"), UpperBound, u""},
-    });
+                                       {u"n", GreaterOrEqual, Int(0), LowerBound, u"(n>={0} OR n IS NULL)"},
+                                       {u"n", GreaterOrEqual, Int(1), LowerBound, u"n>={1}"},
+                                       {u"n", LessOrEqual, Int(5), UpperBound, u"n<={5}"},
+                                       {u"s", GreaterOrEqual, Text(u""), LowerBound, u""},
+                                       {u"s", LessOrEqual, Text(u"\uFFFF"), UpperBound, u""},
+                                   });
 }
 
 TEST(Condition, BooleansAreComparedForEqualityAlone) {
     const CNatTypedValue yes = CNatTypedValue::FromBool(true);
     const CNatTypedValue no = CNatTypedValue::FromBool(false);
     ExpectTexts(DbmsKind::Generic, {
-        {u"b", Greater, yes, {}, u"0=1"},
-        {u"b", Greater, no, {}, u"b<>{0}"},
-        {u"b", LessOrEqual, no, UpperBound, u"b={0}"},
-        {u"b", LessOrEqual, yes, {}, u""},
-        {u"b", Less, yes, {}, u"(b<>{1} OR b IS NULL)"},
-        {u"b", Less, no, {}, u"b IS NULL"},
-    });
+                                       {u"b", Greater, yes, {}, u"0=1"},
+                                       {u"b", Greater, no, {}, u"b<>{0}"},
+                                       {u"b", LessOrEqual, no, UpperBound, u"b={0}"},
+                                       {u"b", LessOrEqual, yes, {}, u""},
+                                       {u"b", Less, yes, {}, u"(b<>{1} OR b IS NULL)"},
+                                       {u"b", Less, no, {}, u"b IS NULL"},
+                                   });
 }
 
 TEST(Condition, APrefixIsAPatternOrARange) {
-    ExpectTexts(DbmsKind::Generic, {
-        {u"s", Equal, Text(u"5%_"), Generic, uR"(s LIKE {5\%\_%})"},
-        {u"s", NotEqual, Text(u"ab"), Generic, u"s NOT LIKE {ab%}"},
-        
-        {u"s", Equal, Text(u""), Generic | EmptyIsNoPrefix, u"s=''"},
-        {u"d", Equal, Text(u"2023"), Generic, u"d>={20230101} AND d<{20240101}"},
-        {u"d", NotEqual, Text(u"202312"), Generic, u"(d<{20231201} OR d>={20240101})"},
-        {u"d", Greater, Text(u"2023"), Generic, u"d>={20240101}"},
-        {u"d", Equal, Text(u"20231231"), Generic, u"d={20231231}"},
-        {u"d", Equal, Text(u""), {}, u"d IS NULL"},
-        {u"at", Equal, Text(u"20231231"), Generic, u"at>={20231231000000000} AND at<{20240101000000000}"},
-    });
+    ExpectTexts(
+        DbmsKind::Generic,
+        {
+            {u"s", Equal, Text(u"5%_"), Generic, uR"(s LIKE {5\%\_%})"},
+            {u"s", NotEqual, Text(u"ab"), Generic, u"s NOT LIKE {ab%}"},
+
+            {u"s", Equal, Text(u""), Generic | EmptyIsNoPrefix, u"s=''"},
+            {u"d", Equal, Text(u"2023"), Generic, u"d>={20230101} AND d<{20240101}"},
+            {u"d", NotEqual, Text(u"202312"), Generic, u"(d<{20231201} OR d>={20240101})"},
+            {u"d", Greater, Text(u"2023"), Generic, u"d>={20240101}"},
+            {u"d", Equal, Text(u"20231231"), Generic, u"d={20231231}"},
+            {u"d", Equal, Text(u""), {}, u"d IS NULL"},
+            {u"at", Equal, Text(u"20231231"), Generic, u"at>={20231231000000000} AND at<{20240101000000000}"},
+        });
     ExpectTexts(DbmsKind::Informix, {{u"s", Equal, Text(u"ab"), {}, u"s LIKE {ab}"}});
     ExpectTexts(DbmsKind::SqlServer, {{u"d", Equal, Text(u"00000000"), {}, u"d IS NULL"}});
 
     Conditions t(DbmsKind::Oracle);
-    
+
     EXPECT_EQ(t.Sql(t.Leaf(u"down", Equal, Text(u""), Generic)), u"down LIKE '%%'");
     EXPECT_TRUE(t.Sql(t.Leaf(u"time", Equal, Text(u"1230"), Generic)).view().ends_with(u" LIKE {1230%}"));
     EXPECT_TRUE(t.Sql(t.Leaf(u"time", Equal, Text(u"1230"))).view().ends_with(u"={123000000}"));
@@ -168,7 +176,8 @@ TEST(Condition, ConstantsFoldAndBracketsFollowPrecedence) {
 TEST(Condition, TellsWhichColumnsCannotBeNull) {
     Conditions t;
     t.Sql(Both(t.Leaf(u"code", Less, Int(1)),
-               Either(Both(t.Leaf(u"n", Greater, Int(2)), t.Leaf(u"s", Equal, Text(u"x"))), t.Leaf(u"n", Equal, Int(2)))));
+               Either(Both(t.Leaf(u"n", Greater, Int(2)), t.Leaf(u"s", Equal, Text(u"x"))),
+                      t.Leaf(u"n", Equal, Int(2)))));
     const ConditionItems& items = t.dialect->GetConditionItems();
     EXPECT_FALSE(items.bGetFlag(&t.record[u"n"]));
     EXPECT_TRUE(items.bGetFlag(&t.record[u"code"]));
@@ -177,11 +186,14 @@ TEST(Condition, TellsWhichColumnsCannotBeNull) {
 
 TEST(Condition, TurnsASearchIntoTheRowsAfterAndBeforeIt) {
     Conditions t;
-    const auto range = [&](Tree equality, ConditionOp op) { return t.Sql(equality->piTurnEqualsIntoRange(op)); };
+    const auto range = [&](Tree equality, ConditionOp op) {
+        return t.Sql(equality->piTurnEqualsIntoRange(op));
+    };
     EXPECT_EQ(range(t.Leaf(u"id", Equal, Int(1)), Greater), u"id>{1}");
     EXPECT_EQ(range(t.Leaf(u"s", Equal, Text(u"ab"), Generic), Greater), u" NOT (s LIKE {ab%}) AND s>{ab}");
     EXPECT_EQ(range(t.Leaf(u"down", Equal, Text(u"ab"), Generic), Greater), u"down<{ab}");
-    EXPECT_EQ(range(t.Leaf(u"down", Equal, Text(u"ab"), Generic), Less), u" NOT (down LIKE {ab%}) AND down>{ab}");
+    EXPECT_EQ(range(t.Leaf(u"down", Equal, Text(u"ab"), Generic), Less),
+              u" NOT (down LIKE {ab%}) AND down>{ab}");
 }
 
 TEST(Condition, AValueThatDoesNotSuitItsColumnIsAnError) {

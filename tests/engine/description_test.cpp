@@ -29,8 +29,10 @@ CNatString IdentifyingName(const ITableDesc& table) {
 
 HostRef<ITableDesc> People() {
     return TableBuilder(u"people")
-        .Column(u"id", AutoId32).PrimaryKey()
-        .Column(u"name", UnicodeText, 9).DuplicateKey()
+        .Column(u"id", AutoId32)
+        .PrimaryKey()
+        .Column(u"name", UnicodeText, 9)
+        .DuplicateKey()
         .Column(u"age", Int32)
         .Column(u"notes", UnicodeMemo)
         .Build();
@@ -41,10 +43,18 @@ TEST(ColumnShape, ANumberGetsTheSmallestTypeThatHoldsItsDigits) {
         int32_t digits, decimals;
         ColumnShape shape;
     } kCases[] = {
-        {2, 0, {Int8, 1}},       {4, 0, {Int16, 2}},           {9, 0, {Int32, 4}},
-        {19, 0, {Int64, 8}},     {20, 0, {Decimal, 9, 20, 0}}, {10, 2, {Currency, 10}},
-        {11, 2, {Decimal, 6, 11, 2}}, {0, 7, {Decimal, 4, 0, 7}}, {28, 10, {Decimal, 16, 28, 10}},
-        {30, 10, {Double, 8}},   {0, 0, {Double, 8}},          {-1, 2, {Double, 8}},
+        {2, 0, {Int8, 1}},
+        {4, 0, {Int16, 2}},
+        {9, 0, {Int32, 4}},
+        {19, 0, {Int64, 8}},
+        {20, 0, {Decimal, 9, 20, 0}},
+        {10, 2, {Currency, 10}},
+        {11, 2, {Decimal, 6, 11, 2}},
+        {0, 7, {Decimal, 4, 0, 7}},
+        {28, 10, {Decimal, 16, 28, 10}},
+        {30, 10, {Double, 8}},
+        {0, 0, {Double, 8}},
+        {-1, 2, {Double, 8}},
     };
     for (const auto& c : kCases) EXPECT_EQ(GetNumericColumnType(c.digits, c.decimals), c.shape) << c.digits;
 }
@@ -134,9 +144,13 @@ TEST(TableDesc, IdentifiesRowsByItsBestKey) {
         return IdentifyingName(*builder.Build());
     };
     EXPECT_EQ(identifying([](TableBuilder&) {}), u"a");
-    EXPECT_EQ(identifying([](TableBuilder& t) { t.NotNull().UniqueKey().Column(u"b", Int32).PrimaryKey(); }), u"b");
-    EXPECT_EQ(identifying([](TableBuilder& t) { t.UniqueKey().Column(u"b", Int32).NotNull().UniqueKey(); }), u"b");
-    EXPECT_EQ(identifying([](TableBuilder& t) { t.DuplicateKey().Column(u"b", Int32).NotNull().DuplicateKey(); }), u"a");
+    EXPECT_EQ(identifying([](TableBuilder& t) { t.NotNull().UniqueKey().Column(u"b", Int32).PrimaryKey(); }),
+              u"b");
+    EXPECT_EQ(identifying([](TableBuilder& t) { t.UniqueKey().Column(u"b", Int32).NotNull().UniqueKey(); }),
+              u"b");
+    EXPECT_EQ(
+        identifying([](TableBuilder& t) { t.DuplicateKey().Column(u"b", Int32).NotNull().DuplicateKey(); }),
+        u"a");
 }
 
 TEST(TableDesc, ReportsTheFirstColumnThatItLacks) {
@@ -153,7 +167,8 @@ TEST(TableDesc, ReportsTheFirstColumnThatItLacks) {
 
 TEST(TableDesc, AQueryOnOneTableKeepsItsKeys) {
     TestRecord record;
-    const CNatTableDesc& result = record.Select(u"SELECT age + 1 AS next, id AS number, name, notes FROM people", People());
+    const CNatTableDesc& result =
+        record.Select(u"SELECT age + 1 AS next, id AS number, name, notes FROM people", People());
 
     EXPECT_EQ(NamesOf(result.Items()), u"next number name notes");
     EXPECT_EQ(NamesOf(result.Keys()), u"number name");
@@ -192,10 +207,12 @@ TEST(TableDesc, NothingOfAJoinIsUnique) {
 
 TEST(TableBuilder, PutsCompositeKeysLastAndRefusesNonsense) {
     const auto table = TableBuilder(u"t")
-        .Column(u"a", Int32).Column(u"b", kText, 10)
-        .CompositeKey(u"ab", {u"a", {u"b", SortOrder::Descending}}).PrimaryKey()
-        .Column(u"c", Int32)
-        .Build();
+                           .Column(u"a", Int32)
+                           .Column(u"b", kText, 10)
+                           .CompositeKey(u"ab", {u"a", {u"b", SortOrder::Descending}})
+                           .PrimaryKey()
+                           .Column(u"c", Int32)
+                           .Build();
     const HostRef<IItemDesc> key = ItemOf(*table, u"ab");
     EXPECT_EQ(key->nGetOrdinal(), 3);
     EXPECT_TRUE(key->bIsAscending(1) && key->bIsDescending(2));
@@ -204,7 +221,8 @@ TEST(TableBuilder, PutsCompositeKeysLastAndRefusesNonsense) {
     EXPECT_THROW(TableBuilder(u"t").NotNull(), std::invalid_argument);
     EXPECT_THROW(TableBuilder(u"t").Column(u"a", kText), std::invalid_argument);
     EXPECT_THROW(TableBuilder(u"t").Column(u"a", Int32).Column(u"A", Int32), std::invalid_argument);
-    EXPECT_THROW(TableBuilder(u"t").Column(u"a", Int32).CompositeKey(u"k", {u"a", u"b"}), std::invalid_argument);
+    EXPECT_THROW(TableBuilder(u"t").Column(u"a", Int32).CompositeKey(u"k", {u"a", u"b"}),
+                 std::invalid_argument);
 }
 
 }  // namespace

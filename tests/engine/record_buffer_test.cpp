@@ -11,7 +11,9 @@ using namespace std::string_literals;
 
 std::string BytesOf(ByteView bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
-CNatTypedValue Binary(const std::string& bytes) { return CNatTypedValue::FromBytes(std::as_bytes(std::span(bytes))); }
+CNatTypedValue Binary(const std::string& bytes) {
+    return CNatTypedValue::FromBytes(std::as_bytes(std::span(bytes)));
+}
 
 // A record of one column, as the runtime reaches it.
 struct OneColumn {
@@ -137,7 +139,8 @@ TEST(RecordBuffer, AnObjectColumnGoesThroughItsConverter) {
         }
     };
     const auto converter = MakeRef<Converter>();
-    OneColumn column(ColumnDefinition{.name = u"a", .shape = {ColumnType::Converted32, 4}, .firstConverter = converter.get()});
+    OneColumn column(ColumnDefinition{
+        .name = u"a", .shape = {ColumnType::Converted32, 4}, .firstConverter = converter.get()});
     EXPECT_TRUE(column.Write(CNatTypedValue(TypeCode::HostObject135)));
     EXPECT_EQ(column.Slot(), "cccc");
 

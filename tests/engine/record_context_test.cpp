@@ -11,7 +11,9 @@ namespace {
 using namespace std::string_literals;
 constexpr ColumnType kInt = ColumnType::Int32;
 
-TableBuilder Notes() { return TableBuilder(u"notes").Column(u"id", kInt).Column(u"body", ColumnType::UnicodeMemo); }
+TableBuilder Notes() {
+    return TableBuilder(u"notes").Column(u"id", kInt).Column(u"body", ColumnType::UnicodeMemo);
+}
 
 struct ProviderRow : IRowSource {
     explicit ProviderRow(std::vector<CNatTypedValue> values) : fields(std::move(values)) {}
@@ -45,17 +47,28 @@ TEST(RecordContext, ChoosesTheColumnsThatMakeTheOrderTotal) {
     };
     EXPECT_EQ(keyItems([](auto& t) { t.PrimaryKey().Column(u"id", ColumnType::AutoId64); }), u"id");
     EXPECT_EQ(keyItems([](auto& t) { t.UniqueKey().Column(u"b", kInt).NotNull().UniqueKey(); }), u"b");
-    EXPECT_EQ(keyItems([](auto& t) { t.NotNull().DuplicateKey().Column(u"b", kInt).UniqueKey(); }), u"b a plain");
-    EXPECT_EQ(keyItems([](auto& t) { t.Column(u"b", kInt).CompositeKey(u"k", {u"b", u"a"}).PrimaryKey(); }), u"b a");
-    EXPECT_EQ(keyItems([](auto& t) { t.Column(u"b", kInt).CompositeKey(u"k", {u"b", u"a"}).UniqueKey(); }), u"b a plain");
+    EXPECT_EQ(keyItems([](auto& t) { t.NotNull().DuplicateKey().Column(u"b", kInt).UniqueKey(); }),
+              u"b a plain");
+    EXPECT_EQ(keyItems([](auto& t) {
+                  t.Column(u"b", kInt).CompositeKey(u"k", {u"b", u"a"}).PrimaryKey();
+              }),
+              u"b a");
+    EXPECT_EQ(keyItems([](auto& t) {
+                  t.Column(u"b", kInt).CompositeKey(u"k", {u"b", u"a"}).UniqueKey();
+              }),
+              u"b a plain");
 }
 
 TEST(RecordContext, AUniqueKeyIdentifiesOnlyWithoutNulls) {
     TestRecord record(TableBuilder(u"t")
-                          .Column(u"a", kInt).UniqueKey()
-                          .Column(u"b", kInt).NotNull().DuplicateKey()
+                          .Column(u"a", kInt)
+                          .UniqueKey()
+                          .Column(u"b", kInt)
+                          .NotNull()
+                          .DuplicateKey()
                           .Column(u"c", kInt)
-                          .CompositeKey(u"bc", {u"b", u"c"}).UniqueKey());
+                          .CompositeKey(u"bc", {u"b", u"c"})
+                          .UniqueKey());
     record.Row({Int(1), Int(2), Int(3)});
     EXPECT_EQ(record->piFindIdentifyingColumn(), &record[u"a"]);
     record.Row({Null(), Int(2), Int(3)});
@@ -103,7 +116,8 @@ TEST(RecordContext, RefusesTheRecordOfAnotherTable) {
 }
 
 TEST(RecordContext, DumpsTheRecord) {
-    TestRecord record(TableBuilder(u"t").Column(u"a", kInt).Column(u"b", kInt).Column(u"c", ColumnType::Text, 3));
+    TestRecord record(
+        TableBuilder(u"t").Column(u"a", kInt).Column(u"b", kInt).Column(u"c", ColumnType::Text, 3));
     record.Row({Int(5), Null(), Text(u"xy")});
     EXPECT_EQ(record->DumpRecord(),
               u"<Record ID> : record values (13 bytes)\n<NullValuesFlags (0=NULL)> : 10100000\n"
@@ -162,9 +176,12 @@ TEST(ColumnValue, WhatTheDatabaseCannotStoreEmptyBecomesNull) {
         ColumnType type;
         bool mandatory, becomesNull;
     } kCases[] = {
-        {DbmsKind::SqlServer, ColumnType::Text, false, false}, {DbmsKind::Oracle, ColumnType::Text, false, true},
-        {DbmsKind::Oracle, ColumnType::Text, true, false},     {DbmsKind::Oracle, ColumnType::CountedBinary, false, true},
-        {DbmsKind::Oracle, kInt, false, false},                {DbmsKind::MySql, ColumnType::Date, false, true},
+        {DbmsKind::SqlServer, ColumnType::Text, false, false},
+        {DbmsKind::Oracle, ColumnType::Text, false, true},
+        {DbmsKind::Oracle, ColumnType::Text, true, false},
+        {DbmsKind::Oracle, ColumnType::CountedBinary, false, true},
+        {DbmsKind::Oracle, kInt, false, false},
+        {DbmsKind::MySql, ColumnType::Date, false, true},
         {DbmsKind::MySql, ColumnType::DateTime, true, true},
     };
     for (const auto& c : kCases) {
@@ -173,7 +190,8 @@ TEST(ColumnValue, WhatTheDatabaseCannotStoreEmptyBecomesNull) {
         TestRecord record(c.mandatory ? builder.NotNull() : builder, c.kind);
         record->CurrentRecord().SetPresent(record[u"a"].Item(), true);
         EXPECT_TRUE(record[u"a"].bSyncNullState(nullptr));
-        EXPECT_EQ(!record->CurrentRecord().bIsPresent(record[u"a"].Item()), c.becomesNull) << "case " << &c - kCases;
+        EXPECT_EQ(!record->CurrentRecord().bIsPresent(record[u"a"].Item()), c.becomesNull)
+            << "case " << &c - kCases;
         EXPECT_EQ(record[u"a"].pGetNatValue()->isNull(), c.becomesNull);
     }
 }
@@ -185,21 +203,30 @@ TEST(ColumnValue, MatchesWholeValuesAndPrefixes) {
                           .Column(u"none", kInt)
                           .CompositeKey(u"key", {u"name", u"number"}));
     record.Row({Text(u"abc"), Int(258)});
-    const auto raw = [](const std::string& bytes) { return CNatTypedValue::FromBytes(std::as_bytes(std::span(bytes))); };
+    const auto raw = [](const std::string& bytes) {
+        return CNatTypedValue::FromBytes(std::as_bytes(std::span(bytes)));
+    };
     const struct {
         TextView column;
         CNatTypedValue value;
         bool whole, prefix;
     } kCases[] = {
-        {u"name", CNatTypedValue::FromAnsi("abc"), true, true}, {u"name", CNatTypedValue::FromAnsi("ab"), false, true},
-        {u"name", Text(u"ab"), false, true},                    {u"name", Text(u"abcd"), false, false},
-        {u"number", CNatTypedValue::From(258.0), true, true},   {u"number", Null(), false, false},
-        {u"none", Null(), true, true},                          {u"none", Int(0), false, false},
-        {u"key", raw("abc\0\0\2\1\0\0"s), true, true},          {u"key", raw("abc\0\0"s), false, true},
+        {u"name", CNatTypedValue::FromAnsi("abc"), true, true},
+        {u"name", CNatTypedValue::FromAnsi("ab"), false, true},
+        {u"name", Text(u"ab"), false, true},
+        {u"name", Text(u"abcd"), false, false},
+        {u"number", CNatTypedValue::From(258.0), true, true},
+        {u"number", Null(), false, false},
+        {u"none", Null(), true, true},
+        {u"none", Int(0), false, false},
+        {u"key", raw("abc\0\0\2\1\0\0"s), true, true},
+        {u"key", raw("abc\0\0"s), false, true},
     };
     for (const auto& c : kCases) {
-        EXPECT_EQ(record[c.column].bValueEquals(c.value, KeyMatch::Whole, nullptr), c.whole) << "case " << &c - kCases;
-        EXPECT_EQ(record[c.column].bValueEquals(c.value, KeyMatch::Prefix, nullptr), c.prefix) << "case " << &c - kCases;
+        EXPECT_EQ(record[c.column].bValueEquals(c.value, KeyMatch::Whole, nullptr), c.whole)
+            << "case " << &c - kCases;
+        EXPECT_EQ(record[c.column].bValueEquals(c.value, KeyMatch::Prefix, nullptr), c.prefix)
+            << "case " << &c - kCases;
     }
 }
 

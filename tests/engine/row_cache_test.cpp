@@ -9,7 +9,9 @@ namespace {
 
 class RowCache : public testing::Test {
 protected:
-    const CNatRecordSnapshot& Row(int32_t id, const CNatTypedValue& memo = Null()) { return record.Row({Int(id), memo}); }
+    const CNatRecordSnapshot& Row(int32_t id, const CNatTypedValue& memo = Null()) {
+        return record.Row({Int(id), memo});
+    }
 
     void Append(std::initializer_list<int32_t> ids) {
         for (const int32_t id : ids) cache->nAppendRow(Row(id), nullptr);
@@ -20,7 +22,8 @@ protected:
         return Concat(record.Read(u"id", *loaded), u" ", record.Read(u"memo", *loaded));
     }
 
-    TestRecord record{TableBuilder(u"t").Column(u"id", ColumnType::Int32).Column(u"memo", ColumnType::UnicodeMemo)};
+    TestRecord record{
+        TableBuilder(u"t").Column(u"id", ColumnType::Int32).Column(u"memo", ColumnType::UnicodeMemo)};
     Ref<CNatRowCache> cache = MakeRef<CNatRowCache>();
     Ref<CNatFileRowCache> file = MakeRef<CNatFileRowCache>();
     Ref<CNatRecordSnapshot> loaded = MakeRef<CNatRecordSnapshot>();
@@ -35,10 +38,12 @@ TEST_F(RowCache, MovesCountLiveRows) {
         int64_t count;
         int32_t target;
     } kCases[] = {
-        {0, Direction::Next, 1, 3},          {1, Direction::Next, 2, 4},       {4, Direction::Next, 1, 6},
-        {4, Direction::Next, 3, 8},          {3, Direction::Previous, 1, 0},   {0, Direction::Previous, 1, kNoRow},
-        {4, Direction::Previous, 9, kNoRow}, {4, Direction::First, 2, 3},      {0, Direction::Last, 1, 4},
-        {0, Direction::Last, 3, 0},          {3, Direction::Next, 0, 3},       {3, Direction::Next, INT64_MAX, INT32_MAX},
+        {0, Direction::Next, 1, 3},          {1, Direction::Next, 2, 4},
+        {4, Direction::Next, 1, 6},          {4, Direction::Next, 3, 8},
+        {3, Direction::Previous, 1, 0},      {0, Direction::Previous, 1, kNoRow},
+        {4, Direction::Previous, 9, kNoRow}, {4, Direction::First, 2, 3},
+        {0, Direction::Last, 1, 4},          {0, Direction::Last, 3, 0},
+        {3, Direction::Next, 0, 3},          {3, Direction::Next, INT64_MAX, INT32_MAX},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(cache->nTargetIndex(c.from, c.direction, c.count), c.target) << "case " << &c - kCases;
@@ -114,7 +119,8 @@ TEST_F(RowCache, ClearingForgetsTheLayoutAndTheDeletedRows) {
 TEST_F(RowCache, FindsRowsByBookmark) {
     const auto bookmarked = [&](int32_t bookmark) {
         auto row = Row(7).piCloneSnapshot(SnapshotPart::Record, nullptr);
-        row->SetSnapshotKey(MakeRef<CNatBookmarkKey>(piNewValueObject(nullptr, nullptr, Int(bookmark), nullptr)));
+        row->SetSnapshotKey(
+            MakeRef<CNatBookmarkKey>(piNewValueObject(nullptr, nullptr, Int(bookmark), nullptr)));
         return row;
     };
     for (const int32_t bookmark : {10, 20}) cache->nAppendRow(*bookmarked(bookmark), nullptr);

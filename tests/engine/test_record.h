@@ -88,7 +88,9 @@ private:
     CNatDescSnapshot* pGetQuerySnapshot() const override { return m_query.get(); }
 
     Ref<CNatTableDesc> piCreateTableDesc(CNatConnection& on) override { return MakeRef<CNatTableDesc>(&on); }
-    Ref<CNatColumnValue> piCreateColumnValue(IItemDesc& item) override { return MakeRef<CNatColumnValue>(item); }
+    Ref<CNatColumnValue> piCreateColumnValue(IItemDesc& item) override {
+        return MakeRef<CNatColumnValue>(item);
+    }
     Ref<CNatDataFile> piCreateDataFile(ITableDesc*, CNatConnection&) override { return nullptr; }
     Ref<CNatStatement> piCreateStatement(CNatDataFile&) override { return nullptr; }
     void ReleaseConnection(Ref<CNatConnection>& used) noexcept override { used = nullptr; }

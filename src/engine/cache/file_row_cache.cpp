@@ -34,7 +34,9 @@ void CNatFileRowCache::ReleaseRow(int32_t id) noexcept {
     m_lowestFreeHint = std::min(m_lowestFreeHint, id);
 }
 
-int32_t CNatFileRowCache::nUseCount(int32_t id) const { return bIsOutside(id) ? 0 : std::max(m_useCounts[id], 0); }
+int32_t CNatFileRowCache::nUseCount(int32_t id) const {
+    return bIsOutside(id) ? 0 : std::max(m_useCounts[id], 0);
+}
 
 void CNatFileRowCache::Clear() {
     m_useCounts.clear();

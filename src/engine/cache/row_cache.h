@@ -107,7 +107,7 @@ private:
     std::span<const std::byte> Image(const Row& row) const;
     std::span<const std::byte> KeyBytes(const Row& row) const;
     static const CNatMemoList& Memos(const Row& row);
- static CNatPositionKey* pBookmark(const Row& row);
+    static CNatPositionKey* pBookmark(const Row& row);
     bool bHasKey(int32_t index, const CNatPositionKey& key) const;
     Entry EntryOf(int32_t index) const;
     void IndexNewRows() const;

@@ -78,8 +78,6 @@ void CNatColumnDesc::SetShape(const ColumnShape& shape) {
     if (m_state.defaultValue.type() != nGetValueType()) m_state.defaultValue.SetNull(nGetValueType());
 }
 
-
-
 void CNatColumnDesc::SetDefaultValue(const CNatTypedValue& value, TextView text) {
     m_state.defaultValue = value;
     m_state.defaultText = text;
@@ -132,7 +130,7 @@ void CNatColumnDesc::CopyShape(const IItemDesc& item, AutoId autoId) {
 void CNatColumnDesc::UpdateFromItem(const IItemDesc& item, QueryTables tables) {
     CopyShape(item, tables == QueryTables::One ? AutoId::Keep : AutoId::AsInteger);
     m_state.caption = item.pszGetCaption();
- m_state.comment = item.pszGetComment();
+    m_state.comment = item.pszGetComment();
     if (item.bIsKey()) m_state.keyFlags = KeyFlagsInQuery(item, tables);
     m_state.sqlName = item.pszGetSqlName();
     m_state.tableName = item.pszGetTableName();
@@ -150,7 +148,7 @@ void CNatColumnDesc::UpdateFromSelectEntry(const ISelectEntry& entry) {
         SetShape(Shape().As8Bit());
     } else if (!bIsSizedFormOf(Shape().type, type)) {
         const uint32_t fractionDigits = Shape().type == ColumnType::Decimal ? 0 : Shape().decimals;
- SetShape(Settled({nMapItemType(type), entry.nGetSize(), 0, fractionDigits}));
+        SetShape(Settled({nMapItemType(type), entry.nGetSize(), 0, fractionDigits}));
     }
 }
 

@@ -98,9 +98,11 @@ ColumnShape GetNumericColumnType(int32_t digits, int32_t decimals) {
     for (const IntegerType& integer : kIntegerTypes) {
         if (decimals == 0 && digits <= integer.digits) return integer.shape;
     }
-    if (digits <= kCurrencyDigits && decimals <= kCurrencyDecimals) return {ColumnType::Currency, sizeof(Fixed80)};
-    return {ColumnType::Decimal, nDecimalSlotSize(static_cast<uint32_t>(precision)), static_cast<uint32_t>(digits),
-            static_cast<uint32_t>(decimals)};
+    if (digits <= kCurrencyDigits && decimals <= kCurrencyDecimals) {
+        return {ColumnType::Currency, sizeof(Fixed80)};
+    }
+    return {ColumnType::Decimal, nDecimalSlotSize(static_cast<uint32_t>(precision)),
+            static_cast<uint32_t>(digits), static_cast<uint32_t>(decimals)};
 }
 
 uint32_t nDecimalSlotSize(uint32_t precision) {

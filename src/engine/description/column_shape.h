@@ -35,7 +35,7 @@ struct ColumnShape {
 
     DecimalShape AsDecimal() const { return {digits + decimals, decimals}; }
 
-// An automatic identifier as the integer of its size.
+    // An automatic identifier as the integer of its size.
     ColumnShape WithoutAutoId() const;
 
     // Whether every value of `other` fits this shape.

@@ -149,7 +149,9 @@ bool CNatTableDesc::bHasAllColumnsOf(const ITableDesc& other, CNatErrorInfo* err
 IItemDesc* CNatTableDesc::piGetItem(uint32_t index) const { return piHandOut(m_items, index); }
 IItemDesc* CNatTableDesc::piGetKey(uint32_t index) const { return piHandOut(m_keys, index); }
 IItemDesc* CNatTableDesc::piGetMemo(uint32_t index) const { return piHandOut(m_memos, index); }
-IItemDesc* CNatTableDesc::piFindItem(const char16_t* name) const { return piHandOut(pFindItem(TextOf(name))); }
+IItemDesc* CNatTableDesc::piFindItem(const char16_t* name) const {
+    return piHandOut(pFindItem(TextOf(name)));
+}
 IItemDesc* CNatTableDesc::piGetIdentifyingItem() const { return piHandOut(pGetIdentifyingItem()); }
 
 IConnectionDesc* CNatTableDesc::piGetConnectionDesc() const {

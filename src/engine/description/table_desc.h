@@ -103,7 +103,8 @@ private:
     using ItemList = std::vector<Ref<CNatColumnDesc>>;
 
     CNatString UnusedName(TextView name) const;
-    CNatColumnDesc* pRefreshItem(const CNatDescSnapshot& query, const ISelectEntry& entry, Ref<CNatColumnDesc> item);
+    CNatColumnDesc* pRefreshItem(const CNatDescSnapshot& query, const ISelectEntry& entry,
+                                 Ref<CNatColumnDesc> item);
     void RefileKeysAndMemos();
     void TakeQueryOrder(const CNatDescSnapshot& query, std::span<CNatColumnDesc* const> itemOfEntry);
 

@@ -70,12 +70,14 @@ void CNatTableDesc::RefileKeysAndMemos() {
     }
 }
 
-void CNatTableDesc::TakeQueryOrder(const CNatDescSnapshot& query, std::span<CNatColumnDesc* const> itemOfEntry) {
+void CNatTableDesc::TakeQueryOrder(const CNatDescSnapshot& query,
+                                   std::span<CNatColumnDesc* const> itemOfEntry) {
     m_identifyingItem = nullptr;
     for (const auto& order : query.OrderByEntries()) {
         const int32_t index = order->nGetSelectIndex();
         if (index < 0 || std::cmp_greater_equal(index, itemOfEntry.size()) || !itemOfEntry[index]) continue;
-        itemOfEntry[index]->SetSortOrder(order->bIsDescending() ? SortOrder::Descending : SortOrder::Ascending);
+        itemOfEntry[index]->SetSortOrder(order->bIsDescending() ? SortOrder::Descending
+                                                                : SortOrder::Ascending);
         if (order == query.OrderByEntries().front()) m_identifyingItem = itemOfEntry[index];
     }
 }

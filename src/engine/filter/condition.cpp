@@ -22,7 +22,8 @@ bool bHasNoText(const CNatValue& value) { return value.isNull() || value.bytes()
 
 bool bSortsDescending(const CNatColumnValue& column) {
     const CNatRecordContext& record = column.Owner();
-    return record.bIsQueryBased() ? record.bQuerySortsDescending(column) : column.Item().bIsDescending(kWholeKey);
+    return record.bIsQueryBased() ? record.bQuerySortsDescending(column)
+                                  : column.Item().bIsDescending(kWholeKey);
 }
 
 }  // namespace
@@ -43,7 +44,8 @@ bool bIsAlwaysTrue(ConditionOp op, const CNatConnection& connection, const CNatT
     if (value.type() == TypeCode::Boolean) return !value.isNull() && lower == bIsZeroValue(value);
     if (!bIsTextType(value.type())) return false;
     if (value.isNull()) return lower == connection.bNullsSortFirst();
-    return lower ? bIsEmptyValue(value) : value.text().starts_with(u'\uFFFF') || value.ansiText().starts_with('\xFF');
+    return lower ? bIsEmptyValue(value)
+                 : value.text().starts_with(u'\uFFFF') || value.ansiText().starts_with('\xFF');
 }
 
 CNatCondition::CNatCondition(ConditionOp op) : m_op(op) {}
@@ -52,7 +54,8 @@ CNatCondition::~CNatCondition() = default;
 
 Ref<CNatCondition> CNatCondition::piNewLeaf(ConditionOp op, CNatColumnValue& column, Ref<CNatValue> value,
                                             ConditionFlags flags) {
-    if (flags.has(ConditionFlag::EmptyIsNoPrefix) && bIsPlainTextColumn(column.nGetItemType()) && bHasNoText(*value)) {
+    if (flags.has(ConditionFlag::EmptyIsNoPrefix) && bIsPlainTextColumn(column.nGetItemType()) &&
+        bHasNoText(*value)) {
         flags.clear(ConditionFlag::Generic);
     }
     Ref<CNatCondition> leaf = new CNatCondition(op);
@@ -62,7 +65,8 @@ Ref<CNatCondition> CNatCondition::piNewLeaf(ConditionOp op, CNatColumnValue& col
     return leaf;
 }
 
-Ref<CNatCondition> CNatCondition::piNewNode(ConditionOp op, Ref<CNatCondition> left, Ref<CNatCondition> right) {
+Ref<CNatCondition> CNatCondition::piNewNode(ConditionOp op, Ref<CNatCondition> left,
+                                            Ref<CNatCondition> right) {
     if (!left || !right) return left ? left : right;
     Ref<CNatCondition> node = new CNatCondition(op);
     node->m_left = std::move(left);
@@ -78,8 +82,8 @@ Ref<CNatCondition> CNatCondition::piNewNot(Ref<CNatCondition> operand) {
 
 Ref<CNatCondition> CNatCondition::piNewCompiledLeaf(IQueryAnalysis& expression, CNatRecordContext& record) {
     Ref<CNatCondition> leaf = new CNatCondition(ConditionOp::Compiled);
-    leaf->m_expression =
-        MakeRef<CNatDescSnapshot>(expression, expression.piGetOwner(), CNatDescSnapshot::Scope::ConditionOnly);
+    leaf->m_expression = MakeRef<CNatDescSnapshot>(expression, expression.piGetOwner(),
+                                                   CNatDescSnapshot::Scope::ConditionOnly);
     leaf->m_expression->SetHeldObject(&record);
     return leaf;
 }
@@ -104,14 +108,16 @@ Ref<CNatCondition> CNatCondition::piTurnEqualsIntoRange(ConditionOp op) {
 
     if (bSortsDescending(*m_column)) op = nMirrorOperator(op);
     Ref<CNatCondition> range = piNewLeaf(op, *m_column, m_value, m_flags);
-    const bool isTextPrefix = bIsGeneric() && bTakesTextPrefix(m_column->nGetItemType()) && !m_value->isNull();
+    const bool isTextPrefix =
+        bIsGeneric() && bTakesTextPrefix(m_column->nGetItemType()) && !m_value->isNull();
 
     // Texts that start with a prefix are greater than it, yet do not come after its rows.
     if (isTextPrefix && op == ConditionOp::Greater) return piNewNode(ConditionOp::And, piNewNot(this), range);
     return range;
 }
 
-bool CNatCondition::bAppendConditionSql(CNatSqlDialect& dialect, EmptyValues empties, CNatErrorInfo* error) const {
+bool CNatCondition::bAppendConditionSql(CNatSqlDialect& dialect, EmptyValues empties,
+                                        CNatErrorInfo* error) const {
     const ConditionTerm term = FoldCondition(*this, empties);
     if (term.op == ConditionOp::False) dialect.AppendSqlText(u"0=1");
     if (term.bIsConstant()) return true;

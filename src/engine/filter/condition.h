@@ -79,7 +79,7 @@ public:
     CNatCondition* pGetRight() const { return m_right.get(); }
     CNatColumnValue* pGetColumn() const { return m_column.get(); }
     CNatValue* pGetValue() const { return m_value.get(); }
- const CNatDescSnapshot* pGetExpression() const { return m_expression.get(); }
+    const CNatDescSnapshot* pGetExpression() const { return m_expression.get(); }
 
     // Whether a row in which `column` is NULL may satisfy this leaf. True when that is not known.
     bool bNullMatches(const CNatColumnValue& column) const;
@@ -94,8 +94,6 @@ public:
     bool bAppendConditionSql(CNatSqlDialect& dialect, EmptyValues empties, CNatErrorInfo* error) const;
 
 private:
-    
-
     explicit CNatCondition(ConditionOp op);
 
     ConditionOp m_op;

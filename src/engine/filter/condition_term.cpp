@@ -24,7 +24,9 @@ public:
     // The operator, or the constant that the value alone makes of the comparison.
     ConditionOp NormaliseComparison() const {
         if (m_column.nGetValueType() == TypeCode::Boolean && m_value.hasValue()) return BooleanOperator();
-        if (bIsPlainTextType(m_column.nGetValueType()) && bIsAlwaysTrue(m_op, m_connection, m_value)) return True;
+        if (bIsPlainTextType(m_column.nGetValueType()) && bIsAlwaysTrue(m_op, m_connection, m_value)) {
+            return True;
+        }
         const ConditionOp openAtNull = m_connection.bNullsSortFirst() ? GreaterOrEqual : LessOrEqual;
         return m_op == openAtNull && m_column.bIsEmptyColumnValue(m_value) ? True : m_op;
     }
@@ -80,7 +82,8 @@ private:
         if (flags.has(ConditionFlag::LowerBound)) {
             return bIsOneOf(m_op, Equal, GreaterOrEqual) && bIsEmptyOrZeroValue(m_value);
         }
-        const bool testsExpressions = !bIsOneOf(m_connection.nGetDbmsKind(), DbmsKind::Kind8, DbmsKind::Informix);
+        const bool testsExpressions =
+            !bIsOneOf(m_connection.nGetDbmsKind(), DbmsKind::Kind8, DbmsKind::Informix);
         if (m_column.bIsComputedColumn() && !testsExpressions) return false;
         return m_connection.bNullsSortFirst() ? bIsOneOf(m_op, Less, LessOrEqual)
                                               : bIsOneOf(m_op, Greater, GreaterOrEqual);
@@ -140,11 +143,7 @@ ConditionItems ConditionItemsOf(const ConditionTerm& term) {
     const ConditionItems first = ConditionItemsOf(term.operands.front());
     if (term.operands.size() == 1) return first;
     const ConditionItems second = ConditionItemsOf(term.operands.back());
-    if (term.op == And) {
-        items.Merge(MergeMode::And, &first, &second);
-    } else {
-        for (const auto& [column, mayBeNull] : first) items.Add(column, mayBeNull || second.bGetFlag(column));
-    }
+    items.Merge(term.op == And ? MergeMode::And : MergeMode::Or, &first, &second);
     return items;
 }
 

@@ -49,8 +49,9 @@ std::optional<DateRange> DateRangeOf(TextView prefix, ColumnType type) {
     CNatTmDateTime start;
     CNatTmDateTime end;
     start.ParseDate(prefix);
-    if (prefix.size() >= complete || !start.bIsValid() || !end.bParseDatePrefixUpperBound(prefix))
+    if (prefix.size() >= complete || !start.bIsValid() || !end.bParseDatePrefixUpperBound(prefix)) {
         return std::nullopt;
+    }
     const auto valueOf = [type](const CNatTmDateTime& time) {
         return type == ColumnType::Date ? CNatTypedValue::FromText(time.FormatDate(), TypeCode::WideDateText)
                                         : CNatTypedValue::From(time.ToDateTime());
@@ -73,8 +74,9 @@ public:
 
     bool AppendConditionSql() {
         if (!bNameColumn(m_leaf.nGetOperator(), m_columnText)) return false;
-        if (m_term.op == IsNull || m_term.op == IsNotNull)
+        if (m_term.op == IsNull || m_term.op == IsNotNull) {
             return Append(m_columnText, FormOf(m_term.op).text);
+        }
         if (!m_term.orNull) return AppendComparison();
         CNatString tested;
         return bNameColumn(IsNull, tested) && Append(u"(") && AppendComparison() &&
@@ -109,8 +111,9 @@ private:
                 m_leaf.bIsGeneric() || m_dialect.Connection().nGetDbmsKind() == DbmsKind::Informix;
             return like && bIsEquality() ? AppendLike() : AppendValueComparison(m_term.op, m_value);
         }
-        if (!m_leaf.bIsGeneric() || m_term.op != Equal)
+        if (!m_leaf.bIsGeneric() || m_term.op != Equal) {
             return Append(m_columnText, FormOf(m_term.op).text, u"''");
+        }
         const bool quoted = TextView(u"\"]`").find(m_columnText.view().back()) != kNotFound;
         return Append(m_columnText, quoted ? u"" : u" ", u"LIKE '%%'");
     }
@@ -182,8 +185,9 @@ bool bWrite(const ConditionTerm& term, ConditionOp parent, CNatSqlDialect& diale
     const bool bracketed = term.op == Not || parent == And || (parent == Not && term.op != Compiled);
     if (term.op == Not) dialect.AppendSqlText(FormOf(Not).text);
     if (bracketed) dialect.AppendSqlText(u"(");
-    if (term.op == Compiled && !dialect.bAppendDescribedCondition(*term.leaf->pGetExpression(), error))
+    if (term.op == Compiled && !dialect.bAppendDescribedCondition(*term.leaf->pGetExpression(), error)) {
         return false;
+    }
     for (const ConditionTerm& operand : term.operands) {
         if (&operand != &term.operands.front()) dialect.AppendSqlText(FormOf(term.op).text);
         if (!bWrite(operand, term.op, dialect, error)) return false;

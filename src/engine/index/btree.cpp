@@ -31,11 +31,15 @@ CBTree::CBTree(size_t keySize, size_t dataSize, int32_t order)
 
 // ---- Nodes ----
 
-CBTree::Node* CBTree::pNewNode(bool leaf) { return new ((leaf ? m_leaves : m_branches).pAllocElement()) Node{0, leaf}; }
+CBTree::Node* CBTree::pNewNode(bool leaf) {
+    return new ((leaf ? m_leaves : m_branches).pAllocElement()) Node{0, leaf};
+}
 
 void CBTree::FreeNode(Node* node) { (node->leaf ? m_leaves : m_branches).FreeElement(node); }
 
-size_t CBTree::nItemSize(const Node& node) const { return node.leaf ? m_entrySize : m_linkOffset + sizeof(Link); }
+size_t CBTree::nItemSize(const Node& node) const {
+    return node.leaf ? m_entrySize : m_linkOffset + sizeof(Link);
+}
 
 std::byte* CBTree::pItem(const Node& node, int32_t index) const {
     return reinterpret_cast<std::byte*>(const_cast<Node*>(&node) + 1) + index * nItemSize(node);
@@ -81,7 +85,9 @@ void CBTree::RefreshLink(Node& branch, int32_t index) {
     const Node& child = *link.child;
     std::memcpy(pItem(branch, index), pItem(child, 0), m_entrySize);
     link.count = 0;
-    for (int32_t item = 0; item < child.size; ++item) link.count += child.leaf ? 1 : LinkOf(child, item).count;
+    for (int32_t item = 0; item < child.size; ++item) {
+        link.count += child.leaf ? 1 : LinkOf(child, item).count;
+    }
 }
 
 // ---- Building and searching ----
@@ -102,7 +108,8 @@ void CBTree::BTreeBuildSorted(Bytes entries) {
         std::memcpy(pItem(leaf, leaf.size++), &entries[item * m_entrySize], m_entrySize);
     });
     while (level.size() > 1) {
-        level = buildLevel(level.size(), false, [&](Node& branch, size_t item) { AddLink(branch, branch.size, *level[item]); });
+        level = buildLevel(level.size(), false,
+                           [&](Node& branch, size_t item) { AddLink(branch, branch.size, *level[item]); });
     }
     m_root = level.empty() ? nullptr : level.front();
     m_cursor = m_count = static_cast<int32_t>(count);
@@ -249,10 +256,13 @@ bool CBTree::bBTreeSkip(int32_t count, int32_t& moved, SkipOptions options) {
     if (options.has(SkipOption::Keys)) {
         rank = nSkipKeys(count, lastRank, moved);
     } else {
-        rank = static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_cursor} + count, 0, std::max(lastRank, m_cursor)));
+        rank = static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t{m_cursor} + count, 0, std::max(lastRank, m_cursor)));
         moved = rank - m_cursor;
     }
-    if (rank > lastRank || (moved != count && (moved == 0 || !options.has(SkipOption::Partial)))) return false;
+    if (rank > lastRank || (moved != count && (moved == 0 || !options.has(SkipOption::Partial)))) {
+        return false;
+    }
     m_cursor = rank;
     return true;
 }

@@ -13,7 +13,8 @@ namespace zdoldb {
 enum class FindOption : uint32_t {
     // Finds nothing when the key is absent.
     Exact = 1,
-    // The key's last entry, or the last of a smaller key, instead of the first of the key or of a greater one.
+    // The key's last entry, or the last of a smaller key, instead of the first of the key or of a greater
+    // one.
     Backward = 2,
 };
 ZDOLDB_FLAGS(FindOptions, FindOption)

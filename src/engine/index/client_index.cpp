@@ -5,7 +5,6 @@
 #include "engine/index/btree_index.h"
 #include "engine/index/sorted_array_index.h"
 
-
 namespace zdoldb {
 
 std::unique_ptr<CClientIndex> CClientIndex::Create(CNatRowCache& cache, CNatColumnValue& column) {
@@ -39,7 +38,8 @@ int32_t CClientIndex::nMoveClientIndex(Direction direction, int64_t count, const
 int64_t CClientIndex::nTargetPosition(Direction direction, int64_t count, const CNatPositionState& search) {
     if (direction == Direction::First || direction == Direction::Last) {
         const bool searching = search.value().type() != TypeCode::None;
-        const Range range = searching ? EqualRange(search.value(), search.match()) : Range{0, nClientIndexCount()};
+        const Range range =
+            searching ? EqualRange(search.value(), search.match()) : Range{0, nClientIndexCount()};
         return direction == Direction::First ? range.begin + count - 1 : range.end - count;
     }
     if (!m_onRow && count == 0) return kNoRow;
@@ -47,11 +47,12 @@ int64_t CClientIndex::nTargetPosition(Direction direction, int64_t count, const 
     return nClientIndexPosition() + count - (m_onRow ? 0 : 1);
 }
 
-bool CClientIndex::bSeekClientIndex(const CNatRecordSnapshot& sought, int32_t likelyRow, uint32_t equalRowsBefore, bool& found,
-                                    CNatErrorInfo* error) {
+bool CClientIndex::bSeekClientIndex(const CNatRecordSnapshot& sought, int32_t likelyRow,
+                                    uint32_t equalRowsBefore, bool& found, CNatErrorInfo* error) {
     CNatTypedValue value;
     if (!sought.bReadSnapshotColumn(m_column, value, error)) return false;
-    found = m_cache.bMoveAndCompare(likelyRow, sought) ? bSeekRow(likelyRow, value) : bSeekRecord(sought, value, equalRowsBefore);
+    found = m_cache.bMoveAndCompare(likelyRow, sought) ? bSeekRow(likelyRow, value)
+                                                       : bSeekRecord(sought, value, equalRowsBefore);
     return true;
 }
 
@@ -60,8 +61,11 @@ bool CClientIndex::bSeekRow(int32_t row, const CNatTypedValue& value) {
     return bSettle(position, bIsFiledAt(row, position));
 }
 
-bool CClientIndex::bSeekRecord(const CNatRecordSnapshot& sought, const CNatTypedValue& value, uint32_t equalRowsBefore) {
- const auto isSoughtAt = [&](int32_t position) { return m_cache.bMoveAndCompare(nRowAt(position), sought); };
+bool CClientIndex::bSeekRecord(const CNatRecordSnapshot& sought, const CNatTypedValue& value,
+                               uint32_t equalRowsBefore) {
+    const auto isSoughtAt = [&](int32_t position) {
+        return m_cache.bMoveAndCompare(nRowAt(position), sought);
+    };
     const Range range = EqualRange(value, KeyMatch::Whole);
     int32_t position = range.begin;
     while (position < range.end && !isSoughtAt(position)) ++position;
@@ -77,8 +81,6 @@ bool CClientIndex::bSeekRecord(const CNatRecordSnapshot& sought, const CNatTyped
 }
 
 int32_t CClientIndex::nClientIndexRow() const { return m_onRow ? nRowAt(nClientIndexPosition()) : kNoRow; }
-
-
 
 bool CClientIndex::bIsFiledAt(int32_t row, int32_t position) const {
     return position < nClientIndexCount() && nRowAt(position) == row;

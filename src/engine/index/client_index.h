@@ -38,9 +38,11 @@ public:
     // that cannot be made in full answers kNoRow and leaves the cursor.
     int32_t nMoveClientIndex(Direction direction, int64_t count, const CNatPositionState& search);
 
-    // Puts the cursor on the row that equals `sought`, memos included, or else where that row stood. Among identical rows it is `likelyRow` when that is one of them,
-    // else the one that `equalRowsBefore` of them precede.
-    bool bSeekClientIndex(const CNatRecordSnapshot& sought, int32_t likelyRow, uint32_t equalRowsBefore, bool& found, CNatErrorInfo* error);
+    // Puts the cursor on the row that equals `sought`, memos included, or else where that row stood. Among
+    // identical rows it is `likelyRow` when that is one of them, else the one that `equalRowsBefore` of them
+    // precede.
+    bool bSeekClientIndex(const CNatRecordSnapshot& sought, int32_t likelyRow, uint32_t equalRowsBefore,
+                          bool& found, CNatErrorInfo* error);
 
     virtual int32_t nClientIndexCount() const = 0;
 
@@ -83,12 +85,12 @@ private:
     int64_t nTargetPosition(Direction direction, int64_t count, const CNatPositionState& search);
     bool bSeekRow(int32_t row, const CNatTypedValue& value);
     bool bSeekRecord(const CNatRecordSnapshot& sought, const CNatTypedValue& value, uint32_t equalRowsBefore);
-    
+
     bool bIsFiledAt(int32_t row, int32_t position) const;
     bool bSettle(int32_t position, bool onRow);
 
     bool m_onRow = false;
- int32_t m_removedRow = kNoRow;  // the one that was under the cursor
+    int32_t m_removedRow = kNoRow;  // the one that was under the cursor
 };
 
 }  // namespace zdoldb

@@ -22,7 +22,9 @@ struct Tie {
 
 uint64_t nWordOf(const std::byte* bytes, size_t size) {
     uint64_t word = 0;
-    for (size_t index = 0; index < size; ++index) word = word << CHAR_BIT | std::to_integer<uint64_t>(bytes[index]);
+    for (size_t index = 0; index < size; ++index) {
+        word = word << CHAR_BIT | std::to_integer<uint64_t>(bytes[index]);
+    }
     return word;
 }
 
@@ -33,7 +35,8 @@ void SortByNextWord(Tie tie, size_t entrySize, std::vector<Tie>& ties) {
     if (tie.sorted + wordSize == entrySize) return;
 
     for (auto first = tie.items.begin(); first != tie.items.end();) {
-        const auto end = std::find_if(first, tie.items.end(), [&](const Item& item) { return item.word != first->word; });
+        const auto end =
+            std::find_if(first, tie.items.end(), [&](const Item& item) { return item.word != first->word; });
         if (end - first > 1) ties.push_back({{first, end}, tie.sorted + wordSize});
         first = end;
     }

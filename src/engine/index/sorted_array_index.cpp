@@ -50,7 +50,9 @@ bool CSortedArrayIndex::bBuildClientIndex(CNatErrorInfo* error) {
 CClientIndex::Range CSortedArrayIndex::EqualRange(const CNatTypedValue& value, KeyMatch match) {
     const CNatTypedValue sought = Comparable(value);
     const auto countBelow = [&](int limit) {
-        const auto isBelow = [&](const Entry& entry) { return nCompareMemos(entry.value, sought, match) < limit; };
+        const auto isBelow = [&](const Entry& entry) {
+            return nCompareMemos(entry.value, sought, match) < limit;
+        };
         return static_cast<int32_t>(std::ranges::partition_point(m_entries, isBelow) - m_entries.begin());
     };
     return {countBelow(0), countBelow(1)};

@@ -47,9 +47,7 @@ void CNatColumnValue::SetQualifier(TextView name, TextView quotedName) {
 
 CNatConnection& CNatColumnValue::Connection() const { return m_owner->Connection(); }
 
-TextView CNatColumnValue::pszGetSqlName() const {
-    return SqlNameOf(*m_item);
-}
+TextView CNatColumnValue::pszGetSqlName() const { return SqlNameOf(*m_item); }
 
 const CNatString* CNatColumnValue::pszGetQualifiedName(CNatErrorInfo* error) {
     if (!m_qualifiedName.empty()) return &m_qualifiedName;
@@ -57,7 +55,9 @@ const CNatString* CNatColumnValue::pszGetQualifiedName(CNatErrorInfo* error) {
     if (m_owner->bIsQueryBased()) {
         name = m_quotedQualifier;
         const TextView table = TextOf(m_item->pszGetTableName());
-        if (name.empty() && !table.empty() && !Connection().bQuoteIdentifier(table, name, error)) return nullptr;
+        if (name.empty() && !table.empty() && !Connection().bQuoteIdentifier(table, name, error)) {
+            return nullptr;
+        }
     }
     m_qualifiedName = name.AppendSeparated(u".", m_quotedSqlName);
     return &m_qualifiedName;

@@ -180,9 +180,9 @@ public:
 
 private:
     // What, besides NULL, is an empty value of the column.
- enum class Emptiness { OnlyNull, ByContent, ByLength };
+    enum class Emptiness { OnlyNull, ByContent, ByLength };
 
- Emptiness nEmptiness() const;
+    Emptiness nEmptiness() const;
     bool bReadMemo(CNatTypedValue& value, CNatErrorInfo* error) const;
     bool bReadCompositeKey(CNatTypedValue& value, CNatErrorInfo* error) const;
     bool bWriteKeyBytes(std::span<std::byte> key, CNatErrorInfo* error) const;
@@ -190,7 +190,7 @@ private:
     bool bMemoChangesTo(const CNatTypedValue& value, bool empty) const;
     bool bAssignToBuffer(const CNatTypedValue& value, CNatErrorInfo* error);
     void SetBufferNull(bool null);
- CNatString DumpValue() const;
+    CNatString DumpValue() const;
 
     HostRef<IItemDesc> m_item;
     Ref<CNatColumnDesc> m_columnDesc;
@@ -198,7 +198,7 @@ private:
     uint32_t m_ordinal = 0;
     std::vector<CNatColumnValue*> m_components;
     Ref<CNatRecordBuffer> m_record;  // which the value buffer points into
- Ref<CNatValue> m_value;
+    Ref<CNatValue> m_value;
     MemoEdit m_memoEdit;
 
     CNatString m_quotedItemName;

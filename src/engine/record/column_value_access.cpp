@@ -68,7 +68,8 @@ bool CNatColumnValue::bWriteValue(const CNatTypedValue& value, CNatErrorInfo* er
         return bAssignToBuffer(value, error);
     }
     if (!m_record->bStore(*m_item, value)) {
-        return m_value->RaiseConversionError(nValueOf(value.type()), DumpTypedValue(value), Unit::Value, Site{3}, error);
+        return m_value->RaiseConversionError(nValueOf(value.type()), DumpTypedValue(value), Unit::Value,
+                                             Site{3}, error);
     }
     SetBufferNull(!value.hasValue());
     return true;
@@ -176,6 +177,8 @@ CNatString CNatColumnValue::DumpValue() const {
                       value.data().value_or(ByteView()).size());
 }
 
-CNatString CNatColumnValue::Dump() const { return Concat(u"<", pszGetItemName(), u"> = <", DumpValue(), u">"); }
+CNatString CNatColumnValue::Dump() const {
+    return Concat(u"<", pszGetItemName(), u"> = <", DumpValue(), u">");
+}
 
 }  // namespace zdoldb

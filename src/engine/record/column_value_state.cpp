@@ -10,9 +10,9 @@
 namespace zdoldb {
 namespace {
 
-
-
-bool bIsBinaryColumn(ColumnType type) { return bIsOneOf(type, ColumnType::CountedBinary, ColumnType::BinaryMemo); }
+bool bIsBinaryColumn(ColumnType type) {
+    return bIsOneOf(type, ColumnType::CountedBinary, ColumnType::BinaryMemo);
+}
 
 // A time that is kept in a date-time column is no date: midnight is a value.
 bool bHoldsDates(ColumnType item, ColumnType link) {
@@ -75,8 +75,12 @@ bool CNatColumnValue::bIsEmptyColumnValue(const CNatTypedValue& value) const {
     if (value.type() == TypeCode::DateTime) return value.raw<CNatDateTime>() == CNatDateTime();
 
     // A mandatory column keeps its empty text, since NULL would be refused.
-    const auto keepsEmptyText = [](ColumnType type) { return bIsTextColumn(type) || type == ColumnType::Time; };
-    if (!bAllowsDuplicates() && (keepsEmptyText(nGetItemType()) || keepsEmptyText(nCheckItemLink()))) return false;
+    const auto keepsEmptyText = [](ColumnType type) {
+        return bIsTextColumn(type) || type == ColumnType::Time;
+    };
+    if (!bAllowsDuplicates() && (keepsEmptyText(nGetItemType()) || keepsEmptyText(nCheckItemLink()))) {
+        return false;
+    }
     return bHasEmptyText(value);
 }
 

@@ -36,7 +36,9 @@ ColumnList QueryOrder(const CNatRecordContext& record) {
 // A composite key is passed over when one of its components is listed already.
 void AddKeyItem(ColumnList& items, CNatColumnValue* column) {
     const auto parts = column->bIsCompositeKey() ? column->Components() : std::span(&column, 1);
-    if (std::ranges::find_first_of(items, parts) == items.end()) items.insert(items.end(), parts.begin(), parts.end());
+    if (std::ranges::find_first_of(items, parts) == items.end()) {
+        items.insert(items.end(), parts.begin(), parts.end());
+    }
 }
 
 }  // namespace
@@ -45,8 +47,10 @@ std::vector<CNatColumnValue*> ChooseKeyItems(const CNatRecordContext& record) {
     if (CNatColumnValue* identity = record.pGetIdentityColumn()) return {identity};
 
     ColumnList items;
-    const ColumnList uniqueKeys = ColumnsWhere(record, [](auto& column) { return column.Item().bIsUniqueKey(); });
-    if (const auto key = std::ranges::find_if(uniqueKeys, &CNatColumnValue::nGetKeyState); key != uniqueKeys.end()) {
+    const ColumnList uniqueKeys =
+        ColumnsWhere(record, [](auto& column) { return column.Item().bIsUniqueKey(); });
+    if (const auto key = std::ranges::find_if(uniqueKeys, &CNatColumnValue::nGetKeyState);
+        key != uniqueKeys.end()) {
         AddKeyItem(items, *key);
         return items;
     }

@@ -15,7 +15,8 @@ namespace zdoldb {
 namespace {
 
 CNatColumnValue* pFirstOf(std::span<const Ref<CNatColumnValue>> columns, auto matches) {
-    const auto found = std::ranges::find_if(columns, [&](const auto& column) { return std::invoke(matches, *column); });
+    const auto found =
+        std::ranges::find_if(columns, [&](const auto& column) { return std::invoke(matches, *column); });
     return found == columns.end() ? nullptr : found->get();
 }
 
@@ -82,7 +83,9 @@ void CNatRecordContext::LinkComponents(CNatColumnValue& key) {
 }
 
 void CNatRecordContext::BindColumnDescs(const CNatTableDesc& bound) {
-    for (CNatColumnValue* column : m_fieldColumns) column->SetColumnDesc(pColumnDescOf(column->Item(), &bound));
+    for (CNatColumnValue* column : m_fieldColumns) {
+        column->SetColumnDesc(pColumnDescOf(column->Item(), &bound));
+    }
 }
 
 void CNatRecordContext::RebuildStorage() {
@@ -139,7 +142,8 @@ bool CNatRecordContext::bSortCoversUniqueKey(Columns sortItems, const ConditionI
     return pFirstOf(m_columns, [&](const CNatColumnValue& key) {
         const auto separatesRows = [&](const CNatColumnValue* part) {
             return std::ranges::find(sortItems, part) != sortItems.end() &&
-                   (key.nGetKeyState() || !part->bAllowsDuplicates() || (nullMatches && !nullMatches->bGetFlag(part)));
+                   (key.nGetKeyState() || !part->bAllowsDuplicates() ||
+                    (nullMatches && !nullMatches->bGetFlag(part)));
         };
         return key.bIsUniqueKey() && key.bHasComponent(*sortItems.back()) &&
                std::ranges::all_of(key.Components(), separatesRows);
@@ -164,7 +168,8 @@ bool CNatRecordContext::bSetCurrentRecordBuffer(const CNatRecordBuffer& record, 
 }
 
 bool CNatRecordContext::bReadRow(IRowSource& source, CNatErrorInfo* error) {
-    return std::ranges::all_of(m_fieldColumns, [&](auto* column) { return column->bReadFromRow(source, error); });
+    return std::ranges::all_of(m_fieldColumns,
+                               [&](auto* column) { return column->bReadFromRow(source, error); });
 }
 
 bool CNatRecordContext::SaveOriginalValues(CNatErrorInfo* error) {
@@ -178,7 +183,9 @@ bool CNatRecordContext::RestoreCurrentValues(CNatErrorInfo* error) {
 }
 
 bool CNatRecordContext::bKeepRecord(KeptRecord& kept, CNatErrorInfo* error) const {
-    kept = {m_current->piCloneSnapshot(kWholeSnapshot, error), m_original->piCloneSnapshot(kWholeSnapshot, error), {},
+    kept = {m_current->piCloneSnapshot(kWholeSnapshot, error),
+            m_original->piCloneSnapshot(kWholeSnapshot, error),
+            {},
             m_hasOriginalValues};
     for (const CNatColumnValue* memo : m_memoColumns) kept.memoEdits.push_back(memo->GetMemoEdit());
     return kept.current && kept.original;
@@ -207,10 +214,13 @@ bool CNatRecordContext::bMatchesRecord(const CNatPositionState& search, CNatErro
 
 CNatString CNatRecordContext::DumpRecord() const {
     const CNatPositionKey* key = m_current->pGetKey();
-    CNatString text = Concat(u"<Record ID> : ", key ? key->Dump() : u"NULL", u"\n<NullValuesFlags (0=NULL)> :");
+    CNatString text =
+        Concat(u"<Record ID> : ", key ? key->Dump() : u"NULL", u"\n<NullValuesFlags (0=NULL)> :");
     for (const std::byte flags : CurrentRecord().NullFlags()) {
         text += u' ';
-        for (int bit = CHAR_BIT - 1; bit >= 0; --bit) text += std::to_integer<int>(flags >> bit) & 1 ? u'1' : u'0';
+        for (int bit = CHAR_BIT - 1; bit >= 0; --bit) {
+            text += std::to_integer<int>(flags >> bit) & 1 ? u'1' : u'0';
+        }
     }
     for (const CNatColumnValue* column : m_fieldColumns) text += u"\n" + column->Dump();
     return text;

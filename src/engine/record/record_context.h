@@ -129,7 +129,6 @@ public:
     CNatString DumpRecord() const;
 
 private:
-    
     bool bAddColumn(IItemDesc& item, const CNatTableDesc* bound, CNatErrorInfo* error);
     void LinkComponents(CNatColumnValue& key);
     CNatColumnValue* pFindQueryColumn(const IItemDesc& item) const;

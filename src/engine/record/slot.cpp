@@ -11,8 +11,6 @@
 namespace zdoldb {
 namespace {
 
-
-
 IItemConverter* piConverterOf(const IItemDesc& item) {
     return item.nGetTypeCode() == ColumnType::Converted32 ? item.piGetFirstConverter()
                                                           : item.piGetSecondConverter();
@@ -35,7 +33,8 @@ bool bWriteThroughConverter(std::span<std::byte> slot, const IItemDesc& item, co
     IItemConverter* converter = piConverterOf(item);
     std::vector<std::byte> bytes(slot.size());
     CXError reason;
-    if (!converter || !converter->bValueToBytes(&value, bytes.data(), static_cast<uint32_t>(bytes.size()), &reason)) {
+    if (!converter ||
+        !converter->bValueToBytes(&value, bytes.data(), static_cast<uint32_t>(bytes.size()), &reason)) {
         return false;
     }
     FillSlot(slot, bytes);
@@ -73,7 +72,8 @@ bool bReportUnreadable(const IItemDesc& item, CNatErrorInfo* error) {
         .bReport(error);
 }
 
-bool bReadThroughConverter(ByteView slot, const IItemDesc& item, CNatTypedValue& value, CNatErrorInfo* error) {
+bool bReadThroughConverter(ByteView slot, const IItemDesc& item, CNatTypedValue& value,
+                           CNatErrorInfo* error) {
     IItemConverter* converter = piConverterOf(item);
     if (!converter) return bReportUnreadable(item, error);
     CXError reason;
@@ -85,8 +85,6 @@ bool bReadThroughConverter(ByteView slot, const IItemDesc& item, CNatTypedValue&
 }
 
 }  // namespace
-
-
 
 void WriteSlotBytes(std::span<std::byte> slot, ColumnType type, ByteView bytes) {
     switch (type) {
@@ -124,7 +122,8 @@ bool bReadSlot(ByteView slot, const IItemDesc& item, CNatTypedValue& value, CNat
         case ColumnType::Decimal: value.SetDecimal(slot, ColumnShape::Of(item).AsDecimal()); return true;
         case ColumnType::Converted32:
         case ColumnType::Converted33: return bReadThroughConverter(slot, item, value, error);
-        default: return value.bSetFromSlot(slot, nValueTypeOfColumnType(column)) || bReportUnreadable(item, error);
+        default:
+            return value.bSetFromSlot(slot, nValueTypeOfColumnType(column)) || bReportUnreadable(item, error);
     }
 }
 

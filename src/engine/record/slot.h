@@ -16,8 +16,6 @@ inline bool bEqualBytes(ByteView a, ByteView b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
-
-
 // Fills a slot from bytes that already have the column's type. A text keeps room for its terminator.
 void WriteSlotBytes(std::span<std::byte> slot, ColumnType type, ByteView bytes);
 
