@@ -23,7 +23,7 @@ public:
     VariantSize GetParameterSize() const { return m_parameterSize; }
 
     // As `bPrepareOutput`, but a long binary fills the VARIANT too: a parameter has no other way.
-    bool bPrepareParameter(CNatErrorInfo* error);
+    bool bPrepareParameter(CNatErrorInfo* error) { return GetAsVariant(error); }
 
 private:
     bool SetFromVariant(CNatErrorInfo* error) override;
@@ -40,7 +40,7 @@ private:
     bool bPutText(Variant text);
     bool bPutAnsiText(CNatErrorInfo* error);
     bool bPutBytes(CNatErrorInfo* error);
-    bool bPutThroughTypedValue(CNatErrorInfo* error);
+    bool bPutTypedValue(CNatTypedValue value, CNatErrorInfo* error);
     bool VariantDecimalFromText(TextView text, CNatErrorInfo* error);
     bool VariantDateFromValue(TextView text, CNatErrorInfo* error);
 
@@ -50,6 +50,7 @@ private:
 
     Variant m_variant;
     VariantSize m_parameterSize;
+    CNatTypedValue m_converted;  // kept from row to row, since a decimal allocates
 };
 
 }  // namespace zdoldb

@@ -188,6 +188,7 @@ public:
     bool bSetI16(int16_t value, CNatErrorInfo* error) { return bSetScalar(value, error); }
     bool bSetU32(uint32_t value, CNatErrorInfo* error) { return bSetScalar(value, error); }
     bool bSetI32(int32_t value, CNatErrorInfo* error) { return bSetScalar(value, error); }
+    bool bSetI64(int64_t value, CNatErrorInfo* error) { return bSetScalar(value, error); }
     bool bSetFloat(float value, CNatErrorInfo* error) { return bSetScalar(value, error); }
     bool bSetDouble(double value, CNatErrorInfo* error) { return bSetScalar(value, error); }
     bool bSetDateTime(CNatDateTime value, CNatErrorInfo* error) { return bSetScalar(value, error); }

@@ -39,6 +39,9 @@ Status nBytesToVariant(ByteView bytes, Variant& variant);
 // A VT_BSTR of the UTF-16 units in `units`, which need not be aligned.
 Variant UnitsToVariant(ByteView units);
 
+// What an error shows of a value.
+inline constexpr size_t kMaxTraceLength = 255;
+
 // The VARIANT as text for an error message, cut to `limit` characters.
 CNatString VariantToTraceText(const VARIANT& variant, size_t limit = kNotFound);
 

@@ -15,6 +15,28 @@ namespace zdoldb {
 // What Recordset.Supports has confirmed.
 using Capabilities = Flags<CursorOptionEnum>;
 
+struct NamedCapability {
+    CursorOptionEnum option;
+    TextView name;
+};
+
+// In the order in which they are probed and reported.
+inline constexpr NamedCapability kCapabilities[] = {
+    {adAddNew, u"adAddNew"},
+    {adApproxPosition, u"adApproxPosition"},
+    {adBookmark, u"adBookmark"},
+    {adDelete, u"adDelete"},
+    {adFind, u"adFind"},
+    {adHoldRecords, u"adHoldRecords"},
+    {adIndex, u"adIndex"},
+    {adMovePrevious, u"adMovePrevious"},
+    {adNotify, u"adNotify"},
+    {adResync, u"adResync"},
+    {adSeek, u"adSeek"},
+    {adUpdate, u"adUpdate"},
+    {adUpdateBatch, u"adUpdateBatch"},
+};
+
 struct CursorSettings {
     LockTypeEnum lock = adLockUnspecified;
     CursorLocationEnum location = adUseNone;

@@ -55,9 +55,8 @@ private:
     void AppendFieldChunk(const VARIANT& chunk);
     void ReadWholeValue(CNatTypedValue& value) const;
     void ReadLongFieldChunked(CNatTypedValue& value, size_t actualSize) const;
-    void WriteLongFieldChunked(const CNatTypedValue& value);
+    void WriteLongFieldChunked(ByteView bytes);
     size_t nWriteFileChunk(CNatStreamFile& file, const Variant& chunk) const;
-    size_t nReadFileChunk(CNatStreamFile& file, Variant& chunk) const;
 
     // The error with the recordset and the field as its first inserts.
     template <class... Inserts>

@@ -8,6 +8,7 @@
 //     return bCatchErrors(&connection, error, [&] { recordset.MoveNextRecord(); });
 #pragma once
 
+#include <new>
 #include <type_traits>
 
 #include "core/failure.h"
@@ -87,19 +88,14 @@ protected:
     void Guard(Site site, auto call, auto word) const { Guard(site, site, call, word); }
     void Guard(Site site, Site faultSite, auto call, auto word) const {
         const ComError cause = Attempt(faultSite, call);
-        if (FAILED(cause.result)) [[unlikely]]
-            Raise(word(FailedCall(*this, cause, site)));
+        if (FAILED(cause.result)) Raise(word(FailedCall(*this, cause, site)));
     }
 
     // Hands a COM failure back instead of throwing it.
     ComError Attempt(Site faultSite, auto call) const {
         ComError cause;
         try {
-            if constexpr (std::is_void_v<decltype(call())>) {
-                call();
-            } else if (const HRESULT result = call(); FAILED(result)) [[unlikely]] {
-                cause = {result, piTakeComErrorInfo()};
-            }
+            if (const HRESULT result = nRun(call); FAILED(result)) cause = {result, piTakeComErrorInfo()};
         } catch (const ComError& thrown) {
             cause = thrown;
         } catch (...) {
@@ -109,13 +105,19 @@ protected:
         return cause;
     }
 
-    // For a call whose failure is passed over, also in a destructor: answers whether it succeeded.
-    bool bSucceeds(auto call) const noexcept {
+    // For a call whose failure is passed over, also in a destructor: answers whether it succeeded. Only
+    // `std::bad_alloc` passes.
+    bool bSucceeds(auto call) const {
+        bool succeeded = false;
         try {
-            return SUCCEEDED(Attempt(Site{0}, call).result);
+            succeeded = SUCCEEDED(nRun(call));
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
-            return false;
         }
+        if (!succeeded) piTakeComErrorInfo();
+        RestoreLocale();
+        return succeeded;
     }
 
     // Makes an ADO or ADOX object, or throws `id`.
@@ -135,6 +137,15 @@ protected:
 
 private:
     friend class FailedCall;
+
+    static HRESULT nRun(auto& call) {
+        if constexpr (std::is_void_v<decltype(call())>) {
+            call();
+            return S_OK;
+        } else {
+            return call();
+        }
+    }
 
     void RestoreLocale() const;
     [[noreturn]] void Raise(Failure failure) const;

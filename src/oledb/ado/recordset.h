@@ -73,8 +73,7 @@ public:
 
     // One of those. An index beyond them is an error.
     CAdoFieldInfo& GetFieldInfo(uint32_t index) const {
-        if (index >= m_fields.size()) [[unlikely]]
-            RaiseMissingField();
+        if (index >= m_fields.size()) RaiseMissingField();
         return *m_fields[index];
     }
 
@@ -101,7 +100,7 @@ public:
 
     void AddNewRecord();
     void UpdateRecord();
-    void CancelRecordUpdate() noexcept;
+    void CancelRecordUpdate();  // never fails
     void DeleteRecord();
 
 protected:
@@ -115,22 +114,23 @@ protected:
 
 private:
     // recordset_open.cpp
-    void PrepareToOpen(CNatOleDbSqlDialect* text, CursorNeed need, int64_t maxRecords);
-    void OpenForKind(LockTypeEnum lock);
-    void OpenByLadder(LockTypeEnum lock);
-    bool bTryOpen(const CursorSettings& wanted);
-    void OpenRecordset(const CursorSettings& wanted);
-    void OpenWithText();
-    void OpenThroughCommand();
-    void OpenCommandWithFamilies(ValueFamilies inlined);
-    void ReadOpenState();
-    bool bIsAdoOpen() const;
-    Failure OpenFailure(TextView sent = {}) const;
+    void PrepareToOpen(CursorNeed need, int64_t maxRecords);
+    void OpenAsSettled(CNatOleDbSqlDialect& text, CursorSettings& settled);
+    void OpenByLadder(CNatOleDbSqlDialect& text, LockTypeEnum lock);
+    bool bTryOpen(CNatOleDbSqlDialect& text, const CursorSettings& wanted);
+    void OpenRecordset(CNatOleDbSqlDialect& text, const CursorSettings& wanted);
+    void OpenWithText(CNatOleDbSqlDialect& text);
+    void OpenThroughCommand(CNatOleDbSqlDialect& text);
+    void OpenCommandWithFamilies(CNatOleDbSqlDialect& text, ValueFamilies inlined);
+    void ReadOpenState(CNatOleDbSqlDialect& text);
+    Failure OpenFailure(const CNatOleDbSqlDialect& text, TextView sent = {}) const;
     Capabilities ProbeCapabilities() const;
     bool bIsBrowsable();
 
     // recordset.cpp
     void CloseRecordset();
+    void MarkClosed();
+    void Discard();
     ComPtr<ado::Fields> piGetFields() const;
     [[noreturn]] void RaiseMissingField() const;
     Failure WriteFailure(const FailedCall& failed, Err id, Err constraintId, Site constraintSite) const;
@@ -141,7 +141,6 @@ private:
     ComPtr<ado::Recordset> m_recordset;
     std::vector<Ref<CAdoFieldInfo>> m_fields;
 
-    Ref<CNatOleDbSqlDialect> m_text;
     CursorNeed m_need = CursorNeed::Browsable;
     CursorSettings m_wanted;
     CursorSettings m_got;

@@ -112,6 +112,7 @@ constexpr VARTYPE VT_LPSTR = 30;
 constexpr VARTYPE VT_LPWSTR = 31;
 constexpr VARTYPE VT_FILETIME = 64;
 constexpr VARTYPE VT_BLOB = 65;
+constexpr VARTYPE VT_BLOB_OBJECT = 70;
 constexpr VARTYPE VT_VECTOR = 0x1000;
 constexpr VARTYPE VT_ARRAY = 0x2000;
 constexpr VARTYPE VT_BYREF = 0x4000;

@@ -1,0 +1,109 @@
+#include "oledb/ado/command.h"
+
+#include "oledb/ado/data_types.h"
+#include "sql/dump_labels.h"
+
+namespace zdoldb {
+namespace {
+
+void DumpParameter(CNatString& text, LONG index, ado::Parameter& parameter) {
+    text += Concat(kNewLine, DumpLabel(Msg::LabelParameter), IntegerToText(index));
+
+    DataTypeEnum type = adEmpty;
+    CheckCom(parameter.get_Type(&type));
+    text.AppendFormat(u"\r\n\t%s : <%d> = <%s>", DumpLabel(Msg::LabelAdoType), type, pszAdoTypeName(type));
+
+    Variant value;
+    CheckCom(parameter.get_Value(value.put()));
+    text.AppendFormat(u"\r\n\t%s : <%s>", DumpLabel(Msg::LabelValue),
+                      VariantToTraceText(value, kMaxTraceLength));
+}
+
+}  // namespace
+
+CAdoCommand::CAdoCommand(CAdoConnection& connection, TextView text)
+    : m_connection(&connection), m_text(text) {
+    try {
+        CreateAdoCommand();
+    } catch (_CXErrorModule17& caught) {
+        caught.SetErrorKeep(Err::CommandFailed);
+        throw;
+    }
+}
+
+void CAdoCommand::CreateAdoCommand() {
+    constexpr Err kId = Err::CommandCreateFailed;
+    m_command = piCreateObject(ado::kCommandClass, kId, Site{1});
+    Guard(kId, Site{2}, [&] { return m_command->put_NamedParameters(VARIANT_FALSE); });
+    Guard(kId, Site{3}, [&] { return m_command->put_Prepared(VARIANT_FALSE); });
+    Guard(kId, Site{4}, [&] { return m_command->put_CommandType(adCmdText); });
+    Guard(kId, Site{5}, [&] {
+        return m_command->putref_ActiveConnection(&RequireCom(m_connection->GetAdoConnectionPtr()));
+    });
+}
+
+void CAdoCommand::AddParameter(const VARIANT& value, VariantSize size) {
+    const DataTypeEnum type = nVarTypeToAdoType(value.vt);
+    const Bstr noName(u"");
+    ComPtr<ado::Parameter> parameter;
+    Guard(Err::CommandFailed, Site{9}, [&] {
+        return m_command->CreateParameter(noName.get(), type, adParamInput,
+                                          static_cast<ADO_LONGPTR>(size.size), value, parameter.put());
+    });
+    Guard(Err::CommandFailed, Site{10}, [&] {
+        CheckCom(RequireCom(parameter).put_Value(value));
+        if (type == adDecimal && size.precision != 0)
+            CheckCom(parameter->put_Precision(static_cast<BYTE>(size.precision)));
+    });
+    Guard(Err::CommandFailed, Site{11}, [&] {
+        ComPtr<ado::Parameters> parameters;
+        CheckCom(m_command->get_Parameters(parameters.put()));
+        return RequireCom(parameters).Append(parameter.get());
+    });
+}
+
+// The text comes after the parameters, or ADO would ask the provider to describe them.
+void CAdoCommand::SendText(Site site) {
+    if (!m_textIsSent)
+        Guard(Err::CommandFailed, site, [&] { return m_command->put_CommandText(m_text.get()); });
+    m_textIsSent = true;
+}
+
+Variant CAdoCommand::GetCommandVariant() {
+    SendText(Site{8});
+    return Variant::Object(m_command.get());
+}
+
+int64_t CAdoCommand::ExecuteAdoCommand() {
+    SendText(Site{13});
+    Variant affected;
+    Guard(Err::CommandFailed, Site{14}, [&] {
+        ComPtr<ado::Recordset> rows;
+        CheckCom(m_command->Execute(affected.put(), nullptr, kOptions, rows.put()));
+    });
+    // The statement has run, so a count that cannot be read is no failure.
+    return SUCCEEDED(VariantChangeType(&affected, &affected, 0, VT_I4)) ? affected.lVal : 0;
+}
+
+const CNatString& CAdoCommand::pszGetCommandDiagnostics() {
+    if (m_diagnostics.empty()) bSucceeds([&] { DumpCommand(); });
+    return m_diagnostics;
+}
+
+void CAdoCommand::DumpCommand() {
+    m_diagnostics = DumpLabel(Msg::LabelQueryText);
+    Bstr text;
+    CheckCom(m_command->get_CommandText(text.put()));
+    m_diagnostics += Concat(text.view(), kNewLine, DumpLabel(Msg::LabelParameterCount));
+
+    ComPtr<ado::Parameters> parameters;
+    CheckCom(m_command->get_Parameters(parameters.put()));
+    LONG count = 0;
+    CheckCom(RequireCom(parameters).get_Count(&count));
+    m_diagnostics += IntegerToText(count);
+    for (LONG i = 0; i < count; ++i) {
+        DumpParameter(m_diagnostics, i, *piGetItem<ado::Parameter>(parameters, Variant::Int32(i)));
+    }
+}
+
+}  // namespace zdoldb

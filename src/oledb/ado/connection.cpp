@@ -1,0 +1,136 @@
+#include "oledb/ado/connection.h"
+
+#include "oledb/ado/com_errors.h"
+#include "sql/password_mask.h"
+
+namespace zdoldb {
+namespace {
+
+// What a provider is known not to bind.
+ValueFamilies nUnboundFamiliesOf(ProviderKind kind) {
+    switch (kind) {
+        case ProviderKind::Oracle: return ValueFamily::Boolean;
+        case ProviderKind::SqlServer: return ValueFamily::Boolean | ValueFamily::Decimal;
+        default: return {};
+    }
+}
+
+}  // namespace
+
+CAdoConnection::CAdoConnection(AdoConnectionParameters parameters)
+    : m_target(std::move(parameters)), m_inlinedFamilies(nUnboundFamiliesOf(Provider().kind)) {
+    if (Provider().kind == ProviderKind::QbSql) {
+        m_cursors.SetDefaultCursorSettings({.location = adUseClient, .type = adOpenStatic});
+    }
+}
+
+CAdoConnection::~CAdoConnection() {
+    if (m_isOpen && !m_isLost) bSucceeds([&] { return m_connection->Close(); });
+}
+
+CNatString CAdoConnection::pszGetDataSource() const {
+    return MaskPasswords(m_target.Parameters().dataSource);
+}
+
+CNatString CAdoConnection::pszGetProvider() const { return MaskPasswords(m_target.Parameters().provider); }
+
+// ---- Opening and closing ----
+
+void CAdoConnection::EnsureConnectionOpen() {
+    const ComError refusal = EnsureConnectionOpenNoThrow();
+    if (FAILED(refusal.result)) RaiseOpenFailure(refusal, Unit::AdoConnection, Site{3});
+}
+
+ComError CAdoConnection::EnsureConnectionOpenNoThrow() {
+    if (m_isOpen) return {};
+    if (!m_connection) OpenAdoConnectionObject();
+
+    const Bstr text(m_target.BuildConnectionString());
+    ComError refusal = Attempt(
+        Site{15}, [&] { return m_connection->Open(text.get(), nullptr, nullptr, adOptionUnspecified); });
+    if (FAILED(refusal.result)) return refusal;
+
+    // A connection whose quotes are unknown would be sent names in the wrong ones.
+    try {
+        LoadProviderLiterals();
+        if (m_openListener) m_openListener();
+    } catch (...) {
+        m_connection.Reset();
+        throw;
+    }
+    m_isOpen = true;
+    return {};
+}
+
+void CAdoConnection::RaiseOpenFailure(const ComError& refusal, Unit unit, Site site) const {
+    Failure failure = Word(Err::ConnectFailed);
+    AddComErrorToError(failure.error(), refusal, this);
+    failure.At(unit, site).Throw();
+}
+
+void CAdoConnection::OpenAdoConnectionObject() {
+    if (const HRESULT result = InitializeCom(); FAILED(result)) {
+        RaiseHResult(Word(Err::ConnectFailed).WithDetail(Msg::ComInitFailed), result, Site{1});
+    }
+    ComPtr<ado::Connection> connection = piCreateObject(ado::kConnectionClass, Err::ConnectFailed, Site{2});
+
+    const AdoConnectionParameters& wanted = m_target.Parameters();
+    if (wanted.mode == adModeRead || wanted.mode == adModeReadWrite) {
+        Guard(Err::ConnectFailed, wanted.mode == adModeRead ? Site{16} : Site{17},
+              [&] { return connection->put_Mode(wanted.mode); });
+    }
+    if (wanted.connectionTimeout != kNoTimeout) {
+        Guard(Err::ConnectFailed, Site{9},
+              [&] { return connection->put_ConnectionTimeout(wanted.connectionTimeout); });
+    }
+    if (wanted.commandTimeout != kNoTimeout) {
+        Guard(Err::ConnectFailed, Site{10},
+              [&] { return connection->put_CommandTimeout(wanted.commandTimeout); });
+    }
+    m_connection = std::move(connection);
+}
+
+void CAdoConnection::CloseAdoConnection() {
+    if (m_isOpen && !m_isLost) Guard(Err::DisconnectFailed, Site{4}, [&] { return m_connection->Close(); });
+    m_isOpen = false;
+}
+
+std::vector<ComPtr<ado::Error>> CAdoConnection::GetAdoErrors() const {
+    std::vector<ComPtr<ado::Error>> records;
+    bSucceeds([&] {
+        ComPtr<ado::Errors> errors;
+        CheckCom(RequireCom(m_connection).get_Errors(errors.put()));
+        LONG count = 0;
+        CheckCom(RequireCom(errors).get_Count(&count));
+        for (LONG i = 0; i < count; ++i) records.push_back(piGetItem<ado::Error>(errors, Variant::Int32(i)));
+    });
+    return records;
+}
+
+// ---- Transactions ----
+
+void CAdoConnection::BeginAdoTransaction() {
+    LONG level = 0;
+    Guard(Err::BeginTransactionFailed, Site{12}, [&] { return RequireCom(m_connection).BeginTrans(&level); });
+}
+
+void CAdoConnection::CommitAdoTransaction() {
+    Guard(Err::CommitFailed, Site{13}, [&] { return RequireCom(m_connection).CommitTrans(); });
+}
+
+void CAdoConnection::RollbackAdoTransaction() {
+    Guard(Err::RollbackFailed, Site{14}, [&] { return RequireCom(m_connection).RollbackTrans(); });
+}
+
+// ---- What is known of the provider ----
+
+CNatString CAdoConnection::QuoteIdentifierForProvider(TextView name) const {
+    return QuoteIdentifier(name, m_literals.quotes, Provider().nGetDbmsKind());
+}
+
+void CAdoConnection::AddInlinedFamilies(ValueFamilies families) {
+    m_inlinedFamilies.set(families);
+    m_checkedFamilies.set(families);
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,163 @@
+// What a connection asks the provider about itself: its literals and its data types.
+#include <optional>
+
+#include "oledb/ado/connection.h"
+
+namespace zdoldb {
+namespace {
+
+// The rows of a schema, read forwards. For use inside a guarded call.
+class SchemaRows {
+public:
+    SchemaRows(ado::Connection& connection, SchemaEnum schema) {
+        CheckCom(connection.OpenSchema(schema, Variant::Missing(), Variant::Missing(), m_rows.put()));
+        CheckCom(RequireCom(m_rows).get_Fields(m_fields.put()));
+    }
+
+    void ForEach(auto read) {
+        for (; !bIsAtEnd(); CheckCom(m_rows->MoveNext())) read();
+        CheckCom(m_rows->Close());
+    }
+
+    // NULL is neither.
+    CNatString Text(TextView column) const { return Value(column, VT_BSTR).text(); }
+    int32_t nNumber(TextView column) const { return Value(column, VT_I4).lVal; }
+
+private:
+    bool bIsAtEnd() const {
+        VARIANT_BOOL atEnd = VARIANT_TRUE;
+        CheckCom(m_rows->get_EOF(&atEnd));
+        return atEnd != VARIANT_FALSE;
+    }
+
+    Variant Value(TextView column, VARTYPE type) const {
+        Variant value;
+        CheckCom(piGetItem<ado::Field>(m_fields, Variant::Text(column))->get_Value(value.put()));
+        if (value.vt != type) CheckCom(VariantChangeType(&value, &value, 0, type));
+        return value;
+    }
+
+    ComPtr<ado::Recordset> m_rows;
+    ComPtr<ado::Fields> m_fields;
+};
+
+CNatString* pFindLiteral(ProviderLiterals& literals, int32_t id) {
+    switch (id) {
+        case DBLITERAL_QUOTE: return &literals.quotes.opening;
+        case DBLITERAL_QUOTE_SUFFIX: return &literals.quotes.closing;
+        case DBLITERAL_LIKE_PERCENT: return &literals.like.percent;
+        case DBLITERAL_ESCAPE_PERCENT: return &literals.like.percentPrefix;
+        case DBLITERAL_ESCAPE_PERCENT_SUFFIX: return &literals.like.percentSuffix;
+        case DBLITERAL_LIKE_UNDERSCORE: return &literals.like.underscore;
+        case DBLITERAL_ESCAPE_UNDERSCORE: return &literals.like.underscorePrefix;
+        case DBLITERAL_ESCAPE_UNDERSCORE_SUFFIX: return &literals.like.underscoreSuffix;
+        default: return nullptr;
+    }
+}
+
+// The codes under which the runtime lists a provider's types.
+enum class ListedType : uint32_t {
+    Bit = 1,
+    TinyInt = 2,
+    BigInt = 3,
+    LongBinary = 4,
+    Binary = 5,
+    LongText = 7,
+    Numeric = 10,
+    Decimal = 11,
+    Integer = 12,
+    SmallInt = 13,
+    Float = 14,
+    Double = 16,
+    Date = 17,
+    Time = 18,
+    Timestamp = 19,
+    Text = 20,
+};
+
+// The numbers that SQL Server's providers add to ADO's.
+constexpr int32_t kSqlServerXml = 141;
+constexpr int32_t kSqlServerTime = 145;
+constexpr int32_t kSqlServerTimestampWithOffset = 146;
+
+std::optional<ListedType> nListedSqlServerType(int32_t type) {
+    switch (type) {
+        case adUserDefined: return ListedType::LongBinary;
+        case kSqlServerXml: return ListedType::LongText;
+        case kSqlServerTime: return ListedType::Time;
+        case kSqlServerTimestampWithOffset: return ListedType::Timestamp;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<ListedType> nListedTypeCode(int32_t type, bool isLong, const ProviderIdentity& provider) {
+    switch (type) {
+        case adBoolean: return ListedType::Bit;
+        case adTinyInt:
+        case adUnsignedTinyInt: return ListedType::TinyInt;
+        case adSmallInt:
+        case adUnsignedSmallInt: return ListedType::SmallInt;
+        case adInteger:
+        case adUnsignedInt:
+        case adError: return ListedType::Integer;
+        case adBigInt:
+        case adUnsignedBigInt:
+        case adFileTime: return ListedType::BigInt;
+        case adSingle: return ListedType::Float;
+        case adDouble: return ListedType::Double;
+        case adNumeric:
+        case adVarNumeric: return ListedType::Numeric;
+        case adCurrency:
+        case adDecimal: return ListedType::Decimal;
+        case adDate:
+        case adDBDate: return ListedType::Date;
+        case adDBTime: return ListedType::Time;
+        case adDBTimeStamp: return ListedType::Timestamp;
+        case adBinary:
+        case adVarBinary: return isLong ? ListedType::LongBinary : ListedType::Binary;
+        case adLongVarBinary: return ListedType::LongBinary;
+        case adBSTR:
+        case adVariant:
+        case adGUID:
+        case adChar:
+        case adWChar:
+        case adVarChar:
+        case adVarWChar: return isLong ? ListedType::LongText : ListedType::Text;
+        case adLongVarChar:
+        case adLongVarWChar: return ListedType::LongText;
+        default: return provider.bIsSqlServer() ? nListedSqlServerType(type) : std::nullopt;
+    }
+}
+
+}  // namespace
+
+// A provider need not have this schema, so a refusal only ends the reading.
+void CAdoConnection::LoadProviderLiterals() {
+    Attempt(Site{21}, [&] {
+        SchemaRows rows(*m_connection, adSchemaDBInfoLiterals);
+        rows.ForEach([&] {
+            CNatString* literal = pFindLiteral(m_literals, rows.nNumber(u"Literal"));
+            if (literal) *literal = rows.Text(u"LiteralValue");
+        });
+    });
+    IdentifierQuotes& quotes = m_literals.quotes;
+    if (quotes.closing.empty()) quotes.closing = quotes.opening;
+}
+
+CNatString CAdoConnection::LoadProviderTypes() const {
+    CNatString list;
+    const auto read = [&] {
+        SchemaRows rows(RequireCom(m_connection), adSchemaProviderTypes);
+        rows.ForEach([&] {
+            const int32_t type = rows.nNumber(u"DATA_TYPE");
+            const auto code = nListedTypeCode(type, rows.nNumber(u"IS_LONG") != 0, Provider());
+            if (!code) Locate(Failure(Err::UnsupportedAdoType, type), Site{20}).Throw();
+            list.AppendSeparated(kNewLine, FormatText(u"%s\t%d", rows.Text(u"TYPE_NAME"), *code));
+        });
+    };
+    Guard(Site{18}, Site{19}, read,
+          [](const FailedCall& failed) { return failed.As(Failure(Err::ProviderTypesFailed)); });
+    return list;
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,203 @@
+// A recordset's fields, moves and writes. How it is opened is in recordset_open.cpp.
+#include "oledb/ado/recordset.h"
+
+#include <algorithm>
+
+#include "oledb/ado/com_errors.h"
+
+namespace zdoldb {
+namespace {
+
+constexpr int32_t kDefaultCacheSize = 100;
+constexpr ADO_LONGPTR kUnknownCount = -1;
+constexpr int64_t kOracleParentKeyNotFound = 2291;
+
+}  // namespace
+
+CAdoRecordset::CAdoRecordset(TextView name, CAdoConnection& connection, int64_t cacheSize)
+    : m_name(name),
+      m_connection(&connection),
+      m_cacheSize(cacheSize < 0 ? kDefaultCacheSize
+                                : static_cast<int32_t>(std::min<int64_t>(cacheSize, INT32_MAX))) {}
+
+CAdoRecordset::~CAdoRecordset() {
+    if (m_isOpen && !m_connection->bIsLost()) bSucceeds([&] { return m_recordset->Close(); });
+}
+
+void CAdoRecordset::AddContextToError(CXError& error) const {
+    error.AddTraceText(u"\r\n[Current Recordset parameters]\r\nWanted = %s\r\nGot = %s",
+                       FormatCursorSettings(m_wanted), FormatCursorSettings(m_got));
+}
+
+// ---- Closing ----
+
+void CAdoRecordset::CloseIfOpen() {
+    if (m_holdsStructure) Discard();
+    if (m_isOpen) CloseRecordset();
+}
+
+void CAdoRecordset::CloseRecordset() {
+    if (m_connection->bIsLost()) return Discard();
+    Guard(Err::RecordsetCloseFailed, Site{1}, [&] { return Rows().Close(); });
+    MarkClosed();
+}
+
+// Gives up the ADO object in whatever state it is. The next open makes a new one.
+void CAdoRecordset::Discard() {
+    MarkClosed();
+    m_recordset.Reset();
+}
+
+void CAdoRecordset::MarkClosed() {
+    m_fields.clear();
+    m_wanted = m_got = {};
+    m_isOpen = m_holdsStructure = false;
+    m_isEmpty = true;
+}
+
+// ---- Fields ----
+
+ComPtr<ado::Fields> CAdoRecordset::piGetFields() const {
+    ComPtr<ado::Fields> fields;
+    CheckCom(Rows().get_Fields(fields.put()));
+    return fields;
+}
+
+uint32_t CAdoRecordset::nGetFieldCount() const {
+    LONG count = 0;
+    Guard(Err::StructureReadFailed, Site{30}, [&] { return RequireCom(piGetFields()).get_Count(&count); });
+    return static_cast<uint32_t>(count);
+}
+
+Ref<CAdoFieldInfo> CAdoRecordset::piNewFieldInfo(uint32_t index) const {
+    ComPtr<ado::Field> field;
+    Guard(Err::StructureReadFailed, Site{31},
+          [&] { field = piGetItem<ado::Field>(piGetFields(), Variant::Int32(static_cast<int32_t>(index))); });
+    return MakeRef<CAdoFieldInfo>(*this, std::move(field));
+}
+
+uint32_t CAdoRecordset::BuildFieldList() {
+    const uint32_t count = nGetFieldCount();
+    m_fields.clear();
+    m_fields.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) AddFieldInfo(i);
+    return count;
+}
+
+void CAdoRecordset::RaiseMissingField() const {
+    Failure failure = Locate(Word(Err::StructureReadFailed), Site{31});
+    SetHResultError(failure.error(), static_cast<HRESULT>(adErrItemNotFound));
+    failure.Throw();
+}
+
+// ---- The current record ----
+
+bool CAdoRecordset::bIsBOF() const {
+    VARIANT_BOOL before = VARIANT_FALSE;
+    Guard(Err::MoveFailed, Site{11}, [&] { return Rows().get_BOF(&before); });
+    return before != VARIANT_FALSE;
+}
+
+bool CAdoRecordset::bIsEOF() const {
+    VARIANT_BOOL after = VARIANT_FALSE;
+    Guard(Err::MoveFailed, Site{12}, [&] { return Rows().get_EOF(&after); });
+    return after != VARIANT_FALSE;
+}
+
+bool CAdoRecordset::bIsRecordDeleted() const {
+    LONG status = adRecOK;
+    Guard(Err::RecordStatusFailed, Site{39}, [&] { return Rows().get_Status(&status); });
+    return (status & (adRecDeleted | adRecDBDeleted)) != 0;
+}
+
+void CAdoRecordset::MoveFirstRecord() {
+    Guard(Err::MoveFailed, Site{13}, Detail{Msg::MoveDirection, u"FIRST"},
+          [&] { return Rows().MoveFirst(); });
+}
+
+void CAdoRecordset::MoveLastRecord() {
+    Guard(Err::MoveFailed, Site{14}, Detail{Msg::MoveDirection, u"LAST"}, [&] { return Rows().MoveLast(); });
+}
+
+void CAdoRecordset::MoveNextRecord() {
+    Guard(Err::MoveFailed, Site{15}, Detail{Msg::MoveDirection, u"NEXT"}, [&] { return Rows().MoveNext(); });
+}
+
+void CAdoRecordset::MovePreviousRecord() {
+    Guard(Err::MoveFailed, Site{16}, Detail{Msg::MoveDirection, u"PREVIOUS"},
+          [&] { return Rows().MovePrevious(); });
+}
+
+void CAdoRecordset::MoveRecords(int64_t count) {
+    Guard(Err::MoveFailed, Site{17}, Detail{Msg::MoveCount, count},
+          [&] { return Rows().Move(count, Variant::Missing()); });
+}
+
+int64_t CAdoRecordset::nGetRecordCount() const {
+    ADO_LONGPTR count = kUnknownCount;
+    Guard(Err::RecordCountFailed, Site{9}, [&] { return Rows().get_RecordCount(&count); });
+    if (count == kUnknownCount) Locate(Word(Err::RecordCountUnknown), Site{10}).Throw();
+    return count;
+}
+
+Variant CAdoRecordset::GetBookmark() const {
+    Variant bookmark;
+    Guard(Err::GetBookmarkFailed, Site{23}, [&] { return Rows().get_Bookmark(bookmark.put()); });
+    return bookmark;
+}
+
+void CAdoRecordset::SetBookmark(const VARIANT& bookmark) {
+    Guard(Err::SetBookmarkFailed, Site{24}, [&] { return Rows().put_Bookmark(bookmark); });
+}
+
+// ---- Writing ----
+
+Failure CAdoRecordset::WriteFailure(const FailedCall& failed, Err id, Err constraintId,
+                                    Site constraintSite) const {
+    return failed.result() == DB_E_INTEGRITYVIOLATION ? failed.As(Word(constraintId), constraintSite)
+                                                      : failed.As(Word(id));
+}
+
+void CAdoRecordset::AddNewRecord() {
+    const auto word = [&](const FailedCall& failed) {
+        return WriteFailure(failed, Err::AddNewFailed, Err::AddViolatesConstraint, Site{35});
+    };
+    Guard(
+        Site{25}, [&] { return Rows().AddNew(Variant::Missing(), Variant::Missing()); }, word);
+}
+
+void CAdoRecordset::UpdateRecord() {
+    const auto word = [&](const FailedCall& failed) {
+        Failure failure = WriteFailure(failed, Err::UpdateFailed, Err::UpdateViolatesConstraint, Site{34});
+        if (failed.result() == DB_E_INTEGRITYVIOLATION)
+            return failure.WithDetail(Msg::UpdateConstraintResult, failed.result());
+
+        CXError& error = failure.error();
+        if (m_connection->Provider().bIsOracle() &&
+            error.GetInfoNumber(EIT_BASECODE) == kOracleParentKeyNotFound) {
+            error.SetErrorKeep(Err::UpdateViolatesConstraint, m_name);
+        }
+        return failure.WithDetail(Msg::UpdateResult, failed.result());
+    };
+    Guard(
+        Site{27}, Site{28}, [&] { return Rows().Update(Variant::Missing(), Variant::Missing()); }, word);
+    m_isEmpty = false;
+}
+
+void CAdoRecordset::CancelRecordUpdate() {
+    bSucceeds([&] { return Rows().CancelUpdate(); });
+}
+
+// The refusal is put into words before the cancellation, which may replace the provider's records.
+void CAdoRecordset::DeleteRecord() {
+    const auto word = [&](const FailedCall& failed) {
+        Failure failure = WriteFailure(failed, Err::DeleteFailed, Err::DeleteViolatesConstraint, Site{36});
+        CancelRecordUpdate();
+        return failure;
+    };
+    Guard(
+        Site{26}, [&] { return Rows().Delete(adAffectCurrent); }, word);
+    m_isEmpty = bIsBOF() && bIsEOF();
+}
+
+}  // namespace zdoldb

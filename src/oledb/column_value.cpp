@@ -1,0 +1,35 @@
+#include "oledb/column_value.h"
+
+#include "oledb/ado/recordset.h"
+#include "oledb/column_buffer.h"
+
+namespace zdoldb {
+
+bool CNatOleDbColumnValue::WriteToField(CAdoRecordset& recordset, FieldWrite write, CNatErrorInfo* error) {
+    if (write == FieldWrite::Update ? !bIsModified() : bIsEmptyInRecord()) return true;
+
+    return bCatchErrors(&Connection(), error, [&] {
+        CAdoFieldInfo& field = recordset.GetFieldInfo(nGetOrdinal());
+        if (bIsOneOf(nGetItemType(), ColumnType::Binary, ColumnType::BinaryMemo))
+            return WriteLongFieldData(field, error);
+
+        // Reading a text memo loads its file.
+        CNatTypedValue loaded;
+        if ((!pszGetFileName().empty() && !bReadValue(loaded, error)) || !bPrepareOutput(error)) return false;
+        field.PutFieldValue(CNatOleDbColumnBuffer::Of(*pGetNatValue()).GetVariant());
+        return true;
+    });
+}
+
+bool CNatOleDbColumnValue::WriteLongFieldData(CAdoFieldInfo& field, CNatErrorInfo* error) {
+    if (!pszGetFileName().empty()) {
+        field.LoadFieldFromFile(pszGetFileName());
+        return true;
+    }
+    CNatTypedValue value;
+    if (!bReadValue(value, error)) return false;
+    field.WriteFieldValue(value);
+    return true;
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,218 @@
+#include "oledb/connection.h"
+
+#include <algorithm>
+
+#include "oledb/ado/com_errors.h"
+#include "oledb/ado/connection_report.h"
+#include "oledb/ado/data_types.h"
+#include "oledb/ado/recordset.h"
+#include "oledb/dialect.h"
+#include "values/date_digits.h"
+
+namespace zdoldb {
+namespace {
+
+constexpr uint32_t kJetMaxSortItems = 128;
+constexpr int kYearOfSqlServerTimes = 2000;
+
+// Of several options in a group, the first that is tested wins.
+LockTypeEnum nLockTypeOf(CursorOptions options, LockTypeEnum otherwise) {
+    if (options.has(CursorOption::Optimistic)) return adLockOptimistic;
+    if (options.has(CursorOption::Pessimistic)) return adLockPessimistic;
+    return options.has(CursorOption::ReadOnly) ? adLockReadOnly : otherwise;
+}
+
+CursorLocationEnum nLocationOf(CursorOptions options) {
+    if (options.has(CursorOption::Server)) return adUseServer;
+    return options.has(CursorOption::Client) ? adUseClient : adUseNone;
+}
+
+CursorTypeEnum nCursorTypeOf(CursorOptions options) {
+    if (options.has(CursorOption::ForwardOnly)) return adOpenForwardOnly;
+    if (options.has(CursorOption::Static)) return adOpenStatic;
+    if (options.has(CursorOption::Keyset)) return adOpenKeyset;
+    return options.has(CursorOption::Dynamic) ? adOpenDynamic : adOpenUnspecified;
+}
+
+void SetOracleTypeNames(CNatTypeNameMap& names) {
+    using enum ColumnType;
+    names.SetTypeName({Int8, UInt8, Boolean}, u"NUMERIC(3,0)");
+    names.SetTypeName({Int16, UInt16}, u"NUMERIC(5,0)");
+    names.SetTypeName({AutoId32, Int32, UInt32}, u"NUMERIC(10,0)");
+    names.SetTypeName({AutoId64, Int64, Type25}, u"NUMERIC(19,0)");
+    names.SetTypeName({UInt64}, u"NUMERIC(20,0)");
+    names.SetTypeName({Text}, u"VARCHAR2(%d)");
+    names.SetTypeName({UnicodeText}, u"NVARCHAR2(%d)");
+    names.SetTypeName({TextMemo}, u"CLOB");
+    names.SetTypeName({UnicodeMemo}, u"NCLOB");
+    names.SetTypeName({Binary, BinaryMemo, Type39}, u"BLOB");
+    names.SetTypeName({CountedBinary}, u"RAW(%d)");
+    names.SetTypeName({DateText, Time, Date, DateTime}, u"DATE");
+}
+
+void SetSqlServerTypeNames(CNatTypeNameMap& names) {
+    using enum ColumnType;
+    names.SetTypeName({AutoId32}, u"INTEGER  IDENTITY");
+    names.SetTypeName({AutoId64}, u"BIGINT  IDENTITY");
+    names.SetTypeName({Int8, Int16}, u"SMALLINT");
+    names.SetTypeName({Int32}, u"INT");
+    names.SetTypeName({Int64}, u"BIGINT");
+    names.SetTypeName({UInt8}, u"TINYINT");
+    names.SetTypeName({UInt16}, u"NUMERIC(5,0)");
+    names.SetTypeName({UInt32}, u"NUMERIC(10,0)");
+    names.SetTypeName({UInt64}, u"NUMERIC(20,0)");
+    names.SetTypeName({Binary, BinaryMemo, Type39}, u"IMAGE");
+    names.SetTypeName({DateText, Time, Date, DateTime}, u"DATETIME");
+}
+
+void SetJetTypeNames(CNatTypeNameMap& names) {
+    using enum ColumnType;
+    names.SetTypeName({AutoId32, AutoId64}, u"COUNTER");
+    names.SetTypeName({Currency}, u"DECIMAL(24,6)");
+    names.SetTypeName({Decimal}, u"DECIMAL(%d,%d)");
+    names.SetTypeName({Binary, BinaryMemo, Type39}, u"IMAGE");
+}
+
+}  // namespace
+
+LockTypeEnum nLockTypeForLockMode(LockMode mode) {
+    return bIsOneOf(mode, LockMode::Write, LockMode::ReadWrite) ? adLockPessimistic : adLockOptimistic;
+}
+
+// A catalog opens the ADO connection by itself, so the quotes come through a listener.
+CNatOleDbConnection::CNatOleDbConnection(TextView poolKey, IConnectionDesc& description)
+    : CNatConnection(poolKey, description, CodePage::Wide), m_ado(piCreateAdoConnection()) {
+    SetDbmsKind(Provider().nGetDbmsKind());
+    m_ado->SetOpenListener([this] {
+        SetIdentifierQuotes(m_ado->Literals().quotes);
+        SetLikeTexts(m_ado->Literals().like);
+    });
+}
+
+CNatOleDbConnection::~CNatOleDbConnection() { m_ado->SetOpenListener(nullptr); }
+
+Ref<CAdoConnection> CNatOleDbConnection::piCreateAdoConnection() const {
+    const char16_t* user = pszGetUserId();
+    auto connection = MakeRef<CAdoConnection>(AdoConnectionParameters{
+        .provider = pszGetProviderName(),
+        .dataSource = pszGetSource(),
+        .database = pszGetInitialCatalog(),
+        .extendedInfo = pszGetExtendedInfo(),
+        .userId = user ? std::optional<CNatString>(user) : std::nullopt,
+        .password = pszGetPassword(),
+        .mode = nGetAccessMode() == AccessMode::ReadOnly ? adModeRead : adModeReadWrite,
+        .connectionTimeout = Settings().connectionTimeout,
+        .commandTimeout = Settings().commandTimeout,
+    });
+
+    if (const CursorOptions options = nGetCursorOptions(); !options.empty()) {
+        connection->Cursors().SetDefaultCursorSettings({
+            .lock = nLockTypeOf(options, adLockUnspecified),
+            .location = nLocationOf(options),
+            .type = nCursorTypeOf(options),
+            .locationIsForced = true,
+        });
+    }
+    return connection;
+}
+
+// ---- Opening, closing and transactions ----
+
+bool CNatOleDbConnection::Open(CNatErrorInfo* error) {
+    return bCatchErrors(this, error, [&] { m_ado->EnsureConnectionOpen(); });
+}
+
+bool CNatOleDbConnection::Close(CNatErrorInfo* error) {
+    return bCatchErrors(this, error, [&] { m_ado->CloseAdoConnection(); });
+}
+
+bool CNatOleDbConnection::bBeginTransaction(CNatErrorInfo* error) {
+    return bCatchErrors(this, error, [&] { m_ado->BeginAdoTransaction(); });
+}
+
+bool CNatOleDbConnection::bCommitTransaction(CNatErrorInfo* error) {
+    return bCatchErrors(this, error, [&] { m_ado->CommitAdoTransaction(); });
+}
+
+bool CNatOleDbConnection::bRollbackTransaction(CNatErrorInfo* error) {
+    return bCatchErrors(this, error, [&] { m_ado->RollbackAdoTransaction(); });
+}
+
+// ---- What it tells about itself ----
+
+void CNatOleDbConnection::AddInfoToError(CXError& error) const {
+    CNatConnection::AddInfoToError(error);
+    AddMdacDiagnostics(error);
+    error.AppendExtraText(DumpConnectionSettings(*m_ado, ReportParameters::Without));
+}
+
+bool CNatOleDbConnection::ReportTableCapabilities(CNatTypedValue& report, TextView table,
+                                                  CursorOptions options, CNatErrorInfo* error) {
+    CNatString name = table;
+    if ((name.empty() && !FindCatalogTableName(name, error)) || !bProbeTable(name, options, error)) {
+        report.SetNullFlag();
+        return false;
+    }
+    report.SetText(DumpConnectionSettings(*m_ado, ReportParameters::With));
+    return true;
+}
+
+// That no cursor serves is no failure here: it is what the report then shows.
+bool CNatOleDbConnection::bProbeTable(TextView table, CursorOptions options, CNatErrorInfo* error) {
+    CNatString quoted;
+    if (!bQuoteIdentifier(table, quoted, error)) return false;
+    const auto select = MakeRef<CNatOleDbSqlDialect>(*this);
+    select->AppendSqlText(Concat(u"SELECT * FROM ", quoted));
+
+    const auto rows = MakeRef<CAdoRecordset>(table, *m_ado, Settings().cacheSize);
+    try {
+        if (!rows->bOpenTableRecordset(*select,
+                                       {.lock = nLockTypeOf(options, adLockOptimistic), .maxRecords = 1})) {
+            Failure(Err::RecordsetOpenFailed, table)
+                .On(table)
+                .At(Unit::OleDbConnection, Site{1})
+                .In(this)
+                .bReport(error);
+        }
+        rows->CloseIfOpen();
+        return true;
+    } catch (const _CXErrorModule17& caught) {
+        return caught.nGetId() == Err::NoUsableCursor || bReportCaught(caught, this, error);
+    }
+}
+
+bool CNatOleDbConnection::bGetProviderTypes(CNatTypedValue& list, CNatErrorInfo* error) const {
+    return bCatchErrors(this, error, [&] { list.SetText(m_ado->LoadProviderTypes()); });
+}
+
+// ---- Its SQL ----
+
+uint32_t CNatOleDbConnection::nGetMaxSortItems() const {
+    return bIsJetFamily() ? kJetMaxSortItems : CNatConnection::nGetMaxSortItems();
+}
+
+std::optional<CNatString> CNatOleDbConnection::GetNativeTypeName(uint32_t type) const {
+    return pszAdoTypeName(static_cast<DataTypeEnum>(type));
+}
+
+void CNatOleDbConnection::BuildTypeMap(CNatTypeNameMap& names) const {
+    if (Provider().bIsOracle()) return SetOracleTypeNames(names);
+    if (Provider().bIsSqlServer()) return SetSqlServerTypeNames(names);
+    if (Provider().bIsJetFamily()) return SetJetTypeNames(names);
+    names.SetTypeName({ColumnType::Binary, ColumnType::BinaryMemo, ColumnType::Type39}, u"LONG RAW");
+}
+
+bool CNatOleDbConnection::bDateTimeToSqlLiteral(CNatTextBuffer& literal, const CNatTypedValue& value,
+                                                ColumnType column, CNatErrorInfo* error) const {
+    // A blank time is NULL and one that is not digits is refused, on every database.
+    const TextView digits =
+        value.type() == TypeCode::WideTimeText ? WithoutTrailingBlanks(value.text()) : u"";
+    if (!bIsSqlServer() || digits.empty() || !std::ranges::all_of(digits, bIsDigit)) {
+        return bWriteDateTimeLiteral(literal, value, column, OdbcEscapes::On, error);
+    }
+    const CNatDateTime dated(kYearOfSqlServerTimes, 1, 1, ParseTimeDigitsW(digits).nMillisecondsOfDay());
+    return bWriteDateTimeLiteral(literal, CNatTypedValue::From(dated), ColumnType::None, OdbcEscapes::On,
+                                 error);
+}
+
+}  // namespace zdoldb
