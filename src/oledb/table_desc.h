@@ -33,6 +33,8 @@ private:
     void AddColumnItem(const CAdoColumnInfo& column);
 
     CNatOleDbConnection& Connection() const { return CNatOleDbConnection::Of(*pGetConnection()); }
+
+    bool m_hasKeys = false;
 };
 
 }  // namespace zdoldb

@@ -41,14 +41,6 @@ constexpr TextView kProceduresQuery =
     u"SELECT OWNER,NAME AS TABLE_NAME, TYPE FROM SYS.ALL_SOURCE WHERE TYPE IN ('PROCEDURE','FUNCTION') "
     u"GROUP BY OWNER,NAME,TYPE";
 
-// NULL reads as the empty text.
-bool bReadText(const CNatInternalQuery& query, size_t column, CNatString& text, CNatErrorInfo* error) {
-    CNatTypedValue value;
-    if (!query.piGetColumn(column)->bReadValue(value, error)) return false;
-    text = value.ToText().value_or(CNatString());
-    return true;
-}
-
 }  // namespace
 
 CNatString BuildOracleListQuery(ListFlags flags, TextView owner) {
@@ -85,8 +77,8 @@ bool CNatOracleLister::bAppendEntries(CNatString& list, TextView sql, ListFlags 
     CNatString owner, name, type;
     for (bool endReached = false; query && query->bFetch(endReached, error);) {
         if (endReached) return true;
-        if (!bReadText(*query, kOwner, owner, error) || !bReadText(*query, kName, name, error) ||
-            !bReadText(*query, kType, type, error) || !bQuote(owner) || !bQuote(name)) {
+        if (!query->bReadText(kOwner, owner, error) || !query->bReadText(kName, name, error) ||
+            !query->bReadText(kType, type, error) || !bQuote(owner) || !bQuote(name)) {
             return false;
         }
         if (!name.empty()) AppendListEntry(list, {owner, name, type}, flags);

@@ -91,6 +91,13 @@ protected:
         if (FAILED(cause.result)) Raise(word(FailedCall(*this, cause, site)));
     }
 
+    // For a call that checks its own steps and answers a value.
+    auto GuardRead(Err id, Site site, auto read) const {
+        decltype(read()) value{};
+        Guard(id, site, [&] { value = read(); });
+        return value;
+    }
+
     // Hands a COM failure back instead of throwing it.
     ComError Attempt(Site faultSite, auto call) const {
         ComError cause;

@@ -28,6 +28,9 @@ public:
 private:
     AdoOrigin Origin() const override;
 
+    auto ReadProperty(Site site, auto getter) const;
+    ComPtr<adox::Columns> piGetColumns() const;
+
     const CAdoxTableEntry& m_owner;
     ComPtr<adox::Index> m_index;
     mutable CNatString m_name;

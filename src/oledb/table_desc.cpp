@@ -1,0 +1,121 @@
+#include "oledb/table_desc.h"
+
+#include "oledb/ado/data_types.h"
+#include "oledb/ado/recordset.h"
+#include "oledb/adox/catalog.h"
+#include "oledb/table_keys.h"
+
+namespace zdoldb {
+namespace {
+
+// Two providers refuse the empty result also of tables that their catalog can describe.
+bool bCatalogMayKnowBetter(ProviderKind provider, HRESULT refusal) {
+    return (provider == ProviderKind::MySql && refusal == DB_E_NOTABLE) ||
+           (provider == ProviderKind::MsOracle && refusal == E_FAIL);
+}
+
+CNatString TableTypeOf(const CAdoxTableEntry& table) {
+    CNatString type = u"UNKNOWN";
+    bCatchErrors(nullptr, nullptr, [&] { type = table.GetTypeText(); });
+    return type;
+}
+
+}  // namespace
+
+bool CNatOleDbTableDesc::OpenByName(Describe what, CNatErrorInfo* error) {
+    bool found = false;
+    if (!OpenDescriptionRecordset(found, this, pszGetSqlTableName(), Connection(), error) || !found) return false;
+
+    // The keys are there already when the columns had to come from the catalog.
+    if (what == Describe::ColumnsAndKeys && !m_hasKeys) ReadIndexesAndKeys(FromCatalog::Keys, error);
+    ComputeRecordLayout();
+    return true;
+}
+
+bool CNatOleDbTableDesc::OpenDescriptionRecordset(bool& found, CNatOleDbTableDesc* description, TextView name,
+                                                  CNatOleDbConnection& connection, CNatErrorInfo* error) {
+    found = false;
+    if (!connection.Open(error)) return false;
+
+    HRESULT refusal = S_OK;
+    try {
+        const auto recordset =
+            MakeRef<CAdoRecordset>(name, connection.AdoConnection(), connection.Settings().cacheSize);
+        recordset->OpenStructureOnly(name);
+        found = true;
+        return !description || description->bFillFromRecordset(*recordset, error);
+    } catch (const _CXErrorModule17& caught) {
+        bReportCaught(caught, &connection, error);
+        refusal = nAdoCodeOf(caught);
+    }
+    if (!bCatalogMayKnowBetter(connection.Provider().kind, refusal)) return refusal == DB_E_NOTABLE;
+    return OpenDescriptionThroughCatalog(found, description, name, connection, error);
+}
+
+bool CNatOleDbTableDesc::OpenDescriptionThroughCatalog(bool& found, CNatOleDbTableDesc* description,
+                                                       TextView name, CNatOleDbConnection& connection,
+                                                       CNatErrorInfo* error) {
+    CNatErrorInfo ownError;
+    if (!error) error = &ownError;
+
+    if (description) {
+        found = description->ReadIndexesAndKeys(FromCatalog::ColumnsAndKeys, error);
+    } else {
+        found = bCatchErrors(nullptr, error, [&] {
+            CAdoxCatalog catalog(connection.AdoConnection());
+            catalog.EnsureCatalog(MissingDatabase::Fail);
+            catalog.piRequireTable(name);
+        });
+    }
+    return found || bIsMissingTable(error->nGetAdoCode());
+}
+
+bool CNatOleDbTableDesc::bFillFromRecordset(const CAdoRecordset& recordset, CNatErrorInfo* error) {
+    return bCatchErrors(pGetConnection(), error, [&] {
+        for (uint32_t index = 0, count = recordset.nGetFieldCount(); index < count; ++index) {
+            AddColumnItem(*recordset.piNewFieldInfo(index));
+        }
+    });
+}
+
+bool CNatOleDbTableDesc::ReadIndexesAndKeys(FromCatalog what, CNatErrorInfo* error) {
+    m_hasKeys = true;
+    const bool isOracle = Connection().Provider().bIsOracle();
+    if (!isOracle || what == FromCatalog::ColumnsAndKeys) {
+        if (!bCatchErrors(pGetConnection(), error, [&] { ReadCatalogTable(what); })) return false;
+    }
+    return !isOracle || ReadOracleIndexes(*this, error);
+}
+
+void CNatOleDbTableDesc::ReadCatalogTable(FromCatalog what) {
+    CAdoxCatalog catalog(Connection().AdoConnection());
+    catalog.EnsureCatalog(MissingDatabase::Fail);
+    const Ref<CAdoxTableEntry> table = catalog.piRequireTable(pszGetSqlTableName());
+    SetTableType(TableTypeOf(*table));
+
+    if (what == FromCatalog::ColumnsAndKeys) {
+        for (uint32_t index = 0, count = table->nGetColumnCount(); index < count; ++index) {
+            AddColumnItem(*table->pGetColumn(index));
+        }
+    }
+    if (Connection().Provider().bIsOracle()) return;
+    ReadCatalogIndexes(*this, *table);
+    MarkAutoIncrementKeys(*this, *table);
+}
+
+void CNatOleDbTableDesc::AddColumnItem(const CAdoColumnInfo& column) {
+    const TextView name = column.pszGetColumnName();
+    ColumnShape shape = column.MapAdoTypeToItemType();
+
+    // A scale above the precision stands for a floating point, and so gives more digits than a decimal has.
+    shape.decimals = column.nGetNumericScale();
+    shape.digits = static_cast<uint32_t>(column.nGetPrecision()) - shape.decimals;
+
+    const auto item = MakeRef<CNatColumnDesc>(
+        ColumnDefinition{.name = name, .tableName = pszGetName(), .sqlName = name, .shape = shape});
+    item->SetProviderType(column.nGetColumnAdoType(), pszAdoTypeName(column.nGetColumnAdoType()));
+    bCatchErrors(nullptr, nullptr, [&] { item->SetNullable(column.bIsNullableColumn()); });
+    AddItem(item);
+}
+
+}  // namespace zdoldb
