@@ -112,7 +112,8 @@ bool SourcesRowset::bReadNext(SourceRow& row) {
     HROW handle = 0;
     HROW* handles = &handle;
     DBCOUNTITEM obtained = 0;
-    while (m_accessor && m_rows->GetNextRows(DB_NULL_HCHAPTER, 0, 1, &obtained, &handles) == S_OK && obtained) {
+    while (m_accessor && m_rows->GetNextRows(DB_NULL_HCHAPTER, 0, 1, &obtained, &handles) == S_OK &&
+           obtained) {
         row = {};
         const HRESULT result = m_rows->GetData(handle, m_binding, &row);
         m_rows->ReleaseRows(obtained, handles, nullptr, nullptr, nullptr);
@@ -130,18 +131,21 @@ constexpr struct {
     TextView driver;
     TextView description;
 } kJetFormats[] = {
-    {u"Excel 8.0", u"MS Excel"},  {u"dBase III", u"dBase III"}, {u"dBase IV", u"dBase IV"},
-    {u"dBase 5.0", u"dBase 5.0"}, {u"Lotus WK4", u"Lotus"},     {u"Paradox 5.x", u"Paradox"},
-    {u"HTML Import", u"HTML"},    {u"Exchange 4.0", u"MS Exchange / Outlook"},
+    {u"Excel 8.0", u"MS Excel"}, {u"dBase III", u"dBase III"},
+    {u"dBase IV", u"dBase IV"},  {u"dBase 5.0", u"dBase 5.0"},
+    {u"Lotus WK4", u"Lotus"},    {u"Paradox 5.x", u"Paradox"},
+    {u"HTML Import", u"HTML"},   {u"Exchange 4.0", u"MS Exchange / Outlook"},
 };
 
 void AddJetFormats(CNatProviderList& providers) {
     const auto jet = std::ranges::find_if(kJetProviders, [&](TextView id) {
-        return std::ranges::any_of(providers, [&](const auto& entry) { return bEqualsHost(Trimmed(entry.id), id); });
+        return std::ranges::any_of(providers,
+                                   [&](const auto& entry) { return bEqualsHost(Trimmed(entry.id), id); });
     });
     if (jet == std::end(kJetProviders)) return;
     for (const auto& format : kJetFormats) {
-        providers.push_back({Concat(*jet, u";Extended Properties=", format.driver, u';'), format.description});
+        providers.push_back(
+            {Concat(*jet, u";Extended Properties=", format.driver, u';'), format.description});
     }
 }
 

@@ -5,8 +5,8 @@
 
 namespace zdoldb {
 
-bool CNatOleDbSqlFunctions::bListTablesOnConnection(CNatTypedValue& list, CNatConnection& connection, TextView,
-                                                    ListFlags flags, CNatErrorInfo* error) {
+bool CNatOleDbSqlFunctions::bListTablesOnConnection(CNatTypedValue& list, CNatConnection& connection,
+                                                    TextView, ListFlags flags, CNatErrorInfo* error) {
     return CNatOleDbTableLister(CNatOleDbConnection::Of(connection)).bListTables(list, flags, error);
 }
 

@@ -24,7 +24,8 @@ CNatString TableTypeOf(const CAdoxTableEntry& table) {
 
 bool CNatOleDbTableDesc::OpenByName(Describe what, CNatErrorInfo* error) {
     bool found = false;
-    if (!OpenDescriptionRecordset(found, this, pszGetSqlTableName(), Connection(), error) || !found) return false;
+    if (!OpenDescriptionRecordset(found, this, pszGetSqlTableName(), Connection(), error) || !found)
+        return false;
 
     // The keys are there already when the columns had to come from the catalog.
     if (what == Describe::ColumnsAndKeys && !m_hasKeys) ReadIndexesAndKeys(FromCatalog::Keys, error);

@@ -15,7 +15,9 @@ struct IndexDefinition {
     bool isUnique = false;
     std::vector<CNatString> columns = {};
 
-    KeyFlags nGetKeyFlags() const { return KeyFlag::Ascending | (isUnique ? KeyFlag::Unique : KeyFlag::Duplicates); }
+    KeyFlags nGetKeyFlags() const {
+        return KeyFlag::Ascending | (isUnique ? KeyFlag::Unique : KeyFlag::Duplicates);
+    }
 };
 
 int32_t nNextKeyNumber(const CNatTableDesc& description) {

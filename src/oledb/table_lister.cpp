@@ -37,7 +37,8 @@ constexpr TableKind kTableKinds[] = {
     {ListFlag::Views, AppendViews, Msg::ListViewsFailed},
 };
 
-bool bAppendCatalog(CNatString& list, CNatOleDbConnection& connection, ListFlags flags, CNatErrorInfo* error) {
+bool bAppendCatalog(CNatString& list, CNatOleDbConnection& connection, ListFlags flags,
+                    CNatErrorInfo* error) {
     CAdoxSchemaCatalog catalog(connection);
     if (!catalog.bOpenSchemaCatalog(MissingDatabase::Fail, error)) return false;
 

@@ -30,7 +30,8 @@ void CAdoxCatalog::CreateDatabaseThroughCatalog() {
         piCreateObject(adox::kCatalogClass, Err::CreateDatabaseFailed, Site{2});
     Guard(Err::CreateDatabaseFailed, Site{3}, [&] {
         Variant connection;
-        CheckCom(creator->Create(Bstr(m_connection->Target().BuildConnectionString()).get(), connection.put()));
+        CheckCom(
+            creator->Create(Bstr(m_connection->Target().BuildConnectionString()).get(), connection.put()));
     });
     m_connection->EnsureConnectionOpen();
 }

@@ -11,7 +11,8 @@ constexpr TextView kAllTables = u"*";
 
 ReferentialRule nRuleOf(RuleEnum rule) {
     if (rule == adRICascade) return ReferentialRule::Cascade;
-    return rule == adRISetNull || rule == adRISetDefault ? ReferentialRule::SetNull : ReferentialRule::Default;
+    return rule == adRISetNull || rule == adRISetDefault ? ReferentialRule::SetNull
+                                                         : ReferentialRule::Default;
 }
 
 class ForeignKeyLister final : public AdoCaller {

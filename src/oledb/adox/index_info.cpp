@@ -18,7 +18,9 @@ const CNatString& CAdoxIndexInfo::pszGetIndexName() const {
     return m_name;
 }
 
-bool CAdoxIndexInfo::bIsPrimaryKeyIndex() const { return ReadProperty(Site{3}, &adox::Index::get_PrimaryKey); }
+bool CAdoxIndexInfo::bIsPrimaryKeyIndex() const {
+    return ReadProperty(Site{3}, &adox::Index::get_PrimaryKey);
+}
 
 bool CAdoxIndexInfo::bIsUniqueIndex() const { return ReadProperty(Site{4}, &adox::Index::get_Unique); }
 

@@ -55,7 +55,8 @@ void NewIndex::SetUnique() {
 
 void NewIndex::Append() {
     const auto append = [&] {
-        CheckCom(RequireCom(m_table.piGetIndexes()).Append(Variant::Object(m_index.get()), Variant::Missing()));
+        CheckCom(
+            RequireCom(m_table.piGetIndexes()).Append(Variant::Object(m_index.get()), Variant::Missing()));
     };
     Guard(Site{14}, append, [&](const FailedCall& failed) {
         return failed.As(Failure(Err::IndexAppendFailed, m_table.pszGetName(), m_name));
