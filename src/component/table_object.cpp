@@ -81,7 +81,7 @@ bool CNatTableObject::bOpenTableObject(ITableContext& context, IConnectionDesc& 
     }
     if (!outcome.found) return true;
 
-    m_description = file->piGetDescription(error);
+    m_description = file->piGetDescription();
     return bool(m_description);
 }
 

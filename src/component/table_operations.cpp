@@ -173,9 +173,10 @@ Bool32 CNatTableObject::bDeactivateKeyFilter(ITableContext* context, const char1
                                              IErrorInfo** error) {
     const std::optional<TextView> name = browse ? std::optional<TextView>(browse) : std::nullopt;
     bool known = false;
-    const Bool32 ended = Forward(context, error, [&](File& file, Errors* e) {
+    const Bool32 ended = Forward(context, error, [&](File& file, Errors*) {
         known = true;
-        return file.bDeactivateKeyFilter(name, e);
+        file.DeactivateKeyFilter(name);
+ return true;
     });
     return ended || !known;
 }

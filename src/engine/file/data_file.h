@@ -21,18 +21,7 @@
 
 namespace zdoldb {
 
-class CNatDataFile;
 class CNatIdentityFetcher;
-
-// What a data file needs of its table object.
-class IDataFileOwner {
-public:
-    // The file is being destroyed.
-    virtual void ForgetDataFile(const CNatDataFile& file) noexcept = 0;
-
-protected:
-    ~IDataFileOwner() = default;
-};
 
 struct QueryRequest {
     TextView name;
@@ -74,11 +63,7 @@ public:
 
     // The description that the file works with, and the one for the runtime. Null without one.
     ITableDesc* piGetTableDesc() const { return m_description.get(); }
-    HostRef<ITableDesc> piGetDescription(CNatErrorInfo* error);
-
-    // Null once the table object is gone.
-    IDataFileOwner* pGetTableObject() const { return m_tableObject; }
-    void SetTableObject(IDataFileOwner* table) { m_tableObject = table; }
+    HostRef<ITableDesc> piGetDescription();
 
     uint32_t nGetSharedOption() const { return m_sharedOption; }
     void SetSharedOption(uint32_t value) { m_sharedOption = value; }
@@ -123,7 +108,7 @@ public:
     bool bSearchOnItem(const SearchRequest& request, CNatErrorInfo* error);
 
     // Without a name, the search of the browse that was used last. An unknown browse is no failure.
-    bool bDeactivateKeyFilter(std::optional<TextView> browse, CNatErrorInfo* error);
+    void DeactivateKeyFilter(std::optional<TextView> browse);
 
     bool bGetOutOfRange(TextView browse, bool& outOfRange, CNatErrorInfo* error) const;
     bool bGetBrowseStates(TextView browse, bool& found, bool& inRange, CNatErrorInfo* error) const;
@@ -212,21 +197,35 @@ public:
     bool bDescribeFromStatement(CNatStatement& statement, CNatErrorInfo* error);
 
     // The statement has read its place into the record; is about to give up its result.
-    void NoteRecordRead(CNatStatement& statement) { m_recordBrowse = &statement; }
+    void NoteRecordRead(CNatStatement& statement) {
+        m_recordBrowse = &statement;
+        m_recordDeleted = false;
+    }
     void NoteReset(const CNatStatement& statement);
+
+    // Each makes a row the record: one of a cache, or one that a position has saved.
+    bool bLoadRowIntoRecord(const CNatRowCache& cache, int32_t index, CNatErrorInfo* error);
+    bool bLoadRowIntoRecord(const RowId& row, CNatErrorInfo* error);
+
+    // The current values become the original ones, as those of a row that is stored.
+    bool bTakeCurrentAsOriginal(CNatErrorInfo* error);
 
     // No row on failure.
     RowId nRowIdOfSnapshot(const CNatRecordSnapshot& snapshot, CNatErrorInfo* error);
 
-    // The rows, among those that `filter` lets through, that come before `row` or tie with it.
-    bool bCountRecordsRelative(KeyWindow window, const BrowseOrder& order, const CNatRecordSnapshot& row,
+    // The rows of the table that have the values of `row`, itself included; 0 when that is not known.
+    int64_t nCountTwins(const CNatRecordSnapshot& row);
+
+    // The rows, among those that `filter` lets through, that come before `row` in `order`.
+    bool bCountRecordsRelative(const BrowseOrder& order, const CNatRecordSnapshot& row,
                                const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error);
 
     // Puts the next free value into the record's automatic identifier, if it has one.
     bool bReadInsertedIdentity(CNatErrorInfo* error);
 
     // A unique key whose value in the record the table already holds. For an update, a modified one.
-    const CNatColumnValue* pFindDuplicateKey(StatementKind write);
+    // `unsent` are the columns that the write left to the database.
+    const CNatColumnValue* pFindDuplicateKey(StatementKind write, CNatRecordContext::Columns unsent);
 
     // An error about this file.
     Failure Describe(Failure failure, Site site, TextView item = {}) const;
@@ -239,7 +238,7 @@ protected:
     virtual bool bModifyLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error);
     virtual bool bDeleteLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error);
 
-    // Closes the file, and leaves it ready to be opened on a table that it has created.
+    // The file is closed. A table that is created is opened next.
     virtual bool bCreateTableInDatabase(TableChange change, CNatErrorInfo* error);
     virtual CNatString MakeIndexName(const CNatColumnValue& key) const;
 
@@ -258,7 +257,9 @@ protected:
 
     // The browse that has the record's row in its own open result, or null.
     CNatStatement* pFindBrowseOnRecord() const;
-    CNatDeferredResult* pGetDeferredResult() const { return m_deferred.get(); }
+
+    // Null when there is none, or none that is of use.
+    CNatDeferredResult* pGetDeferredResult();
 
     // Puts the file statement on the record's row, and leaves the record alone.
     bool bRepositionForWrite(CNatErrorInfo* error);
@@ -271,6 +272,8 @@ private:
     CNatStatement* pFindStatement(TextView name) const;
     CNatStatement& GetOrCreateStatement(TextView name);
     CNatStatement& GetBrowseStatement(TextView name, ReadOptions options);
+    void RenameStatement(CNatStatement& statement, TextView name);
+    void EndBrowses();
     bool bSetUpRecordContext(CNatErrorInfo* error);
     bool bAlignDescription(CNatTableDesc& bound, CNatErrorInfo* error);
     bool bCheckOpen(CNatErrorInfo* error) const;
@@ -297,7 +300,6 @@ private:
     bool bTakeQueryResult(CNatStatement& statement, CNatErrorInfo* error);
     bool bAlignQueryItems(const CNatTableDesc& bound);
     bool bSetColumnQualifiers(CNatErrorInfo* error);
-    void EndBrowses();
 
     // data_file_browse.cpp
     ReadOptions OptionsAfterQuery(TextView browse, ReadOptions options);
@@ -305,50 +307,54 @@ private:
     bool bContinueBrowse(CNatStatement& browse, const ReadRequest& request, CNatErrorInfo* error);
     bool bPlaceOnRecord(CNatStatement& browse, CNatErrorInfo* error);
     bool bGetRecordPlace(BrowsePlace& place, CNatErrorInfo* error);
-    bool bCountLastTwin(BrowsePlace& place, CNatErrorInfo* error);
+    TwinPlace LastTwinOf(const CNatRecordSnapshot& row);
     const CNatStatement* pFindBrowse(TextView name, Site site, CNatErrorInfo* error) const;
 
     // data_file_deferred.cpp
     bool bDefersRows(const CNatStatement& browse) const;
-    bool bDeferredResultServes(const CNatStatement& browse) const;
+    bool bDeferredResultServes(const CNatStatement& browse);
     bool bChooseRowsToStart(CNatStatement& browse, CNatErrorInfo* error);
     bool bChooseRowsToSearch(CNatStatement& browse, CNatErrorInfo* error);
     bool bChooseRowsToContinue(CNatStatement& browse, CNatErrorInfo* error);
     bool bOpenDeferredResult(CNatStatement& browse, CNatErrorInfo* error);
-    void AttachDeferredResult(CNatStatement& command, const CNatColumnValue* orderItem);
+    bool bAttachDeferredResult(CNatStatement& command, const CNatColumnValue* orderItem, CNatErrorInfo* error);
 
     // data_file_filter.cpp
     bool bCountFiltered(const CNatStatement* browse, const CNatBoundsFilter* filter, int64_t& count,
                         CNatErrorInfo* error);
+    bool bCountBrowse(CNatStatement& browse, int64_t& total, CNatErrorInfo* error);
     const CNatColumnValue* piResolveKeyByName(const IQueryAnalysis* condition) const;
     CNatColumnValue* pGetIdentifyingColumn() const;
 
     // data_file_position.cpp
     uint32_t nKeepPosition(Ref<CNatSavedPosition> position);
     CNatSavedPosition* pFindPosition(uint32_t number, Site site, CNatErrorInfo* error) const;
-    bool bLoadRowIntoRecord(const RowId& row, CNatErrorInfo* error);
-    bool bCompareRowsByUniqueKey(const RowId& first, const RowId& second, bool& equal, CNatErrorInfo* error);
+    bool bSaveRecord(SavedRow& saved, CNatErrorInfo* error);
+    void NoteRecordRestored(const SavedRow& saved);
+    bool bCompareRowsByUniqueKey(const RowId& first, const RowId& second) const;
     bool bSyncPositionsAfterWrite(const RowChange& change, CNatErrorInfo* error);
 
     // data_file_record.cpp
     CNatColumnValue* pGetMemoColumn(uint32_t memo, CNatErrorInfo* error) const;
 
     // data_file_write.cpp
-    bool bCheckWrite(const WriteRequest& request, CNatErrorInfo* error);
+    bool bCheckWrite(Word row, CNatErrorInfo* error);
     bool bSyncNullStates(CNatErrorInfo* error);
     bool bGenerateUuidColumns(CNatErrorInfo* error);
     bool bPrepareChange(StatementKind kind, WriteOptions options, RowChange& change, CNatErrorInfo* error);
-    bool bTakeCurrentAsOriginal(CNatErrorInfo* error);
     bool SyncAfterWrite(RowChange& change, CNatErrorInfo* error);
+    bool bSyncBrowses(RowChange& change, CNatErrorInfo* error);
+    bool bEndWrite(bool stored, RowChange& change, CNatErrorInfo* error);
+    bool bTakeWrittenRecord(RowChange& change, CNatErrorInfo* error);
+    bool bOpenClientIndexes(CNatErrorInfo* error);
+    CNatIdentityFetcher& IdentityFetcher();
 
     // data_file_sql_write.cpp
     bool bRunStatementOfKind(StatementKind kind, WriteOptions options, CNatErrorInfo* error);
     bool bReadNewIdentity(CNatErrorInfo* error);
     void DiagnoseFailure(StatementKind kind, CNatErrorInfo& error);
-    CNatIdentityFetcher& IdentityFetcher();
 
     ConnectionUse m_connection;
-    IDataFileOwner* m_tableObject = nullptr;
     uint32_t m_sharedOption = 1;
     bool m_open = false;
 
@@ -356,6 +362,7 @@ private:
     Ref<CNatTableDesc> m_boundDescription;  // the database's own
     bool m_existsAndMatches = false;
     Ref<CNatRecordContext> m_record;
+    bool m_recordDeleted = false;  // its key may belong to another row by now
 
     // A query.
     bool m_queryBased = false;

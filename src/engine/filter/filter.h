@@ -15,11 +15,12 @@ namespace zdoldb {
 enum class KeyWindow { Before, Equal, After };
 
 // The conditions of the three windows, one of which is in force while the filter is on. Initialising
-// it switches it on, on the `Equal` window; a failure leaves it as it was.
-class CNatFilter : public CNatRefCounted {
+// it switches it on, on the `Equal` window. A value that does not suit its column is an error when the
+// condition is written.
+class CNatFilter {
 public:
     // Around a value that is searched for. That of a composite key is the bytes of its components.
-    bool bInitFilter(CNatColumnValue& key, const CNatTypedValue& value, KeyMatch match, CNatErrorInfo* error);
+    void InitFilter(CNatColumnValue& key, const CNatTypedValue& value, KeyMatch match);
 
     // Around the values that `row` has in `items`.
     bool bInitForKey(std::span<const SortItem> items, const CNatRecordSnapshot& row, CNatErrorInfo* error);
@@ -66,15 +67,9 @@ struct FilterRequest {
 
 // The runtime's filter. It has the `Equal` window only, and its condition never changes: two filters
 // are the same when they are the same object.
-class CNatBoundsFilter final : public CNatFilter {
+class CNatBoundsFilter final : public CNatFilter, public CNatRefCounted {
 public:
-    bool bFilterFromBounds(CNatColumnValue& key, const FilterRequest& request, CNatErrorInfo* error);
-
-    // Whether it looks at other columns than those of its key.
-    bool bHasHostCondition() const { return m_hasHostCondition; }
-
-private:
-    bool m_hasHostCondition = false;
+    void FilterFromBounds(CNatColumnValue& key, const FilterRequest& request);
 };
 
 // The filter that a browse had at some moment, and whether it was on then.
@@ -98,6 +93,14 @@ private:
     Ref<CNatBoundsFilter> m_filter;
     bool m_active = false;
 };
+
+// The unique key that tells `row` from all others; null when it has a value in none.
+CNatColumnValue* pFindUniqueKey(const CNatRecordContext& record, const CNatRecordSnapshot& row);
+
+// Sets `filter` to the rows that `row` may be: those with its unique key, or else with all its values.
+// Tells in `identifies` whether it has such a key.
+bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& row, CNatFilter& filter,
+                    bool& identifies, CNatErrorInfo* error);
 
 // Writes the conditions of those of the filters that are on, joined by AND. Either may be null.
 bool bAppendFilterSql(CNatSqlDialect& dialect, const CNatFilter* keyFilter, const CNatFilter* filter,

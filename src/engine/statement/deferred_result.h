@@ -21,8 +21,10 @@ public:
 
     bool bIsDeferredCommand(const CNatStatement& statement) const { return m_pending == &statement; }
     bool bIsComplete() const { return m_rows->bIsComplete(); }
-    bool bOwnsRowCache(const CNatRowCache* cache) const { return m_rows == cache; }
     bool bWasWritten() const { return m_written; }
+
+    // Its command has failed to fetch a row, so that the rest cannot be had.
+    bool bIsBroken() const;
 
     // Whether its rows are those that the filter, which may be null, lets through.
     bool bHasFilter(const CNatBoundsFilter* filter) const { return m_filter.bSameFilterHolder(filter); }
@@ -39,8 +41,11 @@ public:
     // Stores a write among the rows, which are complete. An insert learns its row's index.
     bool bApplyChange(RowChange& change, CNatErrorInfo* error);
 
-    // After the end of a transaction, rows can no longer be written through the provider's result.
+    // The provider's result is out of date, so that rows are no longer written through it.
     virtual void CloseProviderRows() {}
+
+protected:
+    const CNatRowCache& Rows() const { return *m_rows; }
 
 private:
     CNatStatement* m_pending = nullptr;

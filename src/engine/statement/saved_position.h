@@ -2,13 +2,47 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "core/ref.h"
+#include "engine/cache/file_row_cache.h"
 #include "engine/filter/filter.h"
 #include "engine/statement/browse_place.h"
 #include "values/position_state.h"
 
 namespace zdoldb {
+
+// One use of a row of the data file's row cache, or none.
+class RowId {
+public:
+    RowId() = default;
+    RowId(CNatFileRowCache& cache, int32_t id) : m_cache(&cache), m_id(id) { cache.AddRefRow(id); }
+    RowId(const RowId& other) : m_cache(other.m_cache), m_id(other.m_id) {
+        if (m_cache) m_cache->AddRefRow(m_id);
+    }
+    RowId& operator=(RowId other) noexcept {
+        std::swap(m_cache, other.m_cache);
+        std::swap(m_id, other.m_id);
+        return *this;
+    }
+    ~RowId() {
+        if (m_cache) m_cache->ReleaseRow(m_id);
+    }
+
+    explicit operator bool() const { return m_id != kNoRow; }
+    int32_t nIndex() const { return m_id; }
+
+private:
+    Ref<CNatFileRowCache> m_cache;
+    int32_t m_id = kNoRow;
+};
+
+// A row that a position names. It follows the writes of the file.
+struct SavedRow {
+    RowId id = {};
+    TwinPlace twin = {};
+};
 
 // A statement fills it and goes back to it. The data file keeps it under its number, no longer than it
 // keeps the statement.
@@ -17,22 +51,22 @@ public:
     // The browse; null for a position of the file, which has only `record`.
     CNatStatement* statement = nullptr;
 
-    // Where the browse stood. It has no row when the browse had none and there was no record either.
-    RowId row;
-    TwinPlace twin;
-
-    // The record, when it was not the row that the browse stood on.
-    RowId record;
+    // Where the browse stood, if anywhere; and the record, when that was not the browse's row.
+    SavedRow row;
+    SavedRow record;
 
     // The index is good for as long as the statement has the result of that number.
     int32_t cacheIndex = kNoRow;
-    uint64_t resultNumber = 0;
+    std::optional<uint64_t> resultNumber;
 
     CNatPositionState search;
     FilterHolder filter;
 
     // The record that the position stands for.
-    const RowId& Record() const { return record ? record : row; }
+    const SavedRow& Record() const { return record.id ? record : row; }
+
+    // A row that was deleted may be about to come back.
+    void ExpectRollback() { row.twin.gone = record.twin.gone = false; }
 };
 
 }  // namespace zdoldb

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/error_info.h"
 #include "core/failure.h"
@@ -15,6 +16,7 @@
 #include "engine/statement/cursor_wrapper.h"
 #include "engine/statement/requests.h"
 #include "engine/statement/saved_position.h"
+#include "engine/statement/statement_text.h"
 #include "sql/dialect.h"
 #include "sql/sql_result.h"
 
@@ -25,6 +27,8 @@ class CNatDeferredResult;
 
 // How a read ends.
 enum class ReadOutcome { Reached, RanOff, Failed };
+
+constexpr ReadOutcome nReachedIf(bool success) { return success ? ReadOutcome::Reached : ReadOutcome::Failed; }
 
 // Runs one text at a time and reads its rows into the file's record. The provider's subclass executes
 // and fetches. Make one with `gpEngineFactory`; it is not used once its file is gone.
@@ -46,7 +50,6 @@ public:
     // ---- Running a text ----
 
     Ref<CNatSqlDialect> piNewTextBuilder() const;
-    CNatSqlDialect* pGetTextBuilder() const { return m_text.get(); }
 
     // Closes the statement and gives it a text, which is then translated or run. An empty text runs as
     // nothing.
@@ -75,7 +78,6 @@ public:
 
     bool bIsPositioned() const { return m_positioned; }
     ReadOptions nGetReadOptions() const { return m_options; }
-    const BrowseOrder& Order() const { return m_order; }
 
     // Null in the own order.
     CNatColumnValue* pGetBrowseItem() const { return m_item; }
@@ -88,12 +90,9 @@ public:
     CNatBoundsFilter* pGetActiveFilter() const;
     void SetCurrentFilter(Ref<CNatBoundsFilter> filter) { m_filter = std::move(filter); }
 
-    // Starts a search, which takes the place away until the next read; and ends it.
-    bool bSetKeyPosition(const SearchRequest& search, CNatErrorInfo* error);
-    bool ClearKeyPosition(CNatErrorInfo* error);
-
-    // Gives up a result that was read under another filter than the one in force now.
-    bool bFollowFilter(CNatErrorInfo* error);
+    // Starts a search on the browse item, which takes the place away until the next read; and ends it.
+    void SetKeyPosition(const CNatTypedValue& value, KeyMatch match);
+    void ClearKeyPosition();
 
     // ---- Reading. A read that reaches no row leaves the record and the place alone. ----
 
@@ -106,58 +105,69 @@ public:
     bool bIsOutOfRange() const { return m_outOfRange; }
     bool bIsFound() const { return m_found; }
 
-    // Reads the row of which the record's original values are a copy, by a SELECT of its own.
+    // Selects the row of the record's original values, stands on it and reads it into the current
+    // values. Those are spoilt when it is not found.
     ReadOutcome nRereadCurrentRow(CNatErrorInfo* error);
 
-    // The next row of a text that is read once, without a browse.
-    ReadOutcome nReadNextRow(CNatErrorInfo* error);
+    // Reads the provider's next row into the current values, without a browse.
+    ReadOutcome nReadNextRow(CNatErrorInfo* error) { return nFetchIntoRecord(Direction::Next, 1, error); }
 
     virtual bool bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error);
 
     // Reports that the row is no longer there. Answers false.
-    bool ReportLostRow(Unit unit, Site site, CNatErrorInfo* error);
+    bool ReportLostRow(Unit unit, Site site, CNatErrorInfo* error) const;
 
     // ---- The place ----
 
-    // Whether the browse stands on the row that the record was read from; whether it does so within
-    // its open result or its deferred rows.
+    // Whether the browse stands on a row with the record's original values; whether it stands within its
+    // open result or its deferred rows, and at which index.
     bool bStandsOnRecord() const;
-    bool bHasRecordInResult() const { return m_inResult && bStandsOnRecord(); }
+    bool bIsInResult() const { return m_inResult; }
     int32_t nGetRowIndex() const { return m_place.cacheIndex; }
 
-    // The place with its twins counted. Null on failure.
-    const BrowsePlace* pGetPlace(CNatErrorInfo* error);
+    // Counting the twins before it may ask the database.
+    const BrowsePlace& GetPlace();
     bool bSetPlace(const BrowsePlace& place, CNatErrorInfo* error);
 
-    // From now on the browse knows its place by its values alone.
-    bool bLeaveResult(CNatErrorInfo* error);
+    // The open result no longer shows the table as it is. The browse keeps its place by its values.
+    void GiveUpResult();
+    bool bHasUsableResult() const { return m_window.usable; }
+
+    // Whether the rows that a position was saved among still have their indexes.
+    bool bHasResult(std::optional<uint64_t> number) const {
+        return number == m_resultNumber && (m_window.usable || m_onDeferredRows);
+    }
+
+    // The writes that the place has followed may be about to be undone.
+    void ExpectRollback();
 
     bool bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error);
     bool bRestorePosition(const CNatSavedPosition& position, RestoreOptions options, CNatErrorInfo* error);
 
-    // The rows that come before the place.
+    // The rows that come before the place, of the `total` that the browse has.
     bool bCountRowsBefore(int64_t total, int64_t& count, CNatErrorInfo* error);
 
     // ---- Counting. The record is left alone. ----
 
-    // The rows that the filters, either of which may be null, let through.
-    bool bCountRows(const CNatFilter* keyFilter, const CNatFilter* filter, int64_t& count,
-                    CNatErrorInfo* error);
+    bool bCountRows(RowSelection rows, int64_t& count, CNatErrorInfo* error);
 
-    // Known when the cache holds every row that `filter` lets through.
+    // Known when the cache holds every row that `filter`, which may be null, lets through.
     std::optional<int64_t> GetCachedRowCount(const CNatBoundsFilter* filter) const;
 
-    // Runs an unordered SELECT of the rows that the filters let through.
-    bool bSelectRows(const CNatFilter* keyFilter, const CNatFilter* filter, ReadOptions options,
-                     CNatErrorInfo* error);
+    // Runs a SELECT without an order.
+    bool bSelectRows(RowSelection rows, ReadOptions options, CNatErrorInfo* error);
 
     // ---- The deferred result ----
 
-    // Runs the SELECT of the whole browse, forwards. Without `ordered` its rows come in their own order.
-    bool bRunDeferredSelect(bool ordered, CNatErrorInfo* error);
+    // Runs the SELECT of the whole browse, forwards and with a cache. `orderItem` is the browse item, or
+    // null for the own order.
+    bool bRunDeferredSelect(const CNatColumnValue* orderItem, CNatErrorInfo* error);
 
-    // Keeps the rows of the open result from now on, which no read has touched yet.
-    void SwitchRowCacheOn();
+    // Makes the result of the text that has just run that of a browse in the own order.
+    void TakeResultAsBrowse();
+
+    // Before the first read of a result: whether its rows are kept.
+    void SetRowCacheMode(bool on);
     CNatRowCache* pGetRowCache() const { return m_cache.get(); }
     bool bReadRemainingRows(CNatErrorInfo* error);
 
@@ -166,23 +176,19 @@ public:
     void CloseAlternativeRows();
     bool bIsOnDeferredRows() const { return m_onDeferredRows; }
 
-    // ---- Following the file's writes ----
-
-    // Before a write, whatever may fail or has to ask the database; and after it.
-    bool bPrepareForWrite(CNatErrorInfo* error);
-    bool bSyncCacheAfterWrite(const RowChange& change, CNatErrorInfo* error);
-
-    // Orders the deferred rows on the client from now on, starting at the place.
+    // Orders the deferred rows by the browse item from now on, unless it has none or does so already.
     bool bOpenClientIndex(CNatErrorInfo* error);
+
+    // ---- Writes ----
+
+    // Brings the place and the result in line with a write, before which `GetPlace` was called.
+    bool bSyncCacheAfterWrite(const RowChange& change, CNatErrorInfo* error);
 
     // Whether the database stores an empty value as NULL.
     virtual EmptyValues nGetEmptyValues() const { return EmptyValues::AreValues; }
 
     // An error about this statement.
     Failure Describe(Failure failure, Unit unit, Site site) const;
-
-    // Column 0 of the next row, as a text.
-    ReadOutcome nFetchRowValue(CNatTypedValue& value, CNatErrorInfo* error);
 
 protected:
     explicit CNatStatement(CNatDataFile& file) : m_file(file) {}
@@ -217,63 +223,70 @@ private:
         bool usable = false;  // a SELECT of the browse, which nothing has spoilt since
         bool reversed = false;
         bool fromStart = true;  // no rows were skipped in front of it
+        bool touched = false;   // a row was fetched
         int64_t limit = -1;
-        int64_t fetched = 0;
         FilterHolder filter = {};
     };
 
     // statement.cpp
-    bool Run(ReadOptions options, CNatErrorInfo* error);
     bool bCountByReading(int64_t& count, CNatErrorInfo* error);
+    bool bFetchCount(int64_t& count, CNatErrorInfo* error);
 
     // statement_select.cpp
+    BrowseOrder MakeOrder(CNatColumnValue* item) const;
     bool bRunBrowseSelect(Direction direction, int64_t& count, CNatErrorInfo* error);
-    bool bRunWindowSelect(CNatSqlDialect& select, CNatErrorInfo* error);
-    Ref<CNatSqlDialect> piBuildBrowseSelect(const BrowseOrder& order, Direction direction,
-                                            CNatErrorInfo* error);
+    bool bRunWindowSelect(const SelectRequest& request, RowLimit limit, CNatErrorInfo* error);
+    SelectRequest BrowseSelect(Direction direction) const;
     RowLimit PlanFirstFetch(int64_t& count) const;
-    int64_t nFetchBlockSize() const;
     bool bOrderAllowsBlockFetch() const;
 
     // statement_read.cpp
     ReadOutcome nReadRecord(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nReadCached(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nReadDirect(Direction direction, int64_t count, CNatErrorInfo* error);
+    ReadOutcome nReadDirectStep(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nFetchIntoRecord(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nFetchIntoCache(CNatErrorInfo* error);
     bool bFetchUpTo(int32_t index, CNatErrorInfo* error);
-    bool bGoToCachedRow(int32_t index, CNatErrorInfo* error);
-    bool bTakeRecordAsPlace(int32_t index, CNatErrorInfo* error);
+    ReadOutcome nGoToCachedRow(int32_t index, CNatErrorInfo* error);
+    ReadOutcome nTakeRecordAsPlace(int32_t index, CNatErrorInfo* error);
 
     // statement_browse.cpp
-    bool bEndRead(ReadOutcome outcome, CNatErrorInfo* error);
+    bool bRunRead(auto read, CNatErrorInfo* error);
+    ReadOutcome nStayOnKey(auto read, CNatErrorInfo* error);
     bool bMatchesSearch(CNatErrorInfo* error) const;
     ReadOutcome nReadFromEnd(Direction direction, int64_t count, OpenResult result, CNatErrorInfo* error);
     ReadOutcome nMove(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nMoveInResult(Direction direction, int64_t count, CNatErrorInfo* error);
-    ReadOutcome nStayOnKey(auto read, CNatErrorInfo* error);
     ReadOutcome nReadKeyWindows(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nReadNewWindow(Direction direction, int64_t count, CNatErrorInfo* error);
+    bool bRunsAlongResult(Direction direction) const { return bIsForward(direction) != m_window.reversed; }
+    bool bWindowStartsBrowse() const;
     bool bWindowServes(Direction direction) const;
-    bool bWindowEndsBrowse(Direction direction) const;
     bool bWindowIsCutOff(Direction direction) const;
+    bool bHasFurtherKeyWindow(Direction direction) const;
 
     // statement_seek.cpp
     ReadOutcome nReseek(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nMoveAmongTwins(Direction direction, int64_t& count, CNatErrorInfo* error);
     ReadOutcome nFindRecordAmong(const CNatFilter* keyFilter, bool identifies, CNatErrorInfo* error);
-    bool bCountTwinsBefore(CNatErrorInfo* error);
-    int64_t nCachedTwinsBefore() const;
+    int64_t nTwinsPassed() const;
 
     // statement_deferred.cpp
     ReadOutcome nMoveInDeferredRows(Direction direction, int64_t count, CNatErrorInfo* error);
     bool bRefindInCache(CNatErrorInfo* error);
-    bool bSyncDeferredRows(const RowChange& change, CNatErrorInfo* error);
 
     // statement_position.cpp
     bool bRestoreRow(const CNatSavedPosition& position, CNatErrorInfo* error);
+    ReadOutcome nRestoreInResult(const CNatSavedPosition& position, CNatErrorInfo* error);
+
+    // statement_sync.cpp
     bool bResultOutlives(const RowChange& change) const;
+    bool bApplyToCache(const RowChange& change, CNatErrorInfo* error);
+    bool bIsAboutPlace(const RowChange& change);
+    bool bRowKeepsPlace(const RowChange& change) const;
     bool bFollowChange(const RowChange& change, CNatErrorInfo* error);
+
     void DropWindow() { m_window.usable = m_inResult = false; }
 
     CNatDataFile& m_file;
@@ -305,8 +318,10 @@ private:
     // Where the browse stands.
     BrowsePlace m_place;
     bool m_inResult = false;
-    bool m_twinsCounted = false;  // until then `before` counts the twins passed in a result without a cache
-    RowId m_modifiedRow;          // what the row of the place has become, when it was modified
+    bool m_twinsCounted = false;
+    int64_t m_twinsFetched = 0;  // just before the row, from a result without a cache
+    bool m_trustsIndex = false;   // the row may have got its old values back
+    Ref<CNatRecordSnapshot> m_modifiedRow;  // what the row has become, when a write moved it away
     bool m_outOfRange = true;
     bool m_found = false;
 };

@@ -30,27 +30,15 @@ bool bBuildSelect(const CNatStatement& statement, const SelectRequest& request, 
 bool bBuildCountSelect(const CNatStatement& statement, RowSelection rows, CNatSqlDialect& sql,
                        CNatErrorInfo* error);
 
-// The text of any other kind than SELECT. An UPDATE without a changed column stays empty.
+// The text of any other kind than SELECT. An UPDATE or a DELETE reaches the row of the record's
+// original values, and an UPDATE without a changed column stays empty.
 bool bBuildStatementOfKind(const CNatStatement& statement, StatementKind kind, WriteOptions options,
                            CNatSqlDialect& sql, CNatErrorInfo* error);
-
-// ---- The pieces of those ----
-
-// `kind` is insert or update. The row of an UPDATE or a DELETE is that of the original values.
-bool bBuildInsertOrUpdate(const CNatStatement& statement, StatementKind kind, WriteOptions options,
-                          CNatSqlDialect& sql, CNatErrorInfo* error);
-bool bBuildDelete(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error);
-bool bBuildDeleteAllRows(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error);
 
 bool bBuildCreateTable(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error);
 bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, TextView name,
                        CNatSqlDialect& sql, CNatErrorInfo* error);
 bool bBuildDropTable(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error);
-
-// Sets `filter` to the rows that the original values of the record may be: those with its identifying
-// key, or else with all its values. Tells in `identifies` whether that is one row at most.
-bool bInitRowFilter(const CNatRecordContext& record, CNatFilter& filter, bool& identifies,
-                    CNatErrorInfo* error);
 
 // Replaces each type of that name that is longer than the names allow by their long type. Answers
 // whether there was one.

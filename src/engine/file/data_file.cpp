@@ -1,0 +1,145 @@
+// A data file's life: its descriptions, its record and its statements.
+#include "engine/file/data_file.h"
+
+#include "engine/statement/identity_fetcher.h"
+
+namespace zdoldb {
+
+CNatDataFile::CNatDataFile(ITableDesc* description, CNatConnection& connection)
+    : m_connection(&connection), m_description(description) {}
+
+CNatDataFile::~CNatDataFile() { Close(); }
+
+void CNatDataFile::Close() {
+    EndBrowses();
+    m_statementText = nullptr;
+    m_open = false;
+}
+
+void CNatDataFile::EndBrowses() {
+    m_savedPositions.Clear();
+    m_deferred = nullptr;
+    m_current = m_recordBrowse = nullptr;
+    m_statements.Clear();
+    m_fileStatement = m_countStatement = nullptr;
+    m_identityFetcher = nullptr;
+    m_filter = nullptr;
+    m_justQueried = false;
+}
+
+TextView CNatDataFile::pszGetTableName() const {
+    return m_description ? TextOf(m_description->pszGetName()) : TextView();
+}
+
+TextView CNatDataFile::pszGetSqlTableName() const {
+    const TextView name = m_description ? TextOf(m_description->pszGetSqlTableName()) : TextView();
+    return name.empty() ? pszGetTableName() : name;
+}
+
+HostRef<ITableDesc> CNatDataFile::piGetDescription() {
+    if (!m_queryItems) return m_description;
+    if (!m_queryDescription) m_queryDescription = m_queryItems->piClone(CNatTableDesc::CloneKeys::AllColumns);
+    return m_queryDescription.get();
+}
+
+CNatColumnValue* CNatDataFile::pFindColumn(TextView name, CNatErrorInfo* error) const {
+    CNatColumnValue* column = m_record->piFindColumnByName(name);
+    if (!column) Describe(Failure(Err::UnknownItem, name), Site{6}, name).bReport(error);
+    return column;
+}
+
+bool CNatDataFile::bGetQuotedTableName(CNatString& name, CNatErrorInfo* error) const {
+    name = pszGetSqlTableName();
+    if (m_querySnapshot && m_querySnapshot->FromEntries().size() == 1) {
+        const TextView table = TextOf(m_querySnapshot->FromEntries().front()->pszGetTableName());
+        const CNatString resolved = m_querySnapshot->pszResolveName(table);
+        name = resolved.empty() ? table : resolved.view();
+    }
+    return m_connection->bQuoteIdentifier(name, name, error);
+}
+
+bool CNatDataFile::bSetUpRecordContext(CNatErrorInfo* error) {
+    if (!m_record) {
+        Ref<CNatRecordContext> record = MakeRef<CNatRecordContext>(*this, *m_connection);
+        if (!record->bSetUpRecordContext(*m_description, m_boundDescription.get(), error)) return false;
+        m_record = std::move(record);
+    } else if (m_boundDescription) {
+        m_record->BindColumnDescs(*m_boundDescription);
+    }
+    if (!m_querySnapshot) return true;
+    m_querySnapshot->SetHeldObject(m_record.get());
+    return bHasQueryOption4() || bSetColumnQualifiers(error);
+}
+
+// The database knows best which columns take values, and of which type those of a query are.
+bool CNatDataFile::bAlignDescription(CNatTableDesc& bound, CNatErrorInfo* error) {
+    m_boundDescription = &bound;
+    if (m_queryItems && bAlignQueryItems(bound)) {
+        m_queryItems->ComputeRecordLayout();
+        m_record->RebuildStorage();
+    }
+    for (const Ref<CNatColumnDesc>& column : bound.Items()) {
+        if (column->bIsWritable()) continue;
+        const auto item = HostRef<IItemDesc>::Adopt(m_description->piFindItem(column->pszGetName()));
+        if (item) item->SetWritable(false);
+    }
+    return !m_record || bSetUpRecordContext(error);
+}
+
+CNatStatement* CNatDataFile::pFindStatement(TextView name) const {
+    return m_current && m_current->pszGetName() == name ? m_current : m_statements.pFind(name);
+}
+
+CNatStatement& CNatDataFile::GetOrCreateStatement(TextView name) {
+    if (CNatStatement* known = pFindStatement(name)) return *known;
+    const Ref<CNatStatement> statement = gpEngineFactory->piCreateStatement(*this);
+    statement->SetName(name);
+    m_statements.Set(name, statement);
+    return *statement;
+}
+
+void CNatDataFile::RenameStatement(CNatStatement& statement, TextView name) {
+    m_statements.Set(name, &statement);
+    m_statements.bRemove(statement.pszGetName().view());
+    statement.SetName(name);
+}
+
+CNatStatement& CNatDataFile::GetBrowseStatement(TextView name, ReadOptions options) {
+    CNatStatement& statement = GetOrCreateStatement(name);
+    if (options.has(ReadOption::CarryFilter) && m_current && m_current->pGetActiveFilter()) {
+        statement.SetCurrentFilter(m_current->pGetActiveFilter());
+    }
+    m_current = &statement;
+    return statement;
+}
+
+CNatStatement& CNatDataFile::FileStatement() {
+    if (!m_fileStatement) m_fileStatement = gpEngineFactory->piCreateStatement(*this);
+    return *m_fileStatement;
+}
+
+CNatStatement& CNatDataFile::CountStatement() {
+    if (!m_countStatement) m_countStatement = gpEngineFactory->piCreateStatement(*this);
+    return *m_countStatement;
+}
+
+Failure CNatDataFile::Describe(Failure failure, Site site, TextView item) const {
+    failure.On(pszGetTableName(), item).At(Unit::DataFile, site).In(m_connection.get());
+    return failure;
+}
+
+bool CNatDataFile::bRefusedOperation(RefusedOperation operation, CNatErrorInfo* error) const {
+    return Describe(Failure(Err::NotSupported), Site{nValueOf(operation)})
+        .WithCode(ErrorCode::NotOffered)
+        .bReport(error);
+}
+
+bool CNatDataFile::bCheckOpen(CNatErrorInfo* error) const {
+    return m_open || Describe(Failure(Err::TableNotOpen, pszGetTableName()), Site{31}).bReport(error);
+}
+
+bool CNatDataFile::bCheckNoRowArgument(Word row, CNatErrorInfo* error) const {
+    return row == 0 || Describe(Failure(Err::RecordNumberNotSupported), Site{14}).bReport(error);
+}
+
+}  // namespace zdoldb

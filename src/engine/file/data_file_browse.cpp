@@ -1,0 +1,168 @@
+// The runtime's reads and searches: choosing the browse, and readying it.
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "engine/file/data_file.h"
+
+namespace zdoldb {
+
+bool CNatDataFile::bRead(ReadRequest request, CNatErrorInfo* error) {
+    if (!bCheckOpen(error)) return false;
+    if (request.direction > Direction::Previous) return bRefusedOperation(RefusedOperation::C, error);
+    if (m_justQueried) request.options = OptionsAfterQuery(request.browse, request.options);
+
+    CNatStatement& browse = GetBrowseStatement(request.browse, request.options);
+    browse.SetLockMode(request.lock);
+    if (bIsFromEnd(request.direction)) return bStartBrowse(browse, request, error);
+    if (request.count == 0) return true;
+
+    // No result has more rows than a cache can index.
+    constexpr int64_t kLongestMove = std::numeric_limits<int32_t>::max();
+    request.count = std::clamp(request.count, -kLongestMove, kLongestMove);
+    if (request.count < 0) {
+        request.direction = nOpposite(request.direction);
+        request.count = -request.count;
+    }
+    return bContinueBrowse(browse, request, error);
+}
+
+// The first read after a query uses the result of its run. That of a text that is not analysed serves
+// any browse.
+ReadOptions CNatDataFile::OptionsAfterQuery(TextView browse, ReadOptions options) {
+    m_justQueried = false;
+    if (m_filter) return options;
+    if (!bHasQueryOption4()) {
+        const bool sameBrowse = options.has(ReadOption::QueryOrder) ? !m_current->pGetBrowseItem()
+                                                                    : pFindStatement(browse) == m_current;
+        return sameBrowse ? options | ReadOption::ThroughDeferredResult : options;
+    }
+
+    if (!pFindStatement(browse)) RenameStatement(*m_current, browse);
+    if (options.has(ReadOption::ForwardOnly) && m_deferred && m_deferred->bIsDeferredCommand(*m_current)) {
+        m_deferred = nullptr;
+        m_current->SetRowCacheMode(false);
+    }
+    return options | ReadOption::ThroughDeferredResult;
+}
+
+bool CNatDataFile::bStartBrowse(CNatStatement& browse, const ReadRequest& request, CNatErrorInfo* error) {
+    using enum CNatStatement::OpenResult;
+    browse.ClearKeyPosition();
+    if (!browse.bSetBrowse(request.browse, request.options, error) || !bChooseRowsToStart(browse, error)) {
+        return false;
+    }
+    const bool reuses = request.options.has(ReadOption::ThroughDeferredResult);
+    return browse.bReadFromEnd(request.direction, request.count, reuses ? Reuse : Replace, error);
+}
+
+// A browse that was never read starts from the record, or from its own end when there is none.
+bool CNatDataFile::bContinueBrowse(CNatStatement& browse, const ReadRequest& request, CNatErrorInfo* error) {
+    if (!browse.bIsPositioned()) {
+        if (!m_record->bHasOriginalValues() || (bHasQueryOption4() && !m_recordBrowse)) {
+            ReadRequest fromEnd = request;
+            fromEnd.direction = nFromEnd(request.direction);
+            return bStartBrowse(browse, fromEnd, error);
+        }
+        if (!browse.bSetBrowse(request.browse, request.options, error) || !bPlaceOnRecord(browse, error)) {
+            return false;
+        }
+    }
+    return bChooseRowsToContinue(browse, error) && browse.bMove(request.direction, request.count, error);
+}
+
+bool CNatDataFile::bSearchOnItem(const SearchRequest& request, CNatErrorInfo* error) {
+    if (!bCheckOpen(error) || !pFindColumn(request.item, error)) return false;
+    ReadOptions options = request.options.without(ReadOption::QueryOrder);
+    if (std::exchange(m_justQueried, false) && !bRowsCanBeSelected()) options.set(ReadOption::ThroughDeferredResult);
+
+    CNatStatement& browse = GetBrowseStatement(request.item, options);
+    browse.SetLockMode(request.lock);
+    if (!browse.bSetBrowse(request.item, options, error)) return false;
+    browse.SetKeyPosition(request.value, request.match);
+    return bChooseRowsToSearch(browse, error) &&
+           browse.bReadFromEnd(request.direction, 1, CNatStatement::OpenResult::Replace, error);
+}
+
+void CNatDataFile::DeactivateKeyFilter(std::optional<TextView> browse) {
+    if (CNatStatement* statement = browse ? pFindStatement(*browse) : m_current) statement->ClearKeyPosition();
+}
+
+const CNatStatement* CNatDataFile::pFindBrowse(TextView name, Site site, CNatErrorInfo* error) const {
+    const CNatStatement* browse = pFindStatement(name);
+    if (!browse) Describe(Failure(Err::UnknownBrowse, name), site, name).bReport(error);
+    return browse;
+}
+
+bool CNatDataFile::bGetOutOfRange(TextView browse, bool& outOfRange, CNatErrorInfo* error) const {
+    const CNatStatement* statement = pFindBrowse(browse, Site{17}, error);
+    if (statement) outOfRange = statement->bIsOutOfRange();
+    return statement != nullptr;
+}
+
+bool CNatDataFile::bGetBrowseStates(TextView browse, bool& found, bool& inRange, CNatErrorInfo* error) const {
+    const CNatStatement* statement = pFindBrowse(browse, Site{18}, error);
+    if (!statement) return false;
+    found = statement->bIsFound();
+    inRange = !statement->bIsOutOfRange();
+    return true;
+}
+
+bool CNatDataFile::bAlignBrowseWithCurrent(TextView name, ReadOptions options, CNatErrorInfo* error) {
+    if (!bCheckOpen(error)) return false;
+    m_justQueried = false;
+    CNatStatement& browse = GetBrowseStatement(name, options);
+    if (!browse.bIsPositioned() && !browse.bSetBrowse(name, options, error)) return false;
+    if (!m_record->bHasOriginalValues() || (&browse == m_recordBrowse && browse.bStandsOnRecord())) return true;
+    return bPlaceOnRecord(browse, error);
+}
+
+bool CNatDataFile::bPlaceOnRecord(CNatStatement& browse, CNatErrorInfo* error) {
+    BrowsePlace place;
+    return bGetRecordPlace(place, error) && browse.bSetPlace(place, error);
+}
+
+// Its index is that among the deferred rows.
+bool CNatDataFile::bGetRecordPlace(BrowsePlace& place, CNatErrorInfo* error) {
+    place = {.row = m_record->OriginalSnapshot().piCloneSnapshot(kWholeSnapshot, error),
+             .cacheIndex = m_lastDeferredRow};
+    if (!place.row) return false;
+
+    if (m_recordBrowse && (m_recordDeleted || m_recordBrowse->bStandsOnRecord())) {
+        place.twin = m_recordBrowse->GetPlace().twin;
+        if (m_recordBrowse->bIsOnDeferredRows()) place.cacheIndex = m_recordBrowse->nGetRowIndex();
+    } else {
+        place.twin = LastTwinOf(*place.row);
+    }
+    place.twin.gone = m_recordDeleted;
+    return true;
+}
+
+// A row that has just got its values counts as the last of those that have them.
+TwinPlace CNatDataFile::LastTwinOf(const CNatRecordSnapshot& row) {
+    return {.before = std::max<int64_t>(nCountTwins(row) - 1, 0)};
+}
+
+void CNatDataFile::ForEachStatementEndBrowse(TransactionEnd end) {
+    if (end == TransactionEnd::Rollback) {
+        m_recordDeleted = false;
+        for (const auto& [name, statement] : m_statements) statement->ExpectRollback();
+        for (const auto& [number, position] : m_savedPositions) position->ExpectRollback();
+    }
+    if (CNatDeferredResult* deferred = pGetDeferredResult()) {
+        const bool outdated = end == TransactionEnd::Rollback && deferred->bWasWritten();
+        if (outdated || !deferred->piGetDeferredResult(nullptr)) {
+            ReleaseDeferredResult();
+        } else {
+            deferred->CloseProviderRows();
+        }
+    }
+    for (const auto& [name, statement] : m_statements) EndStatementBrowse(*statement);
+    m_fileStatement = m_countStatement = nullptr;
+}
+
+void CNatDataFile::EndStatementBrowse(CNatStatement& statement) {
+    if (!statement.bIsOnDeferredRows()) statement.GiveUpResult();
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,160 @@
+// The runtime's filters, and counting the records.
+#include <algorithm>
+
+#include "engine/file/data_file.h"
+
+namespace zdoldb {
+namespace {
+
+constexpr int64_t kPerMille = 1000;
+
+// The item of "table.item", or of a name alone.
+TextView ItemPart(TextView name) { return name.substr(name.rfind(u'.') + 1); }
+
+}  // namespace
+
+bool CNatDataFile::bSetFilter(TextView browse, const FilterRequest& request, CNatErrorInfo* error) {
+    if (!bCheckOpen(error)) return false;
+    CNatColumnValue* key = pFindColumn(browse, error);
+    if (!key) return false;
+
+    Ref<CNatBoundsFilter> filter = MakeRef<CNatBoundsFilter>();
+    filter->FilterFromBounds(*key, request);
+    CNatStatement& statement = GetBrowseStatement(browse, {});
+    for (const auto& [name, other] : m_statements) DeactivateFilter(name);
+    statement.SetCurrentFilter(filter);
+    m_filter = std::move(filter);
+    return true;
+}
+
+bool CNatDataFile::bFilterOnNamedKey(IQueryAnalysis* condition, CNatString& browse, CNatErrorInfo* error) {
+    if (!bCheckOpen(error)) return false;
+    const CNatColumnValue* key = piResolveKeyByName(condition);
+    if (!key) return Describe(Failure(Err::NoKeyFound), Site{9}).bReport(error);
+    browse = key->pszGetItemName();
+    return bSetFilter(browse, {.condition = condition}, error);
+}
+
+// The first item that is no memo is the last resort. Of the others, a unique key is the best.
+const CNatColumnValue* CNatDataFile::piResolveKeyByName(const IQueryAnalysis* condition) const {
+    const CNatColumnValue* fallback = nullptr;
+    const CNatColumnValue* duplicateKey = nullptr;
+    QueryCursor cursor{};
+    while (const CNatTypedValue* name = condition ? condition->pNextListedValue(&cursor) : nullptr) {
+        if (name->isNull() || name->type() != TypeCode::WideText) continue;
+        const CNatColumnValue* column = m_record->piFindColumnByName(ItemPart(name->text()));
+        if (!column) continue;
+        if (!fallback && !column->bIsMemo()) {
+            fallback = column;
+        } else if (column->Item().bIsUniqueKey()) {
+            return column;
+        } else if (!duplicateKey && column->Item().bIsDuplicateKey()) {
+            duplicateKey = column;
+        }
+    }
+    if (duplicateKey) return duplicateKey;
+    return fallback ? fallback : pGetIdentifyingColumn();
+}
+
+CNatColumnValue* CNatDataFile::pGetIdentifyingColumn() const {
+    const auto item = HostRef<IItemDesc>::Adopt(m_description->piGetIdentifyingItem());
+    return item ? m_record->piFindColumnByName(TextOf(item->pszGetName())) : nullptr;
+}
+
+void CNatDataFile::ReactivateFilter() {
+    if (m_filter) m_filter->SwitchFilter(true);
+}
+
+void CNatDataFile::DeactivateFilter(TextView browse) {
+    const CNatStatement* statement = pFindStatement(browse);
+    if (statement && statement->piGetCurrentFilter()) statement->piGetCurrentFilter()->SwitchFilter(false);
+}
+
+bool CNatDataFile::bCountRecords(int64_t& count, CountFlags flags, ReadOptions options, CNatErrorInfo* error) {
+    count = -1;
+    if (!bCheckOpen(error)) return false;
+    int64_t counted = 0;
+    const CNatStatement* browse = options.has(ReadOption::KeepBrowse) ? m_current : nullptr;
+    if (flags.has(CountFlag::Stored) &&
+        !bCountFiltered(browse, browse ? browse->pGetActiveFilter() : nullptr, counted, error)) {
+        return false;
+    }
+    count = counted;
+    return true;
+}
+
+// `browse`, which may be null, answers from its cache when it was read to be kept.
+bool CNatDataFile::bCountFiltered(const CNatStatement* browse, const CNatBoundsFilter* filter, int64_t& count,
+                                  CNatErrorInfo* error) {
+    CNatDeferredResult* deferred = m_queryBased ? pGetDeferredResult() : nullptr;
+    if (deferred && deferred->bHasFilter(filter) &&
+        (deferred->bIsComplete() || bHasQueryOption4() || !m_connection->bSupportsQueryAsSubquery())) {
+        const CNatRowCache* rows = deferred->piGetDeferredResult(error);
+        if (rows) count = rows->nLiveCount();
+        return rows != nullptr;
+    }
+    if (browse && browse->nGetReadOptions().has(ReadOption::KeepBrowse)) {
+        if (const std::optional<int64_t> cached = browse->GetCachedRowCount(filter)) {
+            count = *cached;
+            return true;
+        }
+    }
+    return bCountInDatabase(filter, count, error);
+}
+
+bool CNatDataFile::bCountInDatabase(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) {
+    return CountStatement().bCountRows({.filter = filter}, count, error);
+}
+
+bool CNatDataFile::bCountRecordsRelative(const BrowseOrder& order, const CNatRecordSnapshot& row,
+                                         const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) {
+    CNatFilter before;
+    if (!before.bInitForKey(order.DecidingItems(row), row, error)) return false;
+    before.RestartFilter(Direction::Previous);
+    return CountStatement().bCountRows({&before, filter}, count, error);
+}
+
+int64_t CNatDataFile::nCountTwins(const CNatRecordSnapshot& row) {
+    CNatFilter sameValues;
+    bool identifies = false;
+    if (!bRowsCanBeSelected() || !bInitRowFilter(*m_record, row, sameValues, identifies, nullptr)) return 0;
+    int64_t count = 1;
+    return identifies || CountStatement().bCountRows({.keyFilter = &sameValues}, count, nullptr) ? count : 0;
+}
+
+bool CNatDataFile::bGetPerMillePosition(TextView name, int32_t& perMille, CNatErrorInfo* error) {
+    perMille = -1;
+    CNatStatement* browse = pFindStatement(name);
+    if (!browse || !browse->bIsPositioned()) {
+        return Describe(Failure(Err::NoCurrentRecord, pszGetTableName()), Site{1}, name).bReport(error);
+    }
+    int64_t total = 0;
+    int64_t before = 0;
+    if (!bCountBrowse(*browse, total, error) || (total != 0 && !browse->bCountRowsBefore(total, before, error))) {
+        return false;
+    }
+    const int64_t ordinal = std::clamp<int64_t>(before + 1, 1, std::max<int64_t>(total, 1));
+    perMille = total == 0 ? 1 : static_cast<int32_t>((ordinal * kPerMille + total - 1) / total);
+    return true;
+}
+
+bool CNatDataFile::bGoToPerMille(TextView name, int32_t perMille, ReadOptions options, CNatErrorInfo* error) {
+    CNatStatement* browse = pFindStatement(name);
+    if (!browse) return true;
+    int64_t total = 0;
+    if (!bCheckOpen(error) || (perMille > 0 && !bCountBrowse(*browse, total, error))) return false;
+    return bRead({.browse = name,
+                  .count = std::max<int64_t>(perMille * total / kPerMille, 1),
+                  .options = options | browse->nGetReadOptions() | ReadOption::ThroughDeferredResult},
+                 error);
+}
+
+bool CNatDataFile::bCountBrowse(CNatStatement& browse, int64_t& total, CNatErrorInfo* error) {
+    if (browse.bIsPositioned() && !bChooseRowsToContinue(browse, error)) return false;
+    if (!browse.bIsOnDeferredRows()) return bCountFiltered(&browse, browse.pGetActiveFilter(), total, error);
+    const CNatRowCache* rows = m_deferred->piGetDeferredResult(error);
+    if (rows) total = rows->nLiveCount();
+    return rows != nullptr;
+}
+
+}  // namespace zdoldb

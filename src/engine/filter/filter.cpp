@@ -1,0 +1,150 @@
+#include "engine/filter/filter.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/filter/composite_key.h"
+#include "engine/filter/key_condition.h"
+#include "values/operators.h"
+
+namespace zdoldb {
+namespace {
+
+using enum ConditionOp;
+
+// A text that ends in a NUL is meant whole. Answers whether it did, and cuts the NUL off.
+bool bCutFinalNul(CNatTypedValue& value) {
+    const bool terminated = value.ansiText().ends_with('\0') || value.text().ends_with(u'\0');
+    if (terminated) CutText(value, 1);
+    return terminated;
+}
+
+// A whole value that stops short has the empty value in the components that it does not reach.
+std::vector<KeyPart> SearchedParts(CNatColumnValue& key, const CNatTypedValue& value, KeyMatch match) {
+    const bool isPrefix = match == KeyMatch::Prefix;
+    std::vector<KeyPart> parts =
+        SplitCompositeKey(key, value.bytes(), isPrefix ? KeyEnd::MayBePadding : KeyEnd::Value).parts;
+    if (isPrefix) {
+        if (!parts.empty()) parts.back().isPrefix = true;
+        return parts;
+    }
+    const std::vector<SortItem> columns = KeyColumns(key);
+    for (const SortItem& item : std::span(columns).subspan(parts.size())) {
+        const TypeCode type = item.column->nGetValueType();
+        parts.push_back({item, bIsDateOrTimeType(type) ? CNatTypedValue::Null(type) : CNatTypedValue(type)});
+    }
+    return parts;
+}
+
+bool bIsOneValue(const Bound& lower, const Bound& upper) {
+    return lower.value && upper.value && lower.inclusive && upper.inclusive &&
+           bTypedValuesEqual(*lower.value, *upper.value);
+}
+
+Ref<CNatCondition> piRangeCondition(CNatColumnValue& key, Bound lower, Bound upper) {
+    if (bIsOneValue(lower, upper)) return piBoundCondition(key, *lower.value, Equal, ConditionFlag::LowerBound);
+    if (lower.value && upper.value && key.Item().bIsDescending(kWholeKey)) std::swap(lower, upper);
+
+    const auto end = [&](const Bound& bound, ConditionOp op, ConditionFlag side) {
+        return bound.value ? piBoundCondition(key, *bound.value, op, side) : nullptr;
+    };
+    return CNatCondition::piNewNode(And,
+                                    end(lower, lower.inclusive ? GreaterOrEqual : Greater, ConditionFlag::LowerBound),
+                                    end(upper, upper.inclusive ? LessOrEqual : Less, ConditionFlag::UpperBound));
+}
+
+}  // namespace
+
+void CNatFilter::InitFilter(CNatColumnValue& key, const CNatTypedValue& value, KeyMatch match) {
+    if (key.bIsCompositeKey()) {
+        const std::vector<KeyPart> parts = SearchedParts(key, value, match);
+        const auto window = [&](ConditionOp op) {
+            return piKeyCondition(parts, op, ConditionFlag::EmptyIsNoPrefix);
+        };
+        return Start({window(Less), window(Equal), window(Greater)});
+    }
+    KeyPart part{.item = {&key}, .value = value};
+    part.isPrefix = !bCutFinalNul(part.value) && match == KeyMatch::Prefix;
+    const Ref<CNatCondition> equal = piKeyCondition({&part, 1}, Equal);
+    Start({equal->piTurnEqualsIntoRange(Less), equal, equal->piTurnEqualsIntoRange(Greater)});
+}
+
+bool CNatFilter::bInitForKey(std::span<const SortItem> items, const CNatRecordSnapshot& row,
+                             CNatErrorInfo* error) {
+    std::vector<KeyPart> parts;
+    for (const SortItem& item : items) {
+        parts.push_back({item, {}});
+        if (!row.bReadSnapshotColumn(*item.column, parts.back().value, error)) return false;
+    }
+    Start({piKeyCondition(parts, Less), piKeyCondition(parts, Equal), piKeyCondition(parts, Greater)});
+    return true;
+}
+
+void CNatFilter::Start(Conditions conditions) {
+    m_conditions = std::move(conditions);
+    m_window = KeyWindow::Equal;
+    m_on = true;
+}
+
+bool CNatFilter::bNeedsRestart(Direction move) const {
+    // A value without any part matches every row, so that nothing lies around it.
+    if (!m_on || !m_conditions.equal) return false;
+    return m_window != (move == Direction::Next ? KeyWindow::After : KeyWindow::Before);
+}
+
+void CNatFilter::RestartFilter(Direction move) {
+    if (m_window != KeyWindow::Equal) {
+        m_window = KeyWindow::Equal;
+    } else {
+        m_window = move == Direction::Next ? KeyWindow::After : KeyWindow::Before;
+    }
+}
+
+Ref<CNatCondition> CNatFilter::piGetActiveCondition() const {
+    if (!m_on) return nullptr;
+    if (m_window == KeyWindow::Equal) return m_conditions.equal;
+    return m_window == KeyWindow::After ? m_conditions.after : m_conditions.before;
+}
+
+void CNatBoundsFilter::FilterFromBounds(CNatColumnValue& key, const FilterRequest& request) {
+    Ref<CNatCondition> hostCondition;
+    if (request.condition) hostCondition = CNatCondition::piNewCompiledLeaf(*request.condition, key.Owner());
+    Start({.equal = CNatCondition::piNewNode(And, piRangeCondition(key, request.lower, request.upper),
+                                             std::move(hostCondition))});
+}
+
+// A key that is never NULL is preferred: its value is the least likely to have changed.
+CNatColumnValue* pFindUniqueKey(const CNatRecordContext& record, const CNatRecordSnapshot& row) {
+    const auto hasValue = [&](const SortItem& part) { return row.pGetRecord()->bIsPresent(part.column->Item()); };
+    CNatColumnValue* best = nullptr;
+    for (const Ref<CNatColumnValue>& column : record.AllColumns()) {
+        const bool isIdentity = column == record.pGetIdentityColumn();
+        if (!(isIdentity || column->bIsUniqueKey()) || !std::ranges::all_of(KeyColumns(*column), hasValue)) continue;
+        if (isIdentity || column->Item().bIsPrimaryKey()) return column.get();
+        if (!best || (column->nGetKeyState() && !best->nGetKeyState())) best = column.get();
+    }
+    return best;
+}
+
+bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& row, CNatFilter& filter,
+                    bool& identifies, CNatErrorInfo* error) {
+    CNatColumnValue* key = pFindUniqueKey(record, row);
+    identifies = key != nullptr;
+    if (key) return filter.bInitForKey(KeyColumns(*key), row, error);
+
+    std::vector<SortItem> items;
+    for (CNatColumnValue* column : record.FieldColumns()) {
+        if (!column->bIsMemo() && !column->bIsComputedColumn()) items.push_back({column});
+    }
+    return filter.bInitForKey(items, row, error);
+}
+
+bool bAppendFilterSql(CNatSqlDialect& dialect, const CNatFilter* keyFilter, const CNatFilter* filter,
+                      EmptyValues empties, CNatErrorInfo* error) {
+    const auto conditionOf = [](const CNatFilter* one) { return one ? one->piGetActiveCondition() : nullptr; };
+    const Ref<CNatCondition> both = CNatCondition::piNewNode(And, conditionOf(keyFilter), conditionOf(filter));
+    return !both || both->bAppendConditionSql(dialect, empties, error);
+}
+
+}  // namespace zdoldb

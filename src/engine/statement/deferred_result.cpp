@@ -1,0 +1,54 @@
+#include "engine/statement/deferred_result.h"
+
+#include "engine/file/data_file.h"
+
+namespace zdoldb {
+
+void CNatDeferredResult::Attach(CNatStatement& command, const CNatColumnValue* orderItem) {
+    m_pending = &command;
+    m_rows = command.pGetRowCache();
+    m_filter = FilterHolder(command.piGetCurrentFilter());
+    m_inOwnOrder = orderItem == nullptr;
+    m_sortedBy = orderItem;
+
+    // A query that sorts itself is also in the order of its first ORDER BY item.
+    const CNatRecordContext& record = command.Record();
+    if (!orderItem && record.pGetQuerySnapshot() && !command.File().bHasQueryOption4()) {
+        const TextView first = record.pGetQuerySnapshot()->pszGetChosenItemText();
+        m_sortedBy = first.empty() ? nullptr : record.piFindColumnByName(first);
+    }
+}
+
+bool CNatDeferredResult::bIsBroken() const { return m_pending && !m_pending->bHasUsableResult(); }
+
+bool CNatDeferredResult::bIsInOrderOf(const CNatColumnValue* item) const {
+    return item ? item == m_sortedBy : m_inOwnOrder;
+}
+
+// An index only ascends, so rows that descend keep the order they have.
+bool CNatDeferredResult::bIsReorderedBy(const RowChange& change) const {
+    if (!m_sortedBy || !change.after.row || m_sortedBy->Owner().bQuerySortsDescending(*m_sortedBy)) return false;
+    return !change.before.row || bDifferIn(*m_sortedBy, *change.before.row, *change.after.row);
+}
+
+CNatRowCache* CNatDeferredResult::piGetDeferredResult(CNatErrorInfo* error) {
+    if (m_pending && !m_pending->bReadRemainingRows(error)) return nullptr;
+    m_pending = nullptr;
+    return m_rows.get();
+}
+
+bool CNatDeferredResult::bApplyChange(RowChange& change, CNatErrorInfo* error) {
+    m_written = true;
+    if (bIsReorderedBy(change)) m_sortedBy = nullptr;
+    if (change.kind == StatementKind::Insert) {
+        change.deferredRow = m_rows->nAppendRow(*change.after.row, error);
+        return change.deferredRow != kNoRow;
+    }
+    if (change.kind == StatementKind::Update) {
+        return m_rows->bReplaceRow(change.deferredRow, *change.after.row, error);
+    }
+    m_rows->MarkDeleted(change.deferredRow);
+    return true;
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,117 @@
+// A statement's life, and the texts that it runs outside a browse.
+#include "engine/statement/statement.h"
+
+#include "engine/file/data_file.h"
+#include "sql/factory.h"
+#include "values/factory.h"
+
+namespace zdoldb {
+
+CNatConnection& CNatStatement::Connection() const { return m_file.Connection(); }
+
+CNatRecordContext& CNatStatement::Record() const { return m_file.Record(); }
+
+Ref<CNatSqlDialect> CNatStatement::piNewTextBuilder() const {
+    return gpSqlFactory->piCreateSqlDialect(Connection());
+}
+
+Failure CNatStatement::Describe(Failure failure, Unit unit, Site site) const {
+    failure.On(m_file.pszGetTableName(), m_name).At(unit, site).In(&Connection());
+    return failure;
+}
+
+bool CNatStatement::bPrepareStatementText(CNatSqlDialect& text, CNatErrorInfo* error) {
+    Close();
+    m_text = &text;
+    return text.pGetTranslatedBuffer({}, error) != nullptr;
+}
+
+bool CNatStatement::RunText(CNatSqlDialect& text, ReadOptions options, CNatErrorInfo* error) {
+    m_text = &text;
+    return bExecuteStatement(options, error);
+}
+
+bool CNatStatement::bExecuteStatement(ReadOptions options, CNatErrorInfo* error) {
+    if (!m_text) return Describe(Failure(Err::NothingToExecute), Unit::Statement, Site{5}).bReport(error);
+    Reset();
+    m_affectedRows = 0;
+    if (m_text->bIsEmpty()) return true;
+    return m_text->bResolveNamedParameters(error) && PrepareAndExecute(*m_text, options, m_affectedRows, error);
+}
+
+bool CNatStatement::bDescribeResult(CNatTableDesc& description, CNatErrorInfo* error) {
+    CNatSqlResult* result = pGetOpenResult();
+    return !result || description.bOpenFromResult(*result, error);
+}
+
+void CNatStatement::Reset() {
+    m_file.NoteReset(*this);
+    m_window = {};
+    m_inResult = m_onDeferredRows = false;
+    ++m_resultNumber;
+    m_clientIndex = nullptr;
+    m_cache = nullptr;
+}
+
+void CNatStatement::Close() {
+    Reset();
+    m_text = nullptr;
+}
+
+bool CNatStatement::bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error) {
+    return column.bSaveValueToFile(path, error);
+}
+
+bool CNatStatement::ReportLostRow(Unit unit, Site site, CNatErrorInfo* error) const {
+    return Describe(Failure(Err::RowLost), unit, site)
+        .WithDetail(Msg::RowLostDetail)
+        .WithDetail(Record().DumpRecord())
+        .WithCode(ErrorCode::RowLost)
+        .bReport(error);
+}
+
+bool CNatStatement::bSelectRows(RowSelection rows, ReadOptions options, CNatErrorInfo* error) {
+    const Ref<CNatSqlDialect> select = piNewTextBuilder();
+    return bBuildSelect(*this, {.rows = rows}, *select, error) && RunText(*select, options, error);
+}
+
+bool CNatStatement::bCountRows(RowSelection rows, int64_t& count, CNatErrorInfo* error) {
+    bool counted = false;
+    if (m_file.bIsQueryBased() && !Connection().bSupportsQueryAsSubquery()) {
+        counted = bSelectRows(rows, kWithoutRowCache, error) && bCountByReading(count, error);
+    } else {
+        const Ref<CNatSqlDialect> select = piNewTextBuilder();
+        counted = bBuildCountSelect(*this, rows, *select, error) &&
+                  RunText(*select, ReadOption::AnyCursor, error) && bFetchCount(count, error);
+    }
+    Close();
+    return counted;
+}
+
+bool CNatStatement::bCountByReading(int64_t& count, CNatErrorInfo* error) {
+    for (count = 0;; ++count) {
+        const ReadOutcome outcome = nFetch(Direction::Next, 1, error);
+        if (outcome != ReadOutcome::Reached) return outcome == ReadOutcome::RanOff;
+    }
+}
+
+bool CNatStatement::bFetchCount(int64_t& count, CNatErrorInfo* error) {
+    const Ref<CNatValue> value = piNewValueObjectLike(&Connection(), nullptr, TypeCode::Int64);
+    const ReadOutcome outcome = nFetch(Direction::Next, 1, error);
+    if (outcome == ReadOutcome::RanOff) {
+        return Describe(Failure(Err::NoCurrentRecord), Unit::Statement, Site{6}).bReport(error);
+    }
+    if (outcome == ReadOutcome::Failed || !ReadRowValues(*value, 0, error)) return false;
+    count = value->raw<int64_t>();
+    return true;
+}
+
+std::optional<int64_t> CNatStatement::GetCachedRowCount(const CNatBoundsFilter* filter) const {
+    const bool holdsAll = m_cache && m_cache->bIsComplete() && bWindowStartsBrowse() &&
+                          !bWindowIsCutOff(m_window.reversed ? Direction::Previous : Direction::Next) &&
+                          m_window.filter.bSameFilterHolder(filter) && !m_options.has(ReadOption::Distinct);
+    if (!holdsAll || m_onDeferredRows) return std::nullopt;
+    return m_cache->nLiveCount();
+}
+
+}  // namespace zdoldb

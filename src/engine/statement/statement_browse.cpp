@@ -1,0 +1,152 @@
+// A browse's reads: which window holds the row that is wanted, and what the runtime is told.
+#include "engine/file/data_file.h"
+#include "engine/statement/statement.h"
+
+namespace zdoldb {
+
+using enum ReadOutcome;
+
+void CNatStatement::SetKeyPosition(const CNatTypedValue& value, KeyMatch match) {
+    // A prefix is compared with the record byte by byte, so it takes the column's form of text.
+    CNatTypedValue sought = value;
+    const TypeCode columnType = m_item->nGetValueType();
+    if (!m_item->bIsCompositeKey() && bIsPlainTextType(value.type()) &&
+        bIsOneOf(columnType, TypeCode::VmString, TypeCode::VmAnsiString)) {
+        sought.nConvert(columnType);
+    }
+    m_search.Set(&m_item->Item(), sought, match);
+    m_keyFilterIsSearch = false;
+    m_place = {};
+    m_modifiedRow = nullptr;
+    m_inResult = false;
+}
+
+// The windows of the search stay valid as windows around a value.
+void CNatStatement::ClearKeyPosition() {
+    m_search.Clear();
+    m_keyFilterIsSearch = false;
+}
+
+bool CNatStatement::bMatchesSearch(CNatErrorInfo* error) const {
+    if (m_keyFilterIsSearch && !m_onDeferredRows) return m_keyFilter.nGetWindow() == KeyWindow::Equal;
+    return Record().bMatchesRecord(m_search, error);
+}
+
+// Undoes a read that leaves the rows of the search.
+ReadOutcome CNatStatement::nStayOnKey(auto read, CNatErrorInfo* error) {
+    KeptRecord record;
+    BrowsePlace start = GetPlace();
+    if (start.row) start.row = start.row->piCloneSnapshot(kWholeSnapshot, error);
+    if (!Record().bKeepRecord(record, error)) return Failed;
+
+    const ReadOutcome outcome = read();
+    if (outcome != Reached || bMatchesSearch(error)) return outcome;
+    m_place = std::move(start);
+    m_inResult = false;
+    return Record().bPutBack(record, error) ? RanOff : Failed;
+}
+
+bool CNatStatement::bRunRead(auto read, CNatErrorInfo* error) {
+    m_outOfRange = true;
+    m_found = false;
+    const bool staysOnKey = m_search.item() && m_options.has(ReadOption::StayOnKey);
+    const ReadOutcome outcome = staysOnKey ? nStayOnKey(read, error) : read();
+    if (outcome == Failed) return false;
+
+    m_positioned = true;
+    m_outOfRange = outcome == RanOff;
+    m_found = outcome == Reached && bMatchesSearch(error);
+    return true;
+}
+
+bool CNatStatement::bReadFromEnd(Direction direction, int64_t count, OpenResult result, CNatErrorInfo* error) {
+    if (count < 1) {
+        m_place = {};
+        m_inResult = false;
+    }
+    return bRunRead([&] { return nReadFromEnd(direction, count, result, error); }, error);
+}
+
+bool CNatStatement::bMove(Direction direction, int64_t count, CNatErrorInfo* error) {
+    if (!m_onDeferredRows && !(m_window.usable && m_window.filter.bSameFilterHolder(m_filter.get()))) {
+        GiveUpResult();
+    }
+    return bRunRead([&] { return nMove(direction, count, error); }, error);
+}
+
+ReadOutcome CNatStatement::nReadFromEnd(Direction direction, int64_t count, OpenResult result,
+                                        CNatErrorInfo* error) {
+    if (m_onDeferredRows) return nMoveInDeferredRows(direction, count, error);
+    if (m_search.item()) {
+        m_keyFilter.InitFilter(*m_item, m_search.value(), m_search.match());
+        m_keyFilterIsSearch = true;
+        return nReadKeyWindows(nAsMove(direction), count, error);
+    }
+    if (result == OpenResult::Reuse && bWindowServes(direction)) return nReadRecord(direction, count, error);
+    m_keyFilter.SwitchFilter(false);
+    return nReadNewWindow(direction, count, error);
+}
+
+ReadOutcome CNatStatement::nMove(Direction direction, int64_t count, CNatErrorInfo* error) {
+    if (!m_place.row) return nReadFromEnd(nFromEnd(direction), count, OpenResult::Reuse, error);
+    if (m_onDeferredRows) return nMoveInDeferredRows(direction, count, error);
+    if (!m_inResult) return nReseek(direction, count, error);
+    if (m_cache || bRunsAlongResult(direction)) return nMoveInResult(direction, count, error);
+
+    // Going back without a cache loses count of the twins.
+    if (bCanBrowseFile() && !(bCanMovePrevious() && m_order.bIsTotal())) return nReseek(direction, count, error);
+    if (bCanMovePrevious()) return nMoveInResult(direction, count, error);
+    return nReachedIf(Describe(Failure(Err::CannotReadBackwards), Unit::DataFile, Site{27}).bReport(error));
+}
+
+ReadOutcome CNatStatement::nMoveInResult(Direction direction, int64_t count, CNatErrorInfo* error) {
+    const ReadOutcome outcome = nReadRecord(direction, count, error);
+    if (outcome != RanOff) return outcome;
+    if (bWindowIsCutOff(direction)) return nReseek(direction, count, error);
+    if (!bHasFurtherKeyWindow(direction)) return RanOff;
+    if (!m_keyFilterIsSearch || count != 1) return nReseek(direction, count, error);
+
+    GiveUpResult();
+    m_keyFilter.RestartFilter(direction);
+    return nReadKeyWindows(direction, count, error);
+}
+
+// Reads the key filter's window, and those beyond it for as long as they hold too few rows.
+ReadOutcome CNatStatement::nReadKeyWindows(Direction direction, int64_t count, CNatErrorInfo* error) {
+    for (;;) {
+        const ReadOutcome outcome = nReadNewWindow(direction, count, error);
+        if (outcome != RanOff || !bHasFurtherKeyWindow(direction)) return outcome;
+        if (m_cache) count -= m_cache->nLiveCount();
+        m_keyFilter.RestartFilter(direction);
+    }
+}
+
+ReadOutcome CNatStatement::nReadNewWindow(Direction direction, int64_t count, CNatErrorInfo* error) {
+    if (!bRunBrowseSelect(direction, count, error)) return Failed;
+    return nReadRecord(nFromEnd(direction), count, error);
+}
+
+// Whether the result begins at one end of the browse.
+bool CNatStatement::bWindowStartsBrowse() const {
+    return m_window.usable && m_window.fromStart && !m_keyFilter.bIsOn();
+}
+
+// Whether a read from an end finds its row in the open result.
+bool CNatStatement::bWindowServes(Direction direction) const {
+    if (!bWindowStartsBrowse() || !m_window.filter.bSameFilterHolder(m_filter.get())) return false;
+    if (!m_cache) return !m_window.touched && bRunsAlongResult(direction);
+    return m_window.limit < 1;
+}
+
+// Whether the SELECT left out rows at the edge that a move has run off.
+bool CNatStatement::bWindowIsCutOff(Direction direction) const {
+    if (!bRunsAlongResult(direction)) return !m_window.fromStart;
+    return m_cache && m_cache->nRowCount() == m_window.limit;
+}
+
+bool CNatStatement::bHasFurtherKeyWindow(Direction direction) const {
+    const bool staysOnKey = m_keyFilterIsSearch && m_options.has(ReadOption::StayOnKey);
+    return !staysOnKey && m_keyFilter.bNeedsRestart(direction);
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,71 @@
+// A browse over the rows of the file's deferred result: as they lie, or through a client-side index.
+#include <algorithm>
+
+#include "engine/file/data_file.h"
+#include "engine/statement/statement.h"
+
+namespace zdoldb {
+
+using enum ReadOutcome;
+
+bool CNatStatement::bUseDeferredRows(CNatDeferredResult& deferred, CNatErrorInfo* error) {
+    const bool asTheyLie = deferred.bIsInOrderOf(m_item) && !m_search.item();
+    if (!asTheyLie || !deferred.bIsDeferredCommand(*this)) {
+        CNatRowCache* rows = deferred.piGetDeferredResult(error);
+        if (!rows) return false;
+        if (m_cache != rows) {
+            Close();
+            m_cache = rows;
+        }
+    }
+    m_onDeferredRows = true;
+    if (!asTheyLie) return bOpenClientIndex(error);
+
+    if (m_clientIndex) m_inResult = false;
+    m_clientIndex = nullptr;
+    return true;
+}
+
+bool CNatStatement::bOpenClientIndex(CNatErrorInfo* error) {
+    if (!m_item || m_clientIndex) return true;
+    Ref<CNatCursorWrapper> index = MakeRef<CNatCursorWrapper>(*m_cache, *m_item);
+    if (!index->bBuildIndex(error) || (m_inResult && !index->bSeek(m_place, error))) return false;
+    m_clientIndex = std::move(index);
+    return true;
+}
+
+void CNatStatement::CloseAlternativeRows() {
+    if (!m_onDeferredRows) return;
+    GetPlace();
+    Close();
+}
+
+ReadOutcome CNatStatement::nMoveInDeferredRows(Direction direction, int64_t count, CNatErrorInfo* error) {
+    if (count < 1) return RanOff;
+    if (!bIsFromEnd(direction) && !bRefindInCache(error)) return Failed;
+    if (!m_clientIndex) return nReadCached(direction, count, error);
+
+    const int32_t row = m_clientIndex->nMove(direction, count, m_search);
+    return row == kNoRow ? RanOff : nGoToCachedRow(row, error);
+}
+
+// A row that is gone has left a gap in the order of an item, but none in an order that is not known.
+bool CNatStatement::bRefindInCache(CNatErrorInfo* error) {
+    if (m_inResult) return true;
+    if (!m_clientIndex) {
+        if (!bReadRemainingRows(error)) return false;
+        int32_t row = m_cache->nFindRow(*m_place.row, m_place.cacheIndex);
+        if (row == kNoRow && m_trustsIndex) row = std::min(m_place.cacheIndex, m_cache->nRowCount());
+        if (row != kNoRow) {
+            m_place.cacheIndex = row;
+            return m_inResult = true;
+        }
+        if (!m_item) return ReportLostRow(Unit::Statement, Site{8}, error);
+        if (!bOpenClientIndex(error)) return false;
+    }
+    if (!m_clientIndex->bSeek(m_place, error)) return false;
+    m_place.cacheIndex = m_clientIndex->nCurrentRow();
+    return m_inResult = true;
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,108 @@
+// A browse's place: setting it, saving it, going back to it, and telling how far on it is.
+#include "engine/file/data_file.h"
+#include "engine/statement/statement.h"
+
+namespace zdoldb {
+
+using enum ReadOutcome;
+
+bool CNatStatement::bStandsOnRecord() const {
+    return m_place.row && !m_place.twin.gone &&
+           bEqualSnapshots(*m_place.row, Record().OriginalSnapshot(), Compare::RecordOnly);
+}
+
+bool CNatStatement::bSetPlace(const BrowsePlace& place, CNatErrorInfo* error) {
+    Ref<CNatRecordSnapshot> row = place.row->piCloneSnapshot(kWholeSnapshot, error);
+    if (!row) return false;
+    m_place = {std::move(row), place.twin, place.cacheIndex};
+    m_positioned = true;
+    m_inResult = m_keyFilterIsSearch = m_trustsIndex = false;
+    m_modifiedRow = nullptr;
+    return true;
+}
+
+void CNatStatement::ExpectRollback() {
+    m_trustsIndex = m_onDeferredRows;
+    m_place.twin.gone = false;
+    m_modifiedRow = nullptr;
+}
+
+bool CNatStatement::bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error) {
+    position.statement = this;
+    position.search.Assign(m_search);
+    position.filter = FilterHolder(m_filter.get());
+    if (!m_place.row) return true;
+
+    position.row = {m_file.nRowIdOfSnapshot(*m_place.row, error), GetPlace().twin};
+    position.cacheIndex = m_place.cacheIndex;
+    if (m_modifiedRow) position.record = {m_file.nRowIdOfSnapshot(*m_modifiedRow, error)};
+    if (!position.row.id || (m_modifiedRow && !position.record.id)) return false;
+    if (!m_inResult) return true;
+
+    position.resultNumber = m_resultNumber;
+    return m_cache || m_place.twin.gone || SaveProviderPosition(position, error);
+}
+
+bool CNatStatement::bRestorePosition(const CNatSavedPosition& position, RestoreOptions options,
+                                     CNatErrorInfo* error) {
+    if (options.has(RestoreOption::WithFilter)) m_filter = position.filter.piRestore();
+    m_search.Assign(m_item ? position.search : CNatPositionState());
+    m_outOfRange = true;
+    m_found = false;
+    if (!position.row.id) {
+        m_place = {};
+        m_inResult = m_keyFilterIsSearch = false;
+        return true;
+    }
+    if (!bRestoreRow(position, error)) return false;
+    m_outOfRange = false;
+    m_found = bMatchesSearch(error);
+    return true;
+}
+
+bool CNatStatement::bRestoreRow(const CNatSavedPosition& position, CNatErrorInfo* error) {
+    const bool sameResult = bHasResult(position.resultNumber);
+    if (sameResult && !m_clientIndex && !position.row.twin.gone) {
+        const ReadOutcome outcome = nRestoreInResult(position, error);
+        if (outcome != RanOff) return outcome == Reached;
+    }
+    if (!m_file.bLoadRowIntoRecord(position.row.id, error)) return false;
+    m_file.NoteRecordRead(*this);
+    if (!bSetPlace({&Record().OriginalSnapshot(), position.row.twin, position.cacheIndex}, error)) return false;
+
+    // A deleted row keeps its index in the cache.
+    m_inResult = sameResult && !m_clientIndex && m_cache && m_cache->bIsDeleted(position.cacheIndex);
+    m_twinsCounted = true;
+    return true;
+}
+
+ReadOutcome CNatStatement::nRestoreInResult(const CNatSavedPosition& position, CNatErrorInfo* error) {
+    if (m_cache) return m_cache->bIsDeleted(position.cacheIndex) ? RanOff : nGoToCachedRow(position.cacheIndex, error);
+    if (bCanBrowseFile()) return RanOff;
+
+    const ReadOutcome outcome = nRestoreProviderPosition(position, error);
+    if (outcome != Reached) return outcome;
+    if (!Record().bReadRow(*this, error) || !m_file.bTakeCurrentAsOriginal(error)) return Failed;
+    return nTakeRecordAsPlace(kNoRow, error);
+}
+
+bool CNatStatement::bCountRowsBefore(int64_t total, int64_t& count, CNatErrorInfo* error) {
+    count = 0;
+    if (!m_place.row) return true;
+    if (m_onDeferredRows) {
+        if (!bRefindInCache(error)) return false;
+        count = m_clientIndex ? m_clientIndex->nRowsBefore() : m_cache->nLiveRowsBefore(m_place.cacheIndex);
+        return true;
+    }
+    if (m_inResult && m_cache && bWindowStartsBrowse() && m_window.filter.bSameFilterHolder(m_filter.get())) {
+        const int64_t passed = m_cache->nLiveRowsBefore(m_place.cacheIndex);
+        count = m_window.reversed ? total - passed - (m_place.twin.gone ? 0 : 1) : passed;
+        return true;
+    }
+    if (!bCanBrowseFile()) return Describe(Failure(Err::CannotReseek), Unit::DataFile, Site{28}).bReport(error);
+    if (!m_file.bCountRecordsRelative(m_order, *m_place.row, m_filter.get(), count, error)) return false;
+    count += GetPlace().twin.before;
+    return true;
+}
+
+}  // namespace zdoldb

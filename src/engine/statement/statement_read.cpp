@@ -1,0 +1,126 @@
+// Reading within the open result: through its cache, or straight from the provider.
+#include <limits>
+
+#include "engine/file/data_file.h"
+#include "engine/statement/kept_record.h"
+#include "engine/statement/statement.h"
+
+namespace zdoldb {
+
+using enum ReadOutcome;
+
+// `direction` is that of the browse. The functions below it take that of the result.
+ReadOutcome CNatStatement::nReadRecord(Direction direction, int64_t count, CNatErrorInfo* error) {
+    if (count < 1) return RanOff;
+    if (m_window.reversed) direction = nOpposite(direction);
+    return m_cache ? nReadCached(direction, count, error) : nReadDirect(direction, count, error);
+}
+
+ReadOutcome CNatStatement::nReadCached(Direction direction, int64_t count, CNatErrorInfo* error) {
+    if (direction == Direction::Last && !bReadRemainingRows(error)) return Failed;
+    const int32_t target = m_cache->nTargetIndex(m_place.cacheIndex, direction, count);
+
+    // The usual read: the provider's next row is the one wanted, and arrives in the record.
+    if (target == m_cache->nRowCount() && m_cache->bNeedsFetch(target)) {
+        const ReadOutcome outcome = nFetchIntoCache(error);
+        if (outcome != Reached) return outcome;
+        return m_file.bTakeCurrentAsOriginal(error) ? nTakeRecordAsPlace(target, error) : Failed;
+    }
+    if (!bFetchUpTo(target, error)) return Failed;
+    return m_cache->bIsOutside(target) ? RanOff : nGoToCachedRow(target, error);
+}
+
+// Without a cache, twins can only be counted by passing them one by one.
+ReadOutcome CNatStatement::nReadDirect(Direction direction, int64_t count, CNatErrorInfo* error) {
+    if (count == 1) return nReadDirectStep(direction, 1, error);
+
+    KeptRecord record;
+    BrowsePlace start = GetPlace();
+    if (start.row) start.row = start.row->piCloneSnapshot(kWholeSnapshot, error);
+    if (!Record().bKeepRecord(record, error)) return Failed;
+
+    const int64_t stride = m_order.bIsTotal() || !bIsForward(direction) ? count : 1;
+    ReadOutcome outcome = Reached;
+    for (int64_t done = 0; done < count && outcome == Reached; done += stride) {
+        outcome = nReadDirectStep(done == 0 ? direction : Direction::Next, stride, error);
+    }
+    if (outcome == Reached) return Reached;
+
+    DropWindow();
+    m_place = std::move(start);
+    return Record().bPutBack(record, error) ? outcome : Failed;
+}
+
+ReadOutcome CNatStatement::nReadDirectStep(Direction direction, int64_t count, CNatErrorInfo* error) {
+    const ReadOutcome outcome = nFetchIntoRecord(direction, count, error);
+    if (outcome != Reached) return outcome;
+
+    const bool nextTwin = direction == Direction::Next && !m_order.bIsTotal() &&
+                          Record().bCurrentEqualsSnapshot(*m_place.row);
+    const int64_t twinsPassed = nextTwin ? m_twinsFetched + (m_place.twin.gone ? 0 : 1) : 0;
+    if (!m_file.bTakeCurrentAsOriginal(error)) return Failed;
+    m_twinsFetched = twinsPassed;
+    return nTakeRecordAsPlace(kNoRow, error);
+}
+
+// The provider may have moved although the row did not arrive, so the result counts as spoilt meanwhile.
+ReadOutcome CNatStatement::nFetchIntoRecord(Direction direction, int64_t count, CNatErrorInfo* error) {
+    const bool usable = std::exchange(m_window.usable, false);
+    m_window.touched = true;
+    const ReadOutcome outcome = nFetch(direction, count, error);
+    if (outcome == Failed) return Failed;
+
+    CNatRecordContext& record = Record();
+    if (outcome == Reached && !record.bReadRow(*this, error)) {
+        record.RestoreCurrentValues(nullptr);
+        return Failed;
+    }
+    m_window.usable = usable;
+    return outcome;
+}
+
+ReadOutcome CNatStatement::nFetchIntoCache(CNatErrorInfo* error) {
+    const ReadOutcome outcome = nFetchIntoRecord(Direction::Next, 1, error);
+    if (outcome == RanOff) m_cache->MarkComplete();
+    if (outcome != Reached) return outcome;
+
+    const bool usable = std::exchange(m_window.usable, false);
+    if (m_cache->nAppendRow(Record().CurrentSnapshot(), error) == kNoRow) return Failed;
+    m_window.usable = usable;
+    return Reached;
+}
+
+// Rows reach the cache through the record, which is put back afterwards.
+bool CNatStatement::bFetchUpTo(int32_t index, CNatErrorInfo* error) {
+    if (!m_cache->bNeedsFetch(index)) return true;
+    return bLeavingRecordAlone(Record(), error, [&] {
+        while (m_cache->bNeedsFetch(index)) {
+            if (nFetchIntoCache(error) == Failed) return false;
+        }
+        return true;
+    });
+}
+
+bool CNatStatement::bReadRemainingRows(CNatErrorInfo* error) {
+    return bFetchUpTo(std::numeric_limits<int32_t>::max(), error);
+}
+
+ReadOutcome CNatStatement::nGoToCachedRow(int32_t index, CNatErrorInfo* error) {
+    return m_file.bLoadRowIntoRecord(*m_cache, index, error) ? nTakeRecordAsPlace(index, error) : Failed;
+}
+
+ReadOutcome CNatStatement::nTakeRecordAsPlace(int32_t index, CNatErrorInfo* error) {
+    m_file.NoteRecordRead(*this);
+    m_inResult = false;
+    Ref<CNatRecordSnapshot> row = m_place.row ? std::move(m_place.row) : MakeRef<CNatRecordSnapshot>();
+    if (!row->bCopySnapshot(Record().OriginalSnapshot(), kWholeSnapshot, error)) return Failed;
+
+    m_place = {.row = std::move(row), .cacheIndex = index};
+    m_inResult = true;
+    m_twinsCounted = m_order.bIsTotal();
+    m_trustsIndex = false;
+    m_modifiedRow = nullptr;
+    return Reached;
+}
+
+}  // namespace zdoldb

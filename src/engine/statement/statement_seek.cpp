@@ -1,0 +1,132 @@
+// Finding a row again by its values, when the result that it was read in is of no more use.
+#include <algorithm>
+#include <vector>
+
+#include "engine/file/data_file.h"
+#include "engine/statement/statement.h"
+
+namespace zdoldb {
+namespace {
+
+// Where a place lies among the rows of a cache: the rows before it, and the first row after it.
+struct Neighbours {
+    int32_t before;
+    int32_t firstAfter;
+};
+
+// The database's "=" may be looser than the record's, so not every row of the cache is a twin.
+Neighbours LocateAmongTwins(const CNatRowCache& rows, const BrowsePlace& place) {
+    std::vector<int32_t> twins;
+    const Ref<CNatRecordSnapshot> row = MakeRef<CNatRecordSnapshot>();
+    for (int32_t index = 0; index < rows.nRowCount(); ++index) {
+        rows.LoadRecord(*row, index);
+        if (bEqualSnapshots(*row, *place.row, Compare::RecordOnly)) twins.push_back(index);
+    }
+    if (twins.empty()) return {0, 0};
+
+    const bool beyondLast = place.twin.before >= std::ssize(twins);
+    const int32_t index = beyondLast ? twins.back() : twins[static_cast<size_t>(place.twin.before)];
+    if (!place.twin.gone) return {index, index + 1};
+    return beyondLast ? Neighbours{index + 1, index + 1} : Neighbours{index, index};
+}
+
+}  // namespace
+
+using enum ReadOutcome;
+
+const BrowsePlace& CNatStatement::GetPlace() {
+    if (!m_inResult || m_twinsCounted) return m_place;
+    if (!m_clientIndex && !m_order.bIdentifies(*m_place.row)) {
+        // A result that runs backwards has passed the twins that come after the row.
+        const int64_t passed = nTwinsPassed();
+        m_place.twin.before =
+            m_window.reversed ? std::max<int64_t>(m_file.nCountTwins(*m_place.row) - 1 - passed, 0) : passed;
+    }
+    m_twinsCounted = true;
+    return m_place;
+}
+
+int64_t CNatStatement::nTwinsPassed() const {
+    if (!m_cache) return m_twinsFetched;
+    int64_t passed = 0;
+    const Ref<CNatRecordSnapshot> row = MakeRef<CNatRecordSnapshot>();
+    for (int32_t index = m_place.cacheIndex - 1; index >= 0; --index) {
+        if (m_cache->bIsDeleted(index)) continue;
+        m_cache->LoadRecord(*row, index);
+        if (!bEqualSnapshots(*row, *m_place.row, Compare::RecordOnly)) break;
+        ++passed;
+    }
+    return passed;
+}
+
+void CNatStatement::GiveUpResult() {
+    GetPlace();
+    DropWindow();
+}
+
+ReadOutcome CNatStatement::nReseek(Direction direction, int64_t count, CNatErrorInfo* error) {
+    if (!bCanBrowseFile()) {
+        return nReachedIf(Describe(Failure(Err::CannotReseek), Unit::DataFile, Site{28}).bReport(error));
+    }
+    GiveUpResult();
+    m_keyFilterIsSearch = false;
+    const CNatRecordSnapshot& row = *m_place.row;
+    if (!m_keyFilter.bInitForKey(m_order.DecidingItems(row), row, error)) return Failed;
+
+    if (!m_order.bIdentifies(row)) {
+        const ReadOutcome outcome = nMoveAmongTwins(direction, count, error);
+        if (outcome != RanOff) return outcome;
+    }
+    m_keyFilter.RestartFilter(direction);
+    return nReadNewWindow(direction, count, error);
+}
+
+// Selects the rows that tie with the place. When the move passes them all, `count` is what is left of it.
+ReadOutcome CNatStatement::nMoveAmongTwins(Direction direction, int64_t& count, CNatErrorInfo* error) {
+    if (!bRunWindowSelect(BrowseSelect(Direction::First), {}, error)) return Failed;
+    SetRowCacheMode(true);
+    if (!bReadRemainingRows(error)) return Failed;
+
+    const Neighbours place = LocateAmongTwins(*m_cache, m_place);
+    const bool forward = bIsForward(direction);
+    const int64_t available = forward ? m_cache->nRowCount() - place.firstAfter : place.before;
+    if (count > available) {
+        count -= available;
+        return RanOff;
+    }
+    const int64_t target = forward ? place.firstAfter + count - 1 : place.before - count;
+    return nGoToCachedRow(static_cast<int32_t>(target), error);
+}
+
+ReadOutcome CNatStatement::nRereadCurrentRow(CNatErrorInfo* error) {
+    if (m_file.bHasQueryOption4() || !m_file.bRowsCanBeWritten()) return nFindRecordAmong(nullptr, false, error);
+
+    CNatFilter sameValues;
+    bool identifies = false;
+    if (!bInitRowFilter(Record(), Record().OriginalSnapshot(), sameValues, identifies, error)) return Failed;
+    if (identifies) return nFindRecordAmong(&sameValues, true, error);
+
+    // The record may hold a value less exactly than the database does, which then finds no equal.
+    if (nFindRecordAmong(&sameValues, false, nullptr) == Reached) return Reached;
+    return nFindRecordAmong(nullptr, false, error);
+}
+
+// A row with the record's values and memos is the record's. Failing that, so is the first with its
+// values, or the only one with its key.
+ReadOutcome CNatStatement::nFindRecordAmong(const CNatFilter* keyFilter, bool identifies, CNatErrorInfo* error) {
+    if (!bSelectRows({.keyFilter = keyFilter}, {}, error)) return Failed;
+
+    const CNatRecordSnapshot& sought = Record().OriginalSnapshot();
+    const CNatRecordSnapshot& read = Record().CurrentSnapshot();
+    int64_t rows = 0;
+    int64_t nextBest = 0;
+    for (ReadOutcome outcome; (outcome = nReadNextRow(error)) != RanOff;) {
+        if (outcome == Failed || bEqualSnapshots(read, sought, Compare::WithMemos)) return outcome;
+        ++rows;
+        if (nextBest == 0 && bEqualSnapshots(read, sought, Compare::RecordOnly)) nextBest = rows;
+    }
+    if (identifies && rows == 1) nextBest = 1;
+    return nextBest == 0 ? RanOff : nFetchIntoRecord(Direction::First, nextBest, error);
+}
+
+}  // namespace zdoldb

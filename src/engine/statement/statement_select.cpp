@@ -1,0 +1,132 @@
+// What a browse selects: its order, and how many rows at a time.
+#include <algorithm>
+
+#include "engine/file/data_file.h"
+#include "engine/statement/statement.h"
+
+namespace zdoldb {
+namespace {
+
+// A long move is left to the database but for its last rows, which a move back then finds in the cache.
+constexpr int64_t kLastRowsOfLongMove = 10;
+constexpr int64_t kSmallBlock = 20;
+
+// The options that a result cannot change once it is open.
+constexpr ReadOptions kOptionsOfResult = kWithoutRowCache | ReadOption::Distinct;
+
+// A real that went to the database and back may no longer equal itself.
+bool bIsInexact(const SortItem& item) {
+    return bIsOneOf(item.column->nGetItemType(), ColumnType::Float, ColumnType::Double);
+}
+
+}  // namespace
+
+bool CNatStatement::bSetBrowse(TextView item, ReadOptions options, CNatErrorInfo* error) {
+    CNatColumnValue* column = nullptr;
+    if (!item.empty() && !options.has(ReadOption::QueryOrder)) {
+        column = m_file.pFindColumn(item, error);
+        if (!column) return false;
+    }
+
+    // A text that is not analysed gives the same rows whatever is asked of it.
+    const bool otherRows = column != m_item || options.only(kOptionsOfResult) != m_options.only(kOptionsOfResult);
+    if (otherRows && !m_onDeferredRows && !m_file.bHasQueryOption4()) DropWindow();
+    if (column != m_item || !m_positioned) {
+        m_order = MakeOrder(column);
+        m_item = column;
+        m_clientIndex = nullptr;
+        m_inResult = false;
+    }
+    m_options = options;
+    return true;
+}
+
+BrowseOrder CNatStatement::MakeOrder(CNatColumnValue* item) const {
+    if (item) return BrowseOrder::AlongItem(Record(), *item);
+    const bool analysed = m_file.pGetQuerySnapshot() && !m_file.bHasQueryOption4();
+    return analysed ? BrowseOrder::OfQuery(Record()) : BrowseOrder();
+}
+
+bool CNatStatement::bCanBrowseFile() const { return m_file.bRowsCanBeSelected() && m_order.bFollowsFromValues(); }
+
+CNatBoundsFilter* CNatStatement::pGetActiveFilter() const {
+    return m_filter && m_filter->bIsOn() ? m_filter.get() : nullptr;
+}
+
+SelectRequest CNatStatement::BrowseSelect(Direction direction) const {
+    return {.rows = {&m_keyFilter, m_filter.get()},
+            .order = &m_order,
+            .ownOrder = m_item == nullptr,
+            .backwards = !bIsForward(direction),
+            .options = m_options};
+}
+
+// `count` becomes the ordinal, within the result, of the row that is wanted.
+bool CNatStatement::bRunBrowseSelect(Direction direction, int64_t& count, CNatErrorInfo* error) {
+    if (!bRunWindowSelect(BrowseSelect(direction), PlanFirstFetch(count), error)) return false;
+    SetRowCacheMode(!m_options.has(kWithoutRowCache));
+    return true;
+}
+
+bool CNatStatement::bRunDeferredSelect(const CNatColumnValue* orderItem, CNatErrorInfo* error) {
+    const BrowseOrder order = orderItem ? m_order : MakeOrder(nullptr);
+    const SelectRequest request{.rows = {.filter = m_filter.get()},
+                                .order = &order,
+                                .ownOrder = orderItem == nullptr,
+                                .options = m_options.without(kWithoutRowCache)};
+    if (!bRunWindowSelect(request, {}, error)) return false;
+    SetRowCacheMode(true);
+    return true;
+}
+
+bool CNatStatement::bRunWindowSelect(const SelectRequest& request, RowLimit limit, CNatErrorInfo* error) {
+    Close();
+    if (m_file.bHasQueryOption4() && pGetActiveFilter()) {
+        return Describe(Failure(Err::FilterOnRawQuery), Unit::DataFile, Site{15}).bReport(error);
+    }
+    const Ref<CNatSqlDialect> select = piNewTextBuilder();
+    if (!bBuildSelect(*this, request, *select, error)) return false;
+    select->SetRowLimit(limit);
+    if (!RunText(*select, request.options, error) || !m_file.bDescribeFromStatement(*this, error)) return false;
+
+    m_window = {.usable = true,
+                .reversed = select->bIsReverseOrder(),
+                .fromStart = limit.offset < 1,
+                .limit = limit.rows,
+                .filter = FilterHolder(m_filter.get())};
+    return true;
+}
+
+void CNatStatement::TakeResultAsBrowse() { m_window = {.usable = true}; }
+
+void CNatStatement::SetRowCacheMode(bool on) {
+    m_onDeferredRows = false;
+    m_cache = on ? MakeRef<CNatRowCache>() : nullptr;
+    if (!on) return;
+    m_cache->SwitchOn();
+    EnableRowBookmarks();
+}
+
+// The block always reaches the row that is wanted. Only two kinds of database are sent a limit at all.
+RowLimit CNatStatement::PlanFirstFetch(int64_t& count) const {
+    const int64_t block = Connection().Settings().cacheSize;
+    const bool writesLimit = bIsOneOf(Connection().nGetDbmsKind(), DbmsKind::MySql, DbmsKind::Kind6);
+    if (block < 1 || !writesLimit || !bOrderAllowsBlockFetch()) return {};
+    if (count < block) return {.rows = block};
+
+    // Rows that are skipped unseen can be neither twins nor the rest of a search.
+    const bool inSearch = m_keyFilter.bIsOn() && m_keyFilter.nGetWindow() == KeyWindow::Equal;
+    if (!m_order.bIsTotal() || inSearch) return {.rows = count};
+
+    const int64_t lastRows = block > kSmallBlock ? kLastRowsOfLongMove : block / 3 + 1;
+    return {.rows = block, .offset = std::exchange(count, lastRows) - lastRows};
+}
+
+// The next block is selected by the values of the last row of this one.
+bool CNatStatement::bOrderAllowsBlockFetch() const {
+    return bCanBrowseFile() && !m_file.nGetQueryModes().has(QueryMode::HasJoin) &&
+           !m_options.has(ReadOption::ForwardOnly) &&
+           std::ranges::none_of(m_order.DecidingItems(ConditionItems()), bIsInexact);
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,131 @@
+// Running texts and reading rows.
+#include "oledb/cursor.h"
+
+#include <utility>
+
+#include "engine/file/data_file.h"
+#include "oledb/connection.h"
+#include "values/value_file.h"
+
+namespace zdoldb {
+
+std::optional<RecordsetRow> RecordsetRow::OfCached(CAdoCursor* recordset, const CNatRowCache& cache,
+                                                   int32_t index) {
+    if (!recordset || cache.bIsOutside(index)) return std::nullopt;
+    if (std::cmp_not_equal(recordset->nGetRememberedCount(), cache.nRowCount())) return std::nullopt;
+    return RecordsetRow{recordset, index};
+}
+
+CAdoCursor* CNatOleDbCursor::pGetRecordset() const {
+    CAdoCursor* recordset = m_result ? m_result->pGetRecordset() : nullptr;
+    return recordset && recordset->bIsOpen() ? recordset : nullptr;
+}
+
+void CNatOleDbCursor::Reset() {
+    CNatStatement::Reset();
+    CloseRecordset();
+}
+
+// A recordset that does not close is of no more use either.
+void CNatOleDbCursor::CloseRecordset() {
+    m_isOnFetchedRow = false;
+    if (m_result && !m_result->bReset(nullptr)) m_result = nullptr;
+}
+
+bool CNatOleDbCursor::PrepareAndExecute(CNatSqlDialect& text, ReadOptions options, int64_t& affectedRows,
+                                        CNatErrorInfo* error) {
+    if (bIsOneOf(text.nGetStatementKind(), StatementKind::Update, StatementKind::Insert, StatementKind::Delete)) {
+        return CNatOleDbSqlDialect::Of(text).bRunAsCommand(affectedRows, error);
+    }
+    if (!m_result) m_result = MakeRef<CNatOleDbSqlResult>(Connection());
+    const OpenRequest request{.lock = nLockTypeForLockMode(nGetLockMode()),
+                              .need = options.has(ReadOption::AnyCursor) ? CursorNeed::Any : CursorNeed::Browsable,
+                              .maxRecords = std::exchange(m_maxRecords, 0)};
+    return m_result->bOpenTable(text, request, error);
+}
+
+// An add needs the fields of the table, and none of its rows.
+bool CNatOleDbCursor::bReopenForWriting(CNatErrorInfo* error) {
+    const Ref<CNatSqlDialect> select = piNewTextBuilder();
+    if (!bBuildSelect(*this, {}, *select, error) || !select->bResolveNamedParameters(error)) return false;
+    Close();
+    m_maxRecords = 1;
+    int64_t affectedRows = 0;
+    return PrepareAndExecute(*select, {}, affectedRows, error);
+}
+
+bool CNatOleDbCursor::bReportNotOpen(Site site, CNatErrorInfo* error) const {
+    return Describe(Failure(Err::RecordsetNotOpen, File().pszGetTableName(), pszGetName()), Unit::OleDbCursor, site)
+        .bReport(error);
+}
+
+ReadOutcome CNatOleDbCursor::nFetch(Direction direction, int64_t count, CNatErrorInfo* error) {
+    m_isOnFetchedRow = false;
+    if (!pGetRecordset()) return nReachedIf(bReportNotOpen(Site{0}, error));
+    if (!m_result->bMove(direction, count, error)) return ReadOutcome::Failed;
+    m_isOnFetchedRow = m_result->bHasRow();
+    return m_isOnFetchedRow ? ReadOutcome::Reached : ReadOutcome::RanOff;
+}
+
+bool CNatOleDbCursor::ReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) {
+    const CAdoCursor* recordset = pGetRecordset();
+    return recordset ? FetchRowValues(*recordset, value, ordinal, error) : bReportNotOpen(Site{0}, error);
+}
+
+bool CNatOleDbCursor::bCanMovePrevious() const {
+    return pGetRecordset() && pGetRecordset()->bSupportsMovePrevious();
+}
+
+void CNatOleDbCursor::EnableRowBookmarks() {
+    if (CAdoCursor* recordset = pGetRecordset()) recordset->StartRemembering();
+}
+
+EmptyValues CNatOleDbCursor::nGetEmptyValues() const {
+    return Connection().nGetDbmsKind() == DbmsKind::Oracle ? EmptyValues::AreNull : EmptyValues::AreValues;
+}
+
+bool CNatOleDbCursor::bGetRecordCount(int64_t& count, CNatErrorInfo* error) const {
+    const CAdoCursor* recordset = pGetRecordset();
+    if (!recordset) return bReportNotOpen(Site{0}, error);
+    return bCatchErrors(&Connection(), error, [&] { count = recordset->nGetRecordCount(); });
+}
+
+std::optional<RecordsetRow> CNatOleDbCursor::GetRow() const {
+    CAdoCursor* recordset = pGetRecordset();
+    const CNatRowCache* cache = pGetRowCache();
+    const bool isCurrent = recordset && m_isOnFetchedRow && (!cache || nGetRowIndex() == cache->nRowCount() - 1);
+    if (isCurrent) return RecordsetRow{recordset};
+    return cache ? RecordsetRow::OfCached(recordset, *cache, nGetRowIndex()) : std::nullopt;
+}
+
+bool CNatOleDbCursor::bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error) {
+    const std::optional<RecordsetRow> row = bIsInResult() ? GetRow() : std::nullopt;
+    if (row && !row->remembered && !column.bIsModified()) {
+        return bCatchErrors(&Connection(), error,
+                            [&] { row->recordset->GetFieldInfo(column.nGetOrdinal()).SaveFieldToFile(path); });
+    }
+    CNatTypedValue value;
+    if (!column.bReadValue(value, error)) return false;
+    if (value.isNull()) return bSaveBytesToFile({}, path, error);
+    if (!bIsAnsiTextType(value.type())) return bSaveBytesToFile(value.bytes(), path, error);
+
+    const CNatString text = CodePageToWide(Connection().nGetHostCodePage(), value.ansiText()).value_or(CNatString());
+    return bSaveBytesToFile(std::as_bytes(std::span(text.view())), path, error);
+}
+
+bool CNatOleDbCursor::SaveProviderPosition(CNatSavedPosition& position, CNatErrorInfo* error) {
+    CAdoCursor* recordset = pGetRecordset();
+    if (!recordset || !m_isOnFetchedRow || !recordset->bSupportsBookmarks()) return true;
+    auto& saved = static_cast<CNatOleDbSavedPosition&>(position);
+    return bCatchErrors(&Connection(), error, [&] { saved.bookmark = recordset->GetBookmark(); });
+}
+
+ReadOutcome CNatOleDbCursor::nRestoreProviderPosition(const CNatSavedPosition& position, CNatErrorInfo* error) {
+    const std::optional<Variant>& bookmark = static_cast<const CNatOleDbSavedPosition&>(position).bookmark;
+    CAdoCursor* recordset = pGetRecordset();
+    if (!recordset || !bookmark) return ReadOutcome::RanOff;
+    m_isOnFetchedRow = bCatchErrors(&Connection(), error, [&] { recordset->SetBookmark(*bookmark); });
+    return nReachedIf(m_isOnFetchedRow);
+}
+
+}  // namespace zdoldb

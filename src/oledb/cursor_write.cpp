@@ -1,0 +1,207 @@
+// Adding, updating and deleting the records of a recordset, and explaining a refusal.
+#include <algorithm>
+#include <vector>
+
+#include "core/host_locale.h"
+#include "engine/file/data_file.h"
+#include "oledb/column_value.h"
+#include "oledb/connection.h"
+#include "oledb/cursor.h"
+
+namespace zdoldb {
+namespace {
+
+struct Refusal {
+    Err id;
+    ErrorCode code;
+};
+
+constexpr Refusal kDuplicate{Err::DuplicateKey, ErrorCode::DuplicateKey};
+constexpr Refusal kMandatory{Err::MandatoryValueMissing, ErrorCode::MandatoryValueMissing};
+constexpr Refusal kConstraint{Err::UpdateViolatesConstraint, ErrorCode::ConstraintViolated};
+
+struct OracleRefusal {
+    TextView text;
+    Refusal refusal;
+};
+
+constexpr OracleRefusal kOracleRefusals[] = {
+    {u"ORA-00001", kDuplicate},  {u"ORA-02299", kDuplicate},  {u"ORA-02290", kConstraint},
+    {u"ORA-02292", kConstraint}, {u"ORA-02293", kConstraint}, {u"ORA-02294", kConstraint},
+    {u"ORA-02295", kConstraint}, {u"ORA-02296", kConstraint}, {u"ORA-02297", kConstraint},
+    {u"ORA-02298", kConstraint}, {u"ORA-01400", kMandatory},  {u"ORA-01407", kMandatory},
+};
+
+// For a destructor.
+bool bSucceedsQuietly(auto step) noexcept {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Stores the file's record in the current record of a recordset, and reads back what that then holds.
+class RecordWriter final : public IRowSource {
+public:
+    RecordWriter(CNatDataFile& file, CAdoCursor& recordset, FieldWrite write, WriteOptions options)
+        : m_file(file), m_recordset(recordset), m_write(write), m_options(options) {}
+
+    bool bWrite(Remember remember, CNatErrorInfo* error) {
+        if (bStore(remember, error)) return m_file.Record().bReadRow(*this, error);
+        if (error) ExplainRefusal(*error);
+        return false;
+    }
+
+    bool ReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override {
+        return FetchRowValues(m_recordset, value, ordinal, error);
+    }
+
+private:
+    // An edit that is left pending would be stored by the recordset's next move.
+    bool bStore(Remember remember, CNatErrorInfo* error) {
+        struct PendingEdit {
+            CAdoCursor* recordset;
+            ~PendingEdit() {
+                if (recordset) recordset->CancelRecordUpdate();
+            }
+        } edit{&m_recordset};
+
+        return bCatchErrors(&m_file.Connection(), error, [&] {
+            if (m_write == FieldWrite::Insert) m_recordset.AddNewRecord();
+            for (CNatColumnValue* column : m_file.Record().FieldColumns()) {
+                if (bIsSent(*column) && !bWriteColumn(*column, error)) return false;
+            }
+            m_recordset.UpdateAndRemember(remember);
+            edit.recordset = nullptr;
+            return true;
+        });
+    }
+
+    const CAdoFieldInfo& FieldOf(const CNatColumnValue& column) const {
+        return m_recordset.GetFieldInfo(column.nGetOrdinal());
+    }
+
+    bool bIsSent(const CNatColumnValue& column) const {
+        if (column.bIsAutoIncrement() && m_options.hasAny(kOwnIdentifier)) return true;
+        return FieldOf(column).nGetColumnUpdatable() != Updatable::No;
+    }
+
+    bool bWriteColumn(CNatColumnValue& column, CNatErrorInfo* error) {
+        const bool needsIdentifier = column.bIsAutoIncrement() && !m_options.hasAny(kOwnIdentifier) &&
+                                     (m_write == FieldWrite::Insert || column.bIsModified());
+        if (needsIdentifier) {
+            if (!m_options.has(WriteOption::ComputeIdentifier) && bProviderGivesIdentifier(column)) return true;
+            if (!m_file.bReadInsertedIdentity(error)) return false;
+        }
+        return CNatOleDbColumnValue::Of(column).WriteToField(m_recordset, m_write, error);
+    }
+
+    bool bProviderGivesIdentifier(CNatColumnValue& column) {
+        CNatTypedValue value;
+        return column.bReadFromRow(*this, nullptr) && column.bReadValue(value, nullptr) && value.ToInt64().value_or(0) != 0;
+    }
+
+    // A provider says only that a constraint was violated, so the record is examined for which.
+    void ExplainRefusal(CNatErrorInfo& error) {
+        if (!bIsOneOf(error.nGetLastErrorId(), Err::FieldWriteFailed, Err::UpdateFailed,
+                      Err::UpdateViolatesConstraint)) {
+            return;
+        }
+        std::vector<CNatColumnValue*> unsent;
+        const CNatColumnValue* missing = nullptr;
+        bCatchErrors(nullptr, nullptr, [&] {
+            for (CNatColumnValue* column : m_file.Record().FieldColumns()) {
+                if (!bIsSent(*column)) {
+                    unsent.push_back(column);
+                } else if (!missing && !column->bHasValue() && !FieldOf(*column).bIsNullableColumn()) {
+                    missing = column;
+                }
+            }
+        });
+        if (missing) return Restate(error, kMandatory, missing->pszGetItemName());
+
+        const StatementKind kind = m_write == FieldWrite::Insert ? StatementKind::Insert : StatementKind::Update;
+        if (const CNatColumnValue* key = m_file.pFindDuplicateKey(kind, unsent)) {
+            return Restate(error, kDuplicate, key->pszGetItemName());
+        }
+        if (m_file.Connection().nGetDbmsKind() == DbmsKind::Oracle) ExplainOracleRefusal(error);
+    }
+
+    void ExplainOracleRefusal(CNatErrorInfo& error) const {
+        const CNatString text = UpperCaseHost(TextOf(error.pszGetLastSystemText()));
+        const auto known = std::ranges::find_if(
+            kOracleRefusals, [&](const OracleRefusal& entry) { return text.nFind(entry.text) != kNotFound; });
+        if (known != std::end(kOracleRefusals)) Restate(error, known->refusal, {});
+    }
+
+    void Restate(CNatErrorInfo& error, Refusal refusal, TextView item) const {
+        error.SetCode(refusal.code);
+        error.error().SetErrorKeep(refusal.id, m_file.pszGetTableName(), item);
+        error.SetFileItem(m_file.pszGetTableName(), item);
+    }
+
+    CNatDataFile& m_file;
+    CAdoCursor& m_recordset;
+    FieldWrite m_write;
+    WriteOptions m_options;
+};
+
+}  // namespace
+
+bool CNatOleDbCursor::bCheckOwnIdentifier(StatementKind write, WriteOptions options, CNatErrorInfo* error) const {
+    if (!options.hasAny(kOwnIdentifier) || !Record().piFindAutoIdColumn()) return true;
+    const auto refuse = [&](Err id, Site site) {
+        const TextView table = File().pszGetTableName();
+        return Failure(id, table).On(table).At(Unit::OleDbCursor, site).In(&Connection()).bReport(error);
+    };
+    const bool isInsert = write == StatementKind::Insert;
+    if (Connection().bIsSqlServer()) return refuse(Err::ForcedIdentityOnSqlServer, isInsert ? Site{4} : Site{6});
+    return isInsert || !Connection().bIsJetFamily() || refuse(Err::ForcedIdentityOnJet, Site{5});
+}
+
+bool CNatOleDbCursor::InsertRecord(CAdoCursor* deferredRows, WriteOptions options, CNatErrorInfo* error) {
+    if (!deferredRows && !pGetRecordset() && !bReopenForWriting(error)) return false;
+    CAdoCursor* recordset = deferredRows ? deferredRows : pGetRecordset();
+    if (!recordset) return bReportNotOpen(Site{2}, error);
+    m_isOnFetchedRow = false;
+    return RecordWriter(File(), *recordset, FieldWrite::Insert, options)
+        .bWrite(deferredRows ? Remember::Yes : Remember::No, error);
+}
+
+bool CNatOleDbCursor::UpdateRecord(const std::optional<RecordsetRow>& row, WriteOptions options,
+                                   CNatErrorInfo* error) {
+    if (!row) return bReportNotOpen(Site{1}, error);
+    CAdoCursor& recordset = *row->recordset;
+    RecordWriter writer(File(), recordset, FieldWrite::Update, options);
+    if (!row->remembered) return writer.bWrite(Remember::No, error);
+
+    // The recordset fetches on from where it stands. One that has lost that place is closed.
+    struct Return {
+        CAdoCursor& recordset;
+        Variant bookmark;
+        ~Return() {
+            if (bSucceedsQuietly([&] { recordset.SetBookmark(bookmark); })) return;
+            bSucceedsQuietly([&] { recordset.CloseIfOpen(); });
+        }
+    };
+    return bCatchErrors(&Connection(), error, [&] {
+        const Return back{recordset, recordset.GetBookmark()};
+        return recordset.GoToRememberedRecord(*row->remembered) ? writer.bWrite(Remember::No, error)
+                                                                : bReportNotOpen(Site{1}, error);
+    });
+}
+
+bool CNatOleDbCursor::DeleteRecord(const std::optional<RecordsetRow>& row, CNatErrorInfo* error) {
+    if (!row) return bReportNotOpen(Site{3}, error);
+    return bCatchErrors(&Connection(), error, [&] {
+        if (row->remembered) {
+            return row->recordset->DeleteRememberedRecord(*row->remembered) || bReportNotOpen(Site{3}, error);
+        }
+        row->recordset->DeleteRecord();
+        return true;
+    });
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,91 @@
+// Records: which recordset a write goes through.
+#include "oledb/data_file.h"
+
+#include "oledb/deferred_result.h"
+#include "platform/oledb.h"
+
+namespace zdoldb {
+namespace {
+
+// The recordset's copy of the row is no longer what the table holds.
+bool bIsOutdatedRow(const CNatErrorInfo& error) {
+    return bIsOneOf(error.nGetAdoCode(), DB_E_CONCURRENCYVIOLATION, DB_E_DELETEDROW);
+}
+
+}  // namespace
+
+CNatOleDbDeferredResult* CNatOleDbDataFile::pGetDeferredRows() {
+    return static_cast<CNatOleDbDeferredResult*>(pGetDeferredResult());
+}
+
+bool CNatOleDbDataFile::bAddLow(const WriteRequest& request, RowChange&, CNatErrorInfo* error) {
+    const CNatOleDbDeferredResult* deferred = pGetDeferredRows();
+    return Writer().bCheckOwnIdentifier(StatementKind::Insert, request.options, error) &&
+           Writer().InsertRecord(deferred ? deferred->pGetRecordset() : nullptr, request.options, error);
+}
+
+std::optional<RecordsetRow> CNatOleDbDataFile::FindOpenRow(RowChange& change) {
+    if (CNatStatement* browse = pFindBrowseOnRecord()) {
+        if (std::optional<RecordsetRow> row = CNatOleDbCursor::Of(*browse).GetRow()) {
+            change.writer = browse;
+            return row;
+        }
+    }
+    const CNatOleDbDeferredResult* deferred = pGetDeferredRows();
+    return deferred ? deferred->GetRow(change.deferredRow) : std::nullopt;
+}
+
+// Through a recordset that has the row already, or else through one that selects it.
+bool CNatOleDbDataFile::bWriteRow(RowChange& change, auto write, CNatErrorInfo* error) {
+    if (!change.before.row) return write(std::nullopt, error);
+    if (const std::optional<RecordsetRow> row = FindOpenRow(change)) {
+        CNatErrorInfo refusal;
+        if (write(row, &refusal)) return true;
+        if (!bIsOutdatedRow(refusal)) {
+            if (error) error->MoveFrom(refusal);
+            return false;
+        }
+        change.writer = nullptr;
+    }
+
+    // The deferred recordset would not learn of this write.
+    if (CNatDeferredResult* deferred = pGetDeferredResult()) deferred->CloseProviderRows();
+    return bRepositionForWrite(error) && write(Writer().GetRow(), error);
+}
+
+bool CNatOleDbDataFile::bModifyLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) {
+    const auto update = [&](const std::optional<RecordsetRow>& row, CNatErrorInfo* refusal) {
+        return Writer().UpdateRecord(row, request.options, refusal);
+    };
+    return Writer().bCheckOwnIdentifier(StatementKind::Update, request.options, error) &&
+           bWriteRow(change, update, error);
+}
+
+bool CNatOleDbDataFile::bDeleteLow(const WriteRequest&, RowChange& change, CNatErrorInfo* error) {
+    const auto remove = [&](const std::optional<RecordsetRow>& row, CNatErrorInfo* refusal) {
+        return Writer().DeleteRecord(row, refusal);
+    };
+    return bWriteRow(change, remove, error);
+}
+
+// Some sources cannot count in SQL, but their recordsets know their size.
+bool CNatOleDbDataFile::bCountInDatabase(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) {
+    if (CNatDataFile::bCountInDatabase(filter, count, error)) return true;
+    CNatOleDbCursor& counter = CNatOleDbCursor::Of(CountStatement());
+    const bool counted = counter.bSelectRows({.filter = filter}, {}, error) && counter.bGetRecordCount(count, error);
+    counter.Close();
+    return counted;
+}
+
+void CNatOleDbDataFile::EndStatementBrowse(CNatStatement& statement) {
+    CNatDataFile::EndStatementBrowse(statement);
+    CNatOleDbCursor::Of(statement).CloseRecordset();
+}
+
+Ref<CNatSavedPosition> CNatOleDbDataFile::piNewSavedPosition() const { return MakeRef<CNatOleDbSavedPosition>(); }
+
+Ref<CNatDeferredResult> CNatOleDbDataFile::piNewDeferredResult() const {
+    return MakeRef<CNatOleDbDeferredResult>();
+}
+
+}  // namespace zdoldb

@@ -1,0 +1,89 @@
+// The table: creating and dropping it, through the catalog or by SQL.
+#include <chrono>
+
+#include "oledb/adox/schema_catalog.h"
+#include "oledb/connection.h"
+#include "oledb/data_file.h"
+#include "platform/clock.h"
+
+namespace zdoldb {
+namespace {
+
+constexpr int kPollsForNewTable = 60;
+constexpr std::chrono::milliseconds kPollInterval{1000};
+
+int32_t gnOracleIndexNameCounter = 0;
+
+void Explain(CNatErrorInfo* error, Msg message, TextView table) {
+    if (error) error->PrependMessage(message, table);
+}
+
+}  // namespace
+
+CNatOleDbConnection& CNatOleDbDataFile::OleDbConnection() const { return CNatOleDbConnection::Of(Connection()); }
+
+bool CNatOleDbDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo* error) {
+    const std::optional<Route> route = ChangeTableSomehow(change, error);
+    if (!route || change == TableChange::Drop) return route.has_value();
+    if (bWaitForNewTable(error) && bOpen(error)) return true;
+    TakeBackNewTable(*route, error);
+    return false;
+}
+
+// Answers the way that worked.
+std::optional<CNatOleDbDataFile::Route> CNatOleDbDataFile::ChangeTableSomehow(TableChange change,
+                                                                              CNatErrorInfo* error) {
+    const bool triesCatalog = !OleDbConnection().Provider().bIsOracle();
+    if (triesCatalog) {
+        if (bCreateTableThroughAdox(change, error)) return Route::Catalog;
+        Explain(error, Msg::AdoxCreateFailed, pszGetTableName());
+        Explain(error, Msg::RetryingCreateWithSql, pszGetTableName());
+    }
+    if (!CNatDataFile::bCreateTableInDatabase(change, error)) {
+        if (triesCatalog) Explain(error, Msg::SqlCreateFailed, pszGetTableName());
+        return std::nullopt;
+    }
+    if (error) error->Reset();
+    return Route::Sql;
+}
+
+bool CNatOleDbDataFile::bCreateTableThroughAdox(TableChange change, CNatErrorInfo* error) {
+    CAdoxSchemaCatalog catalog(OleDbConnection());
+    if (!catalog.bOpenSchemaCatalog(MissingDatabase::Create, error)) return false;
+    if (change != TableChange::Create) {
+        const DropResult dropped = catalog.nDropCatalogTable(pszGetSqlTableName(), error);
+        if (!bIsOneOf(dropped, DropResult::Dropped, DropResult::NoSuchTable)) return false;
+    }
+    return change == TableChange::Drop || catalog.bCreateCatalogTable(*piGetTableDesc(), error);
+}
+
+// Jet writes a new table to its file only after a while.
+bool CNatOleDbDataFile::bWaitForNewTable(CNatErrorInfo* error) {
+    if (!Connection().bIsJetFamily()) return true;
+    CAdoxSchemaCatalog catalog(OleDbConnection());
+    if (!catalog.bOpenSchemaCatalog(MissingDatabase::Fail, error) || !Connection().Open(error)) return false;
+
+    for (int poll = 0; poll < kPollsForNewTable; ++poll) {
+        bool exists = false;
+        if (!catalog.bTableExistsInCatalog(exists, pszGetSqlTableName(), error)) return false;
+        if (exists) return true;
+        gpClock->Sleep(kPollInterval);
+    }
+    return false;
+}
+
+void CNatOleDbDataFile::TakeBackNewTable(Route route, CNatErrorInfo* error) {
+    const bool byCatalog = route == Route::Catalog;
+    Explain(error, byCatalog ? Msg::AdoxTableNotOpened : Msg::SqlTableNotOpened, pszGetTableName());
+    const bool dropped = byCatalog ? bCreateTableThroughAdox(TableChange::Drop, nullptr)
+                                   : ChangeTableSomehow(TableChange::Drop, nullptr).has_value();
+    if (!dropped) Explain(error, byCatalog ? Msg::AdoxCleanUpFailed : Msg::SqlCleanUpFailed, pszGetTableName());
+}
+
+// The indexes of all of an Oracle schema's tables share one set of names.
+CNatString CNatOleDbDataFile::MakeIndexName(const CNatColumnValue& key) const {
+    return OleDbConnection().Provider().bIsOracle() ? BuildIndexName(gnOracleIndexNameCounter)
+                                                    : CNatDataFile::MakeIndexName(key);
+}
+
+}  // namespace zdoldb
