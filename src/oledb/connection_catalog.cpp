@@ -1,15 +1,27 @@
-// What a connection does through the database's catalog.
+// What a connection does through its catalog.
+#include "oledb/adox/schema_catalog.h"
 #include "oledb/connection.h"
 
 namespace zdoldb {
 
-bool CNatOleDbConnection::bConnect(CNatErrorInfo* error) { return Open(error); }
+bool CNatOleDbConnection::bConnect(CNatErrorInfo* error) {
+    return Open(error) || CAdoxSchemaCatalog(*this).bCreateDatabase(error);
+}
 
-bool CNatOleDbConnection::FindCatalogTableName(CNatString&, CNatErrorInfo* error) {
-    return Failure(Err::DatabaseHasNoTable, pszGetDescriptionName())
-        .At(Unit::OleDbConnection, Site{2})
-        .In(this)
-        .bReport(error);
+// The first table that is neither a view nor the system's.
+bool CNatOleDbConnection::FindCatalogTableName(CNatString& name, CNatErrorInfo* error) {
+    CAdoxSchemaCatalog catalog(*this);
+    return bCatchErrors(this, error, [&] {
+        const uint32_t count =
+            catalog.bOpenSchemaCatalog(MissingDatabase::Fail, error) ? catalog.nGetTableCount() : 0;
+        for (uint32_t index = 0; index < count; ++index) {
+            const Ref<CAdoxTableEntry> table = catalog.piGetTableByIndex(index);
+            if (!bIsTable(*table)) continue;
+            name = table->pszGetName();
+            return;
+        }
+        Failure(Err::DatabaseHasNoTable, pszGetDescriptionName()).At(Unit::OleDbConnection, Site{2}).Throw();
+    });
 }
 
 }  // namespace zdoldb

@@ -1,0 +1,82 @@
+#include "oledb/component.h"
+
+#include <new>
+
+#include "oledb/adox/foreign_keys.h"
+#include "oledb/column_buffer.h"
+#include "oledb/column_value.h"
+#include "oledb/connection.h"
+#include "oledb/cursor.h"
+#include "oledb/data_file.h"
+#include "oledb/dialect.h"
+#include "oledb/provider_list.h"
+#include "oledb/sql_functions.h"
+#include "oledb/sql_result.h"
+#include "oledb/table_desc.h"
+#include "values/item_traits.h"
+
+namespace zdoldb {
+
+IComponent* CNatOleDbComponent::piCreate() noexcept {
+    try {
+        return (new CNatOleDbComponent)->piHandOut();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// ---- Factories ----
+
+Ref<CNatValue> CNatOleDbComponent::piCreateValueObject(CNatValueContext* context) {
+    return MakeRef<CNatOleDbColumnBuffer>(context);
+}
+
+Ref<CNatSqlDialect> CNatOleDbComponent::piCreateSqlDialect(CNatConnection& connection) {
+    return MakeRef<CNatOleDbSqlDialect>(connection);
+}
+
+Ref<CNatSqlResult> CNatOleDbComponent::piCreateResult(CNatConnection& connection) {
+    return MakeRef<CNatOleDbSqlResult>(connection);
+}
+
+Ref<CNatTableDesc> CNatOleDbComponent::piCreateTableDesc(CNatConnection& connection) {
+    return MakeRef<CNatOleDbTableDesc>(connection);
+}
+
+Ref<CNatColumnValue> CNatOleDbComponent::piCreateColumnValue(IItemDesc& item) {
+    return MakeRef<CNatOleDbColumnValue>(item);
+}
+
+Ref<CNatDataFile> CNatOleDbComponent::piCreateDataFile(ITableDesc* description, CNatConnection& connection) {
+    return MakeRef<CNatOleDbDataFile>(description, connection);
+}
+
+Ref<CNatStatement> CNatOleDbComponent::piCreateStatement(CNatDataFile& file) {
+    return MakeRef<CNatOleDbCursor>(file);
+}
+
+Ref<CNatConnection> CNatOleDbComponent::piCreateConnection(TextView key, IConnectionDesc& description) {
+    return MakeRef<CNatOleDbConnection>(key, description);
+}
+
+Ref<CNatSqlFunctions> CNatOleDbComponent::piCreateSqlFunctions() { return MakeRef<CNatOleDbSqlFunctions>(); }
+
+// ---- What the provider tells ----
+
+void CNatOleDbComponent::ListInstalledProviders(CNatTypedValue& list) { ListOleDbProviders(list); }
+
+bool CNatOleDbComponent::bTableExistsOnConnection(bool& exists, TextView name, CNatConnection& connection,
+                                                  CNatErrorInfo* error) {
+    return CNatOleDbTableDesc::OpenDescriptionRecordset(exists, nullptr, name,
+                                                        CNatOleDbConnection::Of(connection), error);
+}
+
+bool CNatOleDbComponent::ListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
+                                         ITableDesc* table, ListFlags flags, CNatErrorInfo* error) {
+    CAdoConnection& ado = CNatOleDbConnection::Of(connection).AdoConnection();
+    return bCatchErrors(&connection, error, [&] {
+        list.SetText(ListCatalogForeignKeys(ado, table ? SqlNameOf(*table) : name, flags));
+    });
+}
+
+}  // namespace zdoldb
