@@ -1,6 +1,7 @@
 #include "platform/automation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -8,15 +9,21 @@
 namespace zdoldb {
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86'400;
-constexpr int64_t kMillisecondsPerDay = kSecondsPerDay * 1000;
+using namespace std::chrono;
 
 // The first year that a DATE holds. The platform would move an earlier one into another century.
 constexpr WORD kFirstYear = 100;
 
-// The time since midnight, in units of which a day has `unitsPerDay`.
-int64_t nTimeOfDay(DATE date, int64_t unitsPerDay) {
-    return std::llround(std::fabs(date - std::trunc(date)) * static_cast<double>(unitsPerDay));
+// The time since midnight, to the nearest `Unit`.
+template <class Unit>
+Unit TimeOfDay(DATE date) {
+    return Unit(std::llround(std::fabs(date - std::trunc(date)) * static_cast<double>(days(1) / Unit(1))));
+}
+
+// The platform would carry a field that is too large into the next one, and so make another moment.
+bool bIsTimeOfDay(const SYSTEMTIME& time) {
+    return hours(time.wHour) < days(1) && minutes(time.wMinute) < hours(1) &&
+           seconds(time.wSecond) < minutes(1) && milliseconds(time.wMilliseconds) < seconds(1);
 }
 
 }  // namespace
@@ -124,29 +131,30 @@ HRESULT SafeArrayLock::Unlock() {
 
 std::optional<SYSTEMTIME> SplitVariantDate(DATE date) {
     if (!std::isfinite(date)) return std::nullopt;
-    const int64_t rounded = nTimeOfDay(date, kMillisecondsPerDay);
-    const DATE day = std::trunc(date) + static_cast<double>(rounded / kMillisecondsPerDay);
-    const int64_t milliseconds = rounded % kMillisecondsPerDay;
+    const milliseconds rounded = TimeOfDay<milliseconds>(date);
+    const DATE day = std::trunc(date) + static_cast<double>(rounded / days(1));
+    const hh_mm_ss clock(rounded % days(1));
 
     SYSTEMTIME time{};
     if (!VariantTimeToSystemTime(day, &time)) return std::nullopt;
-    time.wHour = static_cast<WORD>(milliseconds / 3'600'000);
-    time.wMinute = static_cast<WORD>(milliseconds / 60'000 % 60);
-    time.wSecond = static_cast<WORD>(milliseconds / 1000 % 60);
-    time.wMilliseconds = static_cast<WORD>(milliseconds % 1000);
+    time.wHour = static_cast<WORD>(clock.hours().count());
+    time.wMinute = static_cast<WORD>(clock.minutes().count());
+    time.wSecond = static_cast<WORD>(clock.seconds().count());
+    time.wMilliseconds = static_cast<WORD>(clock.subseconds().count());
     return time;
 }
 
 std::optional<DATE> JoinVariantDate(const SYSTEMTIME& time) {
-    if (time.wYear != 0 && time.wYear < kFirstYear) return std::nullopt;
+    if ((time.wYear != 0 && time.wYear < kFirstYear) || !bIsTimeOfDay(time)) return std::nullopt;
     SYSTEMTIME fields = time;
     if (time.wYear == 0 && time.wMonth == 0 && time.wDay == 0) fields.wMonth = fields.wDay = 1;
 
     DATE whole = 0;
     if (!SystemTimeToVariantTime(&fields, &whole)) return std::nullopt;
     const DATE day = std::trunc(whole);
-    const int64_t milliseconds = nTimeOfDay(whole, kSecondsPerDay) * 1000 + time.wMilliseconds;
-    const double fraction = static_cast<double>(milliseconds) / kMillisecondsPerDay;
+    const duration<double, std::milli> sinceMidnight =
+        TimeOfDay<seconds>(whole) + milliseconds(time.wMilliseconds);
+    const double fraction = sinceMidnight / days(1);
     return day < 0 ? day - fraction : day + fraction;
 }
 

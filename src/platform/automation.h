@@ -134,8 +134,8 @@ private:
 };
 
 // A DATE and its fields, to the millisecond and on both sides of 1899-12-30; the platform's own two
-// functions keep whole seconds only. Both answer nothing outside the years 100 to 9999. A time
-// without a date (year 0) is joined to 1 January 2000.
+// functions keep whole seconds only. Both answer nothing outside the years 100 to 9999, and a time
+// such as 25:00 is not joined. A time without a date (year 0) is joined to 1 January 2000.
 std::optional<SYSTEMTIME> SplitVariantDate(DATE date);
 std::optional<DATE> JoinVariantDate(const SYSTEMTIME& time);
 

@@ -245,7 +245,7 @@ std::span<std::byte> CNatValue::ClearedRoom() {
 void CNatValue::StoreBytes(ByteView bytes) {
     BeginAssignment();
     if (bIsCounted()) {
-        m_length = sizeof(uint16_t) + nStoreCountedBytes(buffer(), bytes);
+        m_length = std::min(sizeof(uint16_t) + nStoreCountedBytes(buffer(), bytes), m_capacity);
         return;
     }
     m_length = std::min(bytes.size(), Room().size());

@@ -180,6 +180,10 @@ TEST(ValueBuffer, ReadsWhatTheRuntimeWroteAndNoFurtherThanTheSlot) {
     Slot counted({ColumnType::CountedBinary, 4});
     counted.Overwrite("\xFF\xFFxy");
     EXPECT_EQ(StringOf(counted.value->bytes()), "xy");
+
+    Slot shorterThanItsCount({ColumnType::CountedBinary, 1});
+    shorterThanItsCount.value->bStoreRawBytes(BytesOf("xy"), nullptr);
+    EXPECT_EQ(shorterThanItsCount.value->nGetLength(), 1u);
 }
 
 TEST(ValueBuffer, PlainBytesAreNeverTakenForAnObject) {

@@ -95,6 +95,9 @@ TEST(Variants, WhatNoVariantHoldsLeavesItAlone) {
         {CNatTypedValue::From(CNatDateTime(50, 1, 1)), Status::DateNotRepresentable},
         {CNatTypedValue::FromAnsi("20241301", AnsiDateText), Status::DateNotRepresentable},
         {CNatTypedValue::FromAnsi("today", AnsiDateText), Status::DateNotRepresentable},
+        {CNatTypedValue::FromAnsi("2400", AnsiTimeText), Status::DateNotRepresentable},
+        {CNatTypedValue::FromAnsi("1075", AnsiTimeText), Status::DateNotRepresentable},
+        {CNatTypedValue::From(CNatDateTime(2024, 1, 1, kMillisecondsPerDay)), Status::DateNotRepresentable},
     };
     for (const auto& [value, status] : kCases) {
         Variant variant = Variant::Text(u"kept");

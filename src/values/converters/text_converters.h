@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -190,11 +191,13 @@ protected:
     // Has `fill` write into zeroed room for `length` characters. The old text is freed last, since it
     // may be the source.
     Status nReplace(uint64_t length, auto fill) {
-        Char* room = length < PTRDIFF_MAX / sizeof(Char) ? new (std::nothrow) Char[length + 1]() : nullptr;
-        if (!room) return Status::TooLarge;
-        fill(room);
-        FreeText();
-        return this->nHold(room);
+        if (length >= PTRDIFF_MAX / sizeof(Char)) return Status::TooLarge;
+        return nWithoutThrowing([&] {
+            auto room = std::make_unique<Char[]>(length + 1);
+            fill(room.get());
+            FreeText();
+            return this->nHold(room.release());
+        });
     }
 
 private:
@@ -211,9 +214,11 @@ public:
     Status nSetFromAnsiNCp(CodePage page, const char* text, uint64_t size) override {
         if (!text || size == 0) return nAssignText(nullptr);
         const std::string_view bytes(text, size);
-        const size_t length = nCodePageToWideSize(page, bytes);
-        if (length == 0) return Status::NotSupported;
-        return nReplace(length, [&](char16_t* room) { nCodePageToWide(page, bytes, {room, length}); });
+        return nWithoutThrowing([&] {
+            const size_t length = nCodePageToWideSize(page, bytes);
+            if (length == 0) return Status::NotSupported;
+            return nReplace(length, [&](char16_t* room) { nCodePageToWide(page, bytes, {room, length}); });
+        });
     }
 };
 

@@ -8,17 +8,23 @@ namespace {
 
 using namespace std::chrono;
 
+constexpr int kFirstYear = 100, kLastYear = 9999;
+constexpr int kLastMonth = 12, kLastDayOfMonth = 31;
 constexpr sys_days kDayZero = year{1899} / December / 30;
-constexpr sys_days kFirstDay = year{100} / January / 1;
-constexpr sys_days kLastDay = year{9999} / December / 31;
-constexpr double kSecondsPerDay = 86'400;
+constexpr sys_days kFirstDay = year{kFirstYear} / January / 1;
+constexpr sys_days kLastDay = year{kLastYear} / December / last;
+constexpr double kSecondsPerDay = days(1) / seconds(1);
 
-// A year of two digits below this one is in the 21st century.
-constexpr int kCenturyPivot = 50;
+// A year of two digits stands for one of the hundred years from this one on.
+constexpr int kPivotYear = 1950;
+constexpr int kYearsPerCentury = 100;
 
 constexpr double dDayNumber(sys_days day) { return static_cast<double>((day - kDayZero).count()); }
 
-int nFullYear(int year) { return year >= 100 ? year : year + (year < kCenturyPivot ? 2000 : 1900); }
+int nFullYear(int year) {
+    if (year >= kFirstYear) return year;
+    return kPivotYear + (year + kYearsPerCentury - kPivotYear % kYearsPerCentury) % kYearsPerCentury;
+}
 
 }  // namespace
 
@@ -47,7 +53,7 @@ INT VariantTimeToSystemTime(DATE date, SYSTEMTIME* time) {
 }
 
 INT SystemTimeToVariantTime(SYSTEMTIME* time, DATE* date) {
-    if (time->wYear > 9999 || time->wMonth > 12 || time->wDay > 31) return FALSE;
+    if (time->wYear > kLastYear || time->wMonth > kLastMonth || time->wDay > kLastDayOfMonth) return FALSE;
 
     const year_month month = year{nFullYear(time->wYear)} / January + months{time->wMonth - 1};
     const sys_seconds moment = sys_days{month / 1} + days{time->wDay - 1} + hours{time->wHour} +
