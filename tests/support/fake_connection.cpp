@@ -9,6 +9,8 @@
 namespace zdoldb {
 namespace {
 
+constexpr uint32_t kTextSize = 21;
+
 class FakeDialect : public CNatSqlDialect {
 public:
     using CNatSqlDialect::CNatSqlDialect;
@@ -54,7 +56,10 @@ private:
     bool Close(CNatErrorInfo*) override { return true; }
 
     bool LoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo*) override {
-        for (size_t i = 0; i < columns.size(); ++i) columns[i].name = m_database.columnNames[i];
+        for (size_t i = 0; i < columns.size(); ++i) {
+            columns[i] = {
+                .name = m_database.columnNames[i], .itemSize = kTextSize, .itemType = ColumnType::Text};
+        }
         return true;
     }
 

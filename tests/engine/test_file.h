@@ -1,0 +1,124 @@
+// A data file without a database, for testing the SQL that it sends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "engine/file/data_file.h"
+#include "sql/factory.h"
+#include "tests/engine/test_record.h"
+
+namespace zdoldb {
+
+// Sends each text to the fake connection, whose rows it reads forwards.
+class TestStatement final : public CNatStatement {
+public:
+    explicit TestStatement(CNatDataFile& file) : CNatStatement(file) {}
+
+    bool ReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override {
+        return m_result->bReadColumnValue(value, ordinal, error);
+    }
+
+private:
+    bool PrepareAndExecute(CNatSqlDialect& text, ReadOptions, int64_t&, CNatErrorInfo* error) override {
+        const char16_t* sql = text.pszGetTranslatedSql(kAllValueFamilies, error);
+        return sql && m_result->Execute(sql, nullptr, error);
+    }
+
+    CNatSqlResult* pGetOpenResult() const override { return m_result->bIsOpen() ? m_result.get() : nullptr; }
+
+    ReadOutcome nFetch(Direction, int64_t, CNatErrorInfo* error) override {
+        m_result->MoveNext(error);
+        return m_result->bHasRow() ? ReadOutcome::Reached : ReadOutcome::RanOff;
+    }
+
+    Ref<CNatSqlResult> m_result = gpSqlFactory->piCreateResult(Connection());
+};
+
+// Stands for the engine's factory while it lives. The database has each table as it is described.
+class TestFile final : private IEngineFactory {
+public:
+    explicit TestFile(DbmsKind kind, HostRef<ITableDesc> table = nullptr,
+                      host::ConnectionParameters parameters = {})
+        : connection(MakeRef<FakeConnection>(kind, std::move(parameters))),
+          m_table(std::move(table)),
+          m_file(piCreateDataFile(m_table.get(), *connection)) {
+        if (m_table) {
+            EXPECT_TRUE(m_file->bOpen(nullptr));
+        }
+    }
+
+    ~TestFile() {
+        m_file = nullptr;
+        gpEngineFactory = m_formerFactory;
+    }
+
+    CNatDataFile* operator->() const { return m_file.get(); }
+    CNatDataFile& operator*() const { return *m_file; }
+
+    // Reads a row whose first columns hold `values`, and the others NULL. Later SELECTs give no row.
+    void ReadRow(TextView browse, std::vector<CNatTypedValue> values) {
+        values.resize(m_file->Record().FieldColumns().size(), Null());
+        connection->rows = {std::move(values)};
+        EXPECT_TRUE(m_file->bRead({.browse = browse}, nullptr));
+        connection->rows.clear();
+        connection->sent.clear();
+    }
+
+    void Set(TextView item, const CNatTypedValue& value) {
+        EXPECT_TRUE(m_file->pFindColumn(item, nullptr)->bAssignValue(value, nullptr));
+        m_file->Record().CurrentRecord().SetPresent(m_file->pFindColumn(item, nullptr)->Item(),
+                                                    !value.isNull());
+    }
+
+    // The texts since the last call, with one blank wherever they have any white space.
+    std::vector<CNatString> Sent() {
+        std::vector<CNatString> texts;
+        for (const CNatString& sql : std::exchange(connection->sent, {})) {
+            CNatString& text = texts.emplace_back();
+            for (const char16_t unit : Trimmed(sql)) {
+                if (!bIsSpace(unit) || text.Right(1) != u" ") text += bIsSpace(unit) ? u' ' : unit;
+            }
+        }
+        return texts;
+    }
+
+    Ref<FakeConnection> connection;
+
+private:
+    class StoredTable final : public CNatTableDesc {
+    public:
+        StoredTable(CNatConnection& on, ITableDesc* model) : CNatTableDesc(&on), m_model(model) {}
+
+    private:
+        bool OpenByName(Describe, CNatErrorInfo*) override {
+            for (const Ref<CNatColumnDesc>& item : static_cast<CNatTableDesc*>(m_model)->Items()) {
+                if (!item->bIsCompositeKey()) AddItem(item->piClone(*this));
+            }
+            return true;
+        }
+
+        ITableDesc* m_model;
+    };
+
+    Ref<CNatTableDesc> piCreateTableDesc(CNatConnection& on) override {
+        return MakeRef<StoredTable>(on, m_table.get());
+    }
+    Ref<CNatColumnValue> piCreateColumnValue(IItemDesc& item) override {
+        return MakeRef<CNatColumnValue>(item);
+    }
+    Ref<CNatDataFile> piCreateDataFile(ITableDesc* table, CNatConnection& on) override {
+        return MakeRef<CNatDataFile>(table, on);
+    }
+    Ref<CNatStatement> piCreateStatement(CNatDataFile& file) override { return MakeRef<TestStatement>(file); }
+    void ReleaseConnection(Ref<CNatConnection>& used) noexcept override { used = nullptr; }
+
+    IEngineFactory* m_formerFactory = std::exchange(gpEngineFactory, static_cast<IEngineFactory*>(this));
+    HostRef<ITableDesc> m_table;
+    Ref<CNatDataFile> m_file;
+};
+
+}  // namespace zdoldb
