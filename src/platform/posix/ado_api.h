@@ -115,7 +115,7 @@ struct Recordset : IDispatch {
     virtual HRESULT Supports(CursorOptionEnum options, VARIANT_BOOL* supported) = 0;
     virtual HRESULT get_Fields(Fields** fields) = 0;
 
-    // Moves, positions and counts pass over deleted rows. A move stores a pending edit first.
+    // Moves, positions and counts pass over deleted rows. A move drops a pending edit.
     virtual HRESULT MoveFirst() = 0;
     virtual HRESULT MoveLast() = 0;
     virtual HRESULT MoveNext() = 0;

@@ -1,0 +1,67 @@
+// The classes that can be created, and the error information of each thread.
+#include "platform/posix/ado/catalog/catalog.h"
+#include "platform/posix/ado/catalog/table.h"
+#include "platform/posix/ado/objects/command.h"
+#include "platform/posix/ado/objects/enumerator.h"
+#include "platform/posix/ado/objects/recordset.h"
+
+namespace zdoldb {
+namespace {
+
+template <class Object>
+HRESULT Create(REFIID id, void** object) {
+    return odbc::CreateObject<Object>(id, object);
+}
+
+HRESULT CreateOwnEnumerator(REFIID id, void** object) {
+    return odbc::CreateEnumerator(odbc::kOwnProviders, id, object);
+}
+
+struct RegisteredClass {
+    CLSID id;
+    ComFactory factory;
+};
+
+constinit RegisteredClass gClasses[] = {
+    {ado::kRecordsetClass.classId, Create<odbc::OdbcRecordset>},
+    {ado::kCommandClass.classId, Create<odbc::OdbcCommand>},
+    {ado::kConnectionClass.classId, Create<odbc::OdbcConnection>},
+    {adox::kCatalogClass.classId, Create<odbc::OdbcCatalog>},
+    {adox::kTableClass.classId, Create<odbc::OdbcTable>},
+    {adox::kColumnClass.classId, Create<odbc::OdbcColumn>},
+    {adox::kIndexClass.classId, Create<odbc::OdbcIndex>},
+    {oledb::kEnumeratorClass.classId, CreateOwnEnumerator},
+};
+
+RegisteredClass* pFindClass(REFCLSID id) {
+    RegisteredClass* const found = std::ranges::find(gClasses, id, &RegisteredClass::id);
+    return found == std::end(gClasses) ? nullptr : found;
+}
+
+thread_local ComPtr<::IErrorInfo> gThreadErrorInfo;
+
+}  // namespace
+
+ComFactory pReplaceComFactory(REFCLSID kind, ComFactory factory) {
+    RegisteredClass* const found = pFindClass(kind);
+    return found ? std::exchange(found->factory, factory) : nullptr;
+}
+
+}  // namespace zdoldb
+
+HRESULT CoCreateInstance(REFCLSID kind, IUnknown* outer, DWORD, REFIID id, void** object) {
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    const zdoldb::RegisteredClass* const found = zdoldb::pFindClass(kind);
+    return found && found->factory ? found->factory(id, object) : REGDB_E_CLASSNOTREG;
+}
+
+HRESULT SetErrorInfo(ULONG, IErrorInfo* info) {
+    zdoldb::gThreadErrorInfo = info;
+    return S_OK;
+}
+
+HRESULT GetErrorInfo(ULONG, IErrorInfo** info) {
+    *info = zdoldb::gThreadErrorInfo.Detach();
+    return *info ? S_OK : S_FALSE;
+}
