@@ -3,6 +3,7 @@
 
 #include "component/module.h"
 #include "core/messages.h"
+#include "oledb/component.h"
 #include "platform/modules.h"
 #include "values/operators.h"
 
@@ -27,6 +28,8 @@ ZDOLDB_EXPORT Bool32 bInitZLCalcFromVM(void* runtimeModule, int32_t lowestVersio
 }
 
 ZDOLDB_EXPORT intptr_t Execution(uint32_t code, Word argument) { return nNotify(code, argument); }
+
+ZDOLDB_EXPORT IComponent* piQueryInterface() { return CNatOleDbComponent::piCreate(); }
 
 ZDOLDB_EXPORT int32_t CommandeComposante(uint32_t command, Word argument) {
     return nRunMessageCommand(command, argument);

@@ -1,6 +1,7 @@
 #include "component/module.h"
 #include "core/messages.h"
 #include "host/runtime.h"
+#include "oledb/component.h"
 #include "values/operators.h"
 
 namespace zdoldb {
@@ -14,6 +15,7 @@ host::LibraryEntries LinkedEntries() {
         .bInitZLConvFromVM = bBindConversionsOf,
         .bInitZLCalcFromVM = bBindOperatorsOf,
         .Execution = nNotify,
+        .piQueryInterface = CNatOleDbComponent::piCreate,
         .CommandeComposante = nRunMessageCommand,
     };
 }
