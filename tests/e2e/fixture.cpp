@@ -2,17 +2,6 @@
 
 namespace zdoldb::test {
 
-ConnectionParameters ParametersOf(const TestDatabase& database) {
-    const ConnectionSettings& settings = database.settings();
-    return {.name = u"test",
-            .provider = settings.provider,
-            .source = settings.source,
-            .database = settings.database,
-            .user = settings.user,
-            .password = settings.password,
-            .extendedInfo = settings.extendedInfo};
-}
-
 Error ErrorOf(const std::function<void()>& action) {
     try {
         action();

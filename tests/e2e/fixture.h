@@ -32,8 +32,6 @@ using host::Table;
 using host::TableBuilder;
 using host::Value;
 
-ConnectionParameters ParametersOf(const TestDatabase& database);
-
 // The error that `action` throws. Without one the test fails.
 Error ErrorOf(const std::function<void()>& action);
 

@@ -117,6 +117,17 @@ void TestDatabase::Drop() {
     root.Run("DROP DATABASE IF EXISTS " + m_name);
 }
 
+host::ConnectionParameters ParametersOf(const TestDatabase& database) {
+    const ConnectionSettings& settings = database.settings();
+    return {.name = u"test",
+            .provider = settings.provider,
+            .source = settings.source,
+            .database = settings.database,
+            .user = settings.user,
+            .password = settings.password,
+            .extendedInfo = settings.extendedInfo};
+}
+
 std::u16string AddDataSource(const std::string& driverName, const std::string& attributes) {
     static const std::filesystem::path file = NewScratchPath("odbc.ini");
     static std::string list = "[ODBC Data Sources]\n";

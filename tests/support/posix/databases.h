@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "host/connection_desc.h"
 #include "tests/support/posix/mariadb_server.h"
 #include "tests/support/posix/plain_odbc.h"
 
@@ -75,6 +76,8 @@ private:
     ConnectionSettings m_settings;
     std::optional<PlainOdbc> m_plain;
 };
+
+host::ConnectionParameters ParametersOf(const TestDatabase& database);
 
 // Adds a data source to this program's private ODBC configuration, and answers its name. The registry
 // gives `driverName` for it; `attributes` are the lines of its section, such as "Driver=SQLite3\n".

@@ -21,6 +21,9 @@ public:
     // Runs one statement, with a text for each of its "?" markers, and answers its rows, if any.
     Rows Run(const std::string& sql, const Row& parameters = {});
 
+    // The `SQLHDBC`.
+    void* handle() const { return m_connection; }
+
 private:
     void Free();
 
