@@ -11,11 +11,7 @@ Bytes Value::AsBytes() const {
 
 std::string Value::ToString() const {
     if (isNull()) return "NULL";
-    if (m_value.type() != TypeCode::VmBuffer) return ToUtf8(AsText());
-
-    CNatString digits;
-    for (const std::byte byte : m_value.bytes()) digits.AppendFormat(u"%02X", byte);
-    return ToUtf8(digits);
+    return ToUtf8(m_value.type() == TypeCode::VmBuffer ? HexEncodeBytes(m_value.bytes()) : AsText());
 }
 
 }  // namespace zdoldb::host

@@ -28,11 +28,9 @@ Status nPutBytes(std::string_view bytes, TypeCode type, ResultCell& cell) {
 }
 
 CNatString UuidText(std::string_view bytes) {
-    const std::span digits(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    if (digits.size() == kUuidSize) return FormatGuidDashed(digits.first<kUuidSize>());
-    CNatString text;
-    for (const uint8_t byte : digits) text.AppendFormat(u"%02x", byte);
-    return text;
+    const auto uuid = std::as_bytes(std::span(bytes));
+    return uuid.size() == kUuidSize ? FormatGuidDashed(uuid.first<kUuidSize>())
+                                    : AsciiLower(HexEncodeBytes(uuid));
 }
 
 // The bytes that pairs of hexadecimal digits spell, whatever braces and dashes stand among them.

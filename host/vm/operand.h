@@ -17,7 +17,6 @@ TypeCode nPlainType(TypeWord word);
 
 constexpr bool bIsRealType(TypeCode type) { return bIsOneOf(type, TypeCode::Float, TypeCode::Double); }
 constexpr bool bIsNumberType(TypeCode type) { return bIsNumericType(type) || type == TypeCode::Type27; }
-constexpr bool bIsUuidType(TypeCode type) { return bIsOneOf(type, TypeCode::Uuid, TypeCode::Uuid256); }
 constexpr bool bIsBinaryType(TypeCode type) {
     return bIsUuidType(type) || bIsOneOf(type, TypeCode::VmBuffer, TypeCode::ByteRange);
 }

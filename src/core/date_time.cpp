@@ -14,8 +14,6 @@ constexpr int kHoursPerDay = 24;
 constexpr int kMinutesPerHour = 60;
 constexpr int kSecondsPerMinute = 60;
 
-constexpr bool bInRange(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
-
 // The days from 1 January of the year 1 to 1 January of `year`, by the rule of `bIsLeapYear`.
 constexpr int nDaysBeforeYear(int year) {
     const auto skippedLeapDays = [](int years) { return years / 100 - years / 400; };

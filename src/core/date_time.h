@@ -25,6 +25,9 @@ inline constexpr int kMaxDaysPerMonth = 31;
 inline constexpr size_t kDateDigits = 8;
 inline constexpr size_t kTimeDigits = 9;
 
+// Whether a field lies between two limits, both included.
+constexpr bool bInRange(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
+
 // Every fourth year before 1583, and by the Gregorian rule from then on.
 bool bIsLeapYear(int year);
 

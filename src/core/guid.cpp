@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -55,30 +56,29 @@ void FillHashedBytes(std::span<uint8_t> out) {
 }
 
 Uuid NewRandomUuid() {
-    Uuid uuid;
+    std::array<uint8_t, kUuidSize> uuid;
     FillRandomBytes(uuid);
     uuid[kVersionByte] = (uuid[kVersionByte] & kBelowVersion) | kRandomVersion;
     uuid[kVariantByte] = (uuid[kVariantByte] & kBelowVariant) | kStandardVariant;
-    return uuid;
+    return std::bit_cast<Uuid>(uuid);
 }
 
 CNatString FormatGuidDashed(UuidView bytes) {
     static constexpr size_t kGroupSizes[] = {4, 2, 2, 2, 6};
     CNatString text;
-    auto byte = bytes.begin();
+    std::span<const std::byte> rest = bytes;
     for (const size_t size : kGroupSizes) {
-        if (!text.empty()) text += u'-';
-        for (size_t i = 0; i < size; ++i) text.AppendFormat(u"%02x", *byte++);
+        text.AppendSeparated(u"-", HexEncodeBytes(rest.first(size)));
+        rest = rest.subspan(size);
     }
-    return text;
+    return AsciiLower(text);
 }
 
 CNatString FormatGuidBraced(UuidView bytes) { return Concat(u'{', FormatGuidDashed(bytes), u'}'); }
 
 CNatString FormatGuidHex(const GUID& guid) {
-    CNatString text = FormatText(u"%08X%04X%04X", guid.Data1, guid.Data2, guid.Data3);
-    for (const uint8_t byte : guid.Data4) text.AppendFormat(u"%02X", byte);
-    return text;
+    return FormatText(u"%08X%04X%04X%s", guid.Data1, guid.Data2, guid.Data3,
+                      HexEncodeBytes(std::as_bytes(std::span(guid.Data4))));
 }
 
 }  // namespace zdoldb

@@ -12,8 +12,8 @@
 namespace zdoldb {
 
 inline constexpr size_t kUuidSize = 16;
-using Uuid = std::array<uint8_t, kUuidSize>;
-using UuidView = std::span<const uint8_t, kUuidSize>;
+using Uuid = std::array<std::byte, kUuidSize>;
+using UuidView = std::span<const std::byte, kUuidSize>;
 
 // From the system's cryptographic generator, or from `FillHashedBytes` when that fails.
 void FillRandomBytes(std::span<uint8_t> out);

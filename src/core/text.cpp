@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <limits>
 
 #include "core/code_page.h"
@@ -78,6 +79,27 @@ std::optional<TextView> GetPart(TextView text, size_t index, TextView separator)
     return text.substr(0, nFindSeparator());
 }
 
+CNatString Quoted(TextView text, TextView opening, TextView closing) {
+    CNatString inner(text);
+    inner.ReplaceAll(closing, closing + closing);
+    return Concat(opening, inner, closing);
+}
+
+size_t nQuotedLength(TextView text, TextView opening, TextView closing) {
+    if (!text.starts_with(opening)) return 0;
+    for (size_t end = opening.size(); (end = text.find(closing, end)) != kNotFound; end += closing.size()) {
+        end += closing.size();
+        if (!text.substr(end).starts_with(closing)) return end;
+    }
+    return 0;
+}
+
+CNatString Unquoted(TextView quoted, TextView opening, TextView closing) {
+    CNatString inner = quoted.substr(opening.size(), quoted.size() - opening.size() - closing.size());
+    inner.ReplaceAll(closing + closing, closing);
+    return inner;
+}
+
 CNatString AsciiUpper(TextView text) {
     CNatString upper(text);
     std::ranges::transform(text, upper.data(), nAsciiUpper);
@@ -101,6 +123,21 @@ size_t nFindNoCase(TextView text, TextView sought, size_t start) {
         if (bStartsWithNoCase(text.substr(at), sought)) return at;
     }
     return kNotFound;
+}
+
+CNatString HexEncodeBytes(std::span<const std::byte> bytes) {
+    constexpr TextView kDigits = u"0123456789ABCDEF";
+    CNatString hex;
+    hex.Reserve(2 * bytes.size());
+    for (const std::byte byte : bytes) {
+        hex += kDigits[std::to_integer<size_t>(byte) / kDigits.size()];
+        hex += kDigits[std::to_integer<size_t>(byte) % kDigits.size()];
+    }
+    return hex;
+}
+
+void AppendBitsToStringBuffer(CNatString& out, std::byte byte) {
+    for (int bit = CHAR_BIT; bit-- > 0;) out += (byte >> bit & std::byte{1}) == std::byte{1} ? u'1' : u'0';
 }
 
 namespace {

@@ -33,6 +33,12 @@ constexpr TextView TextOf(const char16_t* text, size_t capacity) {
     return TextView(text, length);
 }
 
+// A text of either width, as far as its first zero.
+template <class Char>
+constexpr std::basic_string_view<Char> UpToNul(std::basic_string_view<Char> text) {
+    return text.substr(0, text.find(Char{}));
+}
+
 // An owned, terminated text. A change that runs out of memory throws and keeps the contents.
 class CNatString {
 public:
@@ -156,6 +162,16 @@ inline std::optional<TextView> GetDottedPart(TextView text, size_t index) {
     return GetPart(text, index, u".");
 }
 
+// ---- Quoted texts, inside which the closing quote is doubled ----
+
+CNatString Quoted(TextView text, TextView opening, TextView closing);
+
+// The length of the quoted text that `text` starts with; 0 when there is none, or it is not closed.
+size_t nQuotedLength(TextView text, TextView opening, TextView closing);
+
+// What stands between the quotes of a text that is that long.
+CNatString Unquoted(TextView quoted, TextView opening, TextView closing);
+
 // ---- Ignoring the case of A to Z, for keywords and names. host_locale.h has the runtime's comparison. ----
 
 constexpr char16_t nAsciiUpper(char16_t unit) {
@@ -258,6 +274,12 @@ CNatString IntegerToText(Integer number) {
     TextArgument(number).AppendTo(text);
     return text;
 }
+
+// Two upper-case digits for each byte.
+CNatString HexEncodeBytes(std::span<const std::byte> bytes);
+
+// Appends the eight binary digits of a byte, the highest first.
+void AppendBitsToStringBuffer(CNatString& out, std::byte byte);
 
 // The number that the text starts with, after white space and a sign; 0 when there is none, and for
 // hexadecimal forms, infinities and NaNs. An exponent may be written with "D".

@@ -31,8 +31,6 @@ constexpr Field kMinute = {2, 2, kLastMinute};
 constexpr Field kSecond = {4, 2, 59};
 constexpr Field kMillisecond = {6, 3, 999};
 
-constexpr bool bBetween(int value, int low, int high) { return value >= low && value <= high; }
-
 // The digits that `text` has of `field`, plus one; nothing when no value of the field starts so.
 std::optional<CNatString> RaisedField(TextView text, const Field& field) {
     const TextView given = text.substr(field.position, field.digits);
@@ -77,7 +75,7 @@ CNatString Joined(TextView first, TextView separator, TextView second) {
 }  // namespace
 
 int nDaysInMonthTm(int year, int month) {
-    if (!bBetween(month, 1, kMonthsPerYear)) return -1;
+    if (!bInRange(month, 1, kMonthsPerYear)) return -1;
     const auto lastDay = std::chrono::year(year) / month / std::chrono::last;
     return static_cast<int>(static_cast<unsigned>(lastDay.day()));
 }
@@ -93,9 +91,9 @@ CNatTmDateTime::CNatTmDateTime(const SYSTEMTIME& time)
       m_dayOfWeek(time.wDayOfWeek) {}
 
 bool CNatTmDateTime::bIsValid() const {
-    return bBetween(m_month, 1, kMonthsPerYear) && bBetween(m_day, 0, kMaxDaysPerMonth) &&
-           bBetween(m_hour, 0, kLastHour) && bBetween(m_minute, 0, kLastMinute) &&
-           bBetween(m_second, 0, kLeapSecond);
+    return bInRange(m_month, 1, kMonthsPerYear) && bInRange(m_day, 0, kMaxDaysPerMonth) &&
+           bInRange(m_hour, 0, kLastHour) && bInRange(m_minute, 0, kLastMinute) &&
+           bInRange(m_second, 0, kLeapSecond);
 }
 
 SYSTEMTIME CNatTmDateTime::ToSystemTime() const {
@@ -146,18 +144,18 @@ bool CNatTmDateTime::bParseTimePrefixUpperBound(TextView prefix) {
 }
 
 CNatString CNatTmDateTime::FormatDate() const {
-    const bool inRange = bBetween(m_year, 0, kMaxYear) && bBetween(m_month, 1, kMonthsPerYear) &&
-                         bBetween(m_day, 1, kMaxDaysPerMonth);
+    const bool inRange = bInRange(m_year, 0, kMaxYear) && bInRange(m_month, 1, kMonthsPerYear) &&
+                         bInRange(m_day, 1, kMaxDaysPerMonth);
     return inRange ? FormatText(u"%04d%02d%02d", m_year, m_month, m_day) : CNatString();
 }
 
 CNatString CNatTmDateTime::FormatHourMinute() const {
-    const bool inRange = bBetween(m_hour, 0, kLastHour) && bBetween(m_minute, 0, kLastMinute);
+    const bool inRange = bInRange(m_hour, 0, kLastHour) && bInRange(m_minute, 0, kLastMinute);
     return inRange ? FormatText(u"%02d%02d", m_hour, m_minute) : CNatString();
 }
 
 CNatString CNatTmDateTime::FormatTime() const {
-    if (!bBetween(m_second, 0, kLeapSecond)) return {};
+    if (!bInRange(m_second, 0, kLeapSecond)) return {};
     return Joined(FormatHourMinute(), u"", FormatText(u"%02d", m_second));
 }
 

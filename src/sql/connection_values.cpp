@@ -14,16 +14,9 @@ constexpr int32_t kOracleWithPlainEmptyText = 9;
 // The shortest time: HHMM.
 constexpr size_t kShortTimeDigits = 4;
 
-template <class Text>
-Text UpToNul(Text text) {
-    return text.substr(0, text.find(typename Text::value_type{}));
-}
-
 bool bIsBinaryType(TypeCode type) {
     return bIsOneOf(type, TypeCode::VmBuffer, TypeCode::ByteRange, TypeCode::Object30);
 }
-
-bool bIsUuidType(TypeCode type) { return bIsOneOf(type, TypeCode::Uuid, TypeCode::Uuid256); }
 
 // An infinity or a NaN is no number to SQL: without quotes it would be a name.
 bool bIsNumberText(TextView text) {

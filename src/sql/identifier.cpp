@@ -7,16 +7,6 @@ namespace {
 
 constexpr TextView kStandardQuote = u"\"";
 
-// The length of the quoted name that the text starts with; 0 when there is none, or it is not closed.
-size_t nQuotedLength(TextView text, TextView opening, TextView closing) {
-    if (!text.starts_with(opening)) return 0;
-    for (size_t end = opening.size(); (end = text.find(closing, end)) != kNotFound; end += closing.size()) {
-        end += closing.size();
-        if (!text.substr(end).starts_with(closing)) return end;
-    }
-    return 0;
-}
-
 // How one connection writes names.
 class NameSyntax {
 public:
@@ -25,7 +15,7 @@ public:
           m_opening(m_quotesAlways ? quotes.opening.view() : kStandardQuote),
           m_closing(m_quotesAlways && !quotes.closing.empty() ? quotes.closing.view() : m_opening) {}
 
-    bool bWantsQuotes(TextView name) const {
+    bool bNameNeedsQuotes(TextView name) const {
         return m_quotesAlways ? !name.starts_with(m_opening) : bNeedsQuoting(name);
     }
 
@@ -49,11 +39,7 @@ public:
         return false;
     }
 
-    CNatString Quoted(TextView name) const {
-        CNatString inner(name);
-        inner.ReplaceAll(m_closing, Concat(m_closing, m_closing));
-        return Concat(m_opening, inner, m_closing);
-    }
+    CNatString InQuotes(TextView name) const { return Quoted(name, m_opening, m_closing); }
 
 private:
     bool m_quotesAlways;
@@ -65,7 +51,7 @@ private:
 
 CNatString QuoteIdentifier(TextView name, const IdentifierQuotes& quotes, DbmsKind kind) {
     const NameSyntax syntax(quotes, kind);
-    return syntax.bWantsQuotes(name) || !syntax.bIsChain(name) ? syntax.Quoted(name) : CNatString(name);
+    return syntax.bNameNeedsQuotes(name) || !syntax.bIsChain(name) ? syntax.InQuotes(name) : CNatString(name);
 }
 
 bool bNeedsQuoting(TextView name) {

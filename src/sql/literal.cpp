@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/guid.h"
 #include "core/tm_date_time.h"
 #include "sql/scanner.h"
 #include "values/type_maps.h"
@@ -14,12 +15,6 @@ constexpr TextView kZeroDate = u"00000000";
 
 // SQL Server has no year 0, and puts a time without a date into this one.
 constexpr int kSqlServerBaseYear = 1900;
-
-// Groups of 8, 4, 4, 4 and 12 digits, in the order in which the bytes are stored.
-CNatString DashedUuid(TextView hex) {
-    return AsciiLower(FormatText(u"%s-%s-%s-%s-%s", hex.substr(0, 8), hex.substr(8, 4), hex.substr(12, 4),
-                                 hex.substr(16, 4), hex.substr(20)));
-}
 
 // The three forms of a date or a time, from digits that have been checked.
 class DateTimeWriter {
@@ -35,7 +30,7 @@ public:
             case DbmsKind::Oracle: return FormatText(u"TO_DATE( '%s', 'YYYYMMDD')", m_digits);
             case DbmsKind::Informix:
                 return FormatText(u"MDY(%02d,%02d,%04d)", m_at.nMonth(), m_at.nDay(), m_at.nYear());
-            default: return Quoted(u"d", Day());
+            default: return Enclosed(u"d", Day());
         }
     }
 
@@ -57,12 +52,12 @@ public:
             default: break;
         }
         const bool needsYear = m_kind == DbmsKind::SqlServer && m_at.nYear() == 0;
-        return Quoted(u"ts", Concat(needsYear ? DayIn(kSqlServerBaseYear) : Day(), u' ', Milliseconds()));
+        return Enclosed(u"ts", Concat(needsYear ? DayIn(kSqlServerBaseYear) : Day(), u' ', Milliseconds()));
     }
 
     CNatString QuotedTime() const {
         const bool wholeSeconds = bIsOneOf(m_kind, DbmsKind::Db2, DbmsKind::Kind8, DbmsKind::Informix);
-        return Quoted(u"t", wholeSeconds ? Seconds() : Milliseconds());
+        return Enclosed(u"t", wholeSeconds ? Seconds() : Milliseconds());
     }
 
 private:
@@ -77,7 +72,7 @@ private:
     }
     CNatString Milliseconds() const { return FormatText(u"%s.%03d", Seconds(), m_at.nMillisecond()); }
 
-    CNatString Quoted(TextView escape, TextView text) const {
+    CNatString Enclosed(TextView escape, TextView text) const {
         return m_escapes == OdbcEscapes::On ? FormatText(u"{%s '%s'}", escape, text)
                                             : FormatText(u"'%s'", text);
     }
@@ -94,30 +89,20 @@ bool bWouldMerge(char16_t last, char16_t first) {
 
 }  // namespace
 
-CNatString HexEncodeBytes(std::span<const std::byte> bytes) {
-    constexpr TextView kDigits = u"0123456789ABCDEF";
-    CNatString hex;
-    hex.Reserve(2 * bytes.size());
-    for (const std::byte byte : bytes) {
-        hex += kDigits[std::to_integer<size_t>(byte) / kDigits.size()];
-        hex += kDigits[std::to_integer<size_t>(byte) % kDigits.size()];
-    }
-    return hex;
-}
-
 CNatString BinaryLiteral(std::span<const std::byte> bytes, TypeCode type, DbmsKind kind) {
     using enum DbmsKind;
     if (bytes.empty()) return kNullLiteral;
 
+    if (type == TypeCode::Uuid && bIsOneOf(kind, SqlServer, Kind6)) {
+        return FormatText(u"'%s'", FormatGuidDashed(bytes.first<kUuidSize>()));
+    }
+
     const CNatString hex = HexEncodeBytes(bytes);
-    if (type == TypeCode::Uuid && bIsOneOf(kind, SqlServer, Kind6))
-        return FormatText(u"'%s'", DashedUuid(hex));
     if (bIsOneOf(kind, SqlServer, Jet, Kind4)) return Concat(u"0x", hex);
     if (kind != Oracle) return FormatText(u"X'%s'", hex);
 
-    const bool isUuid = bIsOneOf(type, TypeCode::Uuid, TypeCode::Uuid256);
-    return isUuid ? FormatText(u"CAST( '%s' as RAW(%d) )", hex, bytes.size())
-                  : FormatText(u"HEXTORAW('%s')", hex);
+    return bIsUuidType(type) ? FormatText(u"CAST( '%s' as RAW(%d) )", hex, bytes.size())
+                             : FormatText(u"HEXTORAW('%s')", hex);
 }
 
 std::optional<CNatString> DateTimeLiteral(TextView digits, TypeCode type, ColumnType column, DbmsKind kind,

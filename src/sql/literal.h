@@ -23,9 +23,6 @@ struct ColumnTypes {
 // Whether a quoted date or time is wrapped as {d '…'}, {t '…'} or {ts '…'} for the provider to translate.
 enum class OdbcEscapes { Off, On };
 
-// Two upper-case digits for each byte.
-CNatString HexEncodeBytes(std::span<const std::byte> bytes);
-
 // `type` is Uuid or Uuid256 for a value of that type, which some databases have a form for.
 // No bytes are NULL, as they are when they are bound.
 CNatString BinaryLiteral(std::span<const std::byte> bytes, TypeCode type, DbmsKind kind);

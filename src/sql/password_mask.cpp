@@ -8,34 +8,23 @@ namespace {
 
 constexpr TextView kMask = u"***";
 
-// A value in "…", '…' or {…}, inside which the closing character is doubled.
-struct QuotedValue {
-    char16_t opening;
-    char16_t closing;
-    CNatString content = {};
-    std::optional<size_t> length = {};  // with the quotes; nothing when they are not closed
+// The quotes of a value in "…", '…' or {…}.
+struct Quotes {
+    TextView opening;
+    TextView closing;
+
+    size_t nLengthIn(TextView text) const { return nQuotedLength(text, opening, closing); }
+
+    // The value's own pairs, masked, in the same quotes.
+    CNatString MaskInside(TextView value) const {
+        return Quoted(MaskPasswords(Unquoted(value, opening, closing)), opening, closing);
+    }
 };
 
-std::optional<QuotedValue> ReadQuotedValue(TextView text) {
-    if (text.find_first_of(u"\"'{") != 0) return std::nullopt;
-
-    QuotedValue value{text.front(), text.front() == u'{' ? u'}' : text.front()};
-    for (size_t i = 1; i < text.size() && !value.length; ++i) {
-        if (text[i] == value.closing && !text.substr(i + 1).starts_with(value.closing)) {
-            value.length = i + 1;
-        } else {
-            value.content += text[i];
-            if (text[i] == value.closing) ++i;
-        }
-    }
-    return value;
-}
-
-// The value's own pairs, masked, in the same quotes.
-CNatString MaskInside(const QuotedValue& value) {
-    CNatString content = MaskPasswords(value.content);
-    content.ReplaceAll(CNatString(1, value.closing), CNatString(2, value.closing));
-    return Concat(value.opening, content, value.closing);
+std::optional<Quotes> QuotesOf(TextView value) {
+    if (value.find_first_of(u"\"'{") != 0) return std::nullopt;
+    const TextView opening = value.substr(0, 1);
+    return Quotes{opening, opening == u"{" ? u"}" : opening};
 }
 
 // `text` ends with the key.
@@ -49,9 +38,10 @@ bool bEndsWithPasswordKey(TextView text) {
 }
 
 // A password whose quotes are not closed may be all that follows.
-size_t nPasswordLength(TextView text, const std::optional<QuotedValue>& quoted) {
-    const size_t endOfQuotes = quoted ? quoted->length.value_or(text.size()) : 0;
-    return std::min(text.find(u';', endOfQuotes), text.size());
+size_t nPasswordLength(TextView text) {
+    const std::optional<Quotes> quotes = QuotesOf(text);
+    const size_t endOfQuotes = quotes ? quotes->nLengthIn(text) : 0;
+    return quotes && endOfQuotes == 0 ? text.size() : std::min(text.find(u';', endOfQuotes), text.size());
 }
 
 }  // namespace
@@ -64,13 +54,14 @@ CNatString MaskPasswords(TextView pairs) {
         shown += pairs.substr(0, pairs.size() - value.size());
         pairs = value;
 
-        const std::optional<QuotedValue> quoted = ReadQuotedValue(value);
         if (isPassword) {
             shown += kMask;
-            pairs.remove_prefix(nPasswordLength(value, quoted));
-        } else if (quoted && quoted->length) {
-            shown += MaskInside(*quoted);
-            pairs.remove_prefix(*quoted->length);
+            pairs.remove_prefix(nPasswordLength(value));
+        } else if (const std::optional<Quotes> quotes = QuotesOf(value);
+                   quotes && quotes->nLengthIn(value) != 0) {
+            const TextView quoted = value.substr(0, quotes->nLengthIn(value));
+            shown += quotes->MaskInside(quoted);
+            pairs.remove_prefix(quoted.size());
         }
     }
     return shown += pairs;

@@ -121,13 +121,9 @@ size_t nEndOfStatement(TextView text, Backslash backslash) {
 }
 
 std::optional<CNatString> Unquote(TextView quoted) {
-    const char16_t closing = quoted.starts_with(u'[') ? u']' : quoted.front();
-    CNatString content;
-    for (size_t position = 1; position < quoted.size(); ++position) {
-        if (quoted[position] == closing && ++position == quoted.size()) return content;
-        content += quoted[position];
-    }
-    return std::nullopt;
+    const TextView opening = quoted.substr(0, 1), closing = opening == u"[" ? u"]" : opening;
+    if (quoted.empty() || nQuotedLength(quoted, opening, closing) != quoted.size()) return std::nullopt;
+    return Unquoted(quoted, opening, closing);
 }
 
 bool bIsNameCharacter(char16_t unit) {

@@ -62,6 +62,8 @@ constexpr bool bIsDateOrTimeType(TypeCode type) {
     return bIsDateTextType(type) || bIsTimeTextType(type) || type == TypeCode::DateTime;
 }
 
+constexpr bool bIsUuidType(TypeCode type) { return bIsOneOf(type, TypeCode::Uuid, TypeCode::Uuid256); }
+
 // The types that hold a host string of text or of bytes.
 constexpr bool bIsHostStringType(TypeCode type) {
     using enum TypeCode;

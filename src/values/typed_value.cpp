@@ -27,7 +27,7 @@ std::basic_string_view<Char> CharactersOf(const CNatTypedValue& value) {
     const ByteView bytes = value.bytes();
     const std::basic_string_view text(reinterpret_cast<const Char*>(bytes.data()),
                                       bytes.size() / sizeof(Char));
-    return bIsHostStringType(value.type()) ? text : text.substr(0, text.find(Char{}));
+    return bIsHostStringType(value.type()) ? text : UpToNul(text);
 }
 
 bool bHoldsWideText(TypeCode type) {
@@ -167,6 +167,12 @@ ByteView CNatTypedValue::bytes() const {
     uint64_t size = 0;
     if (bFailed(converter().nGetData(&address)) || bFailed(converter().nGetTextByteLength(&size))) return {};
     return {static_cast<const std::byte*>(address), size};
+}
+
+size_t CNatTypedValue::nDataSize() const {
+    uint64_t size = 0;
+    converter().nGetDataSize(&size);
+    return size;
 }
 
 std::optional<ByteView> CNatTypedValue::data() const {

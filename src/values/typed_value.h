@@ -170,6 +170,9 @@ public:
     // The data form, with a text's terminator. Nothing when there is none.
     std::optional<ByteView> data() const;
 
+    // The size of the data form, which a decimal has too; 0 when there is none.
+    size_t nDataSize() const;
+
     // Null unless the value is a decimal.
     IHostDecimal* decimal() const { return type() == TypeCode::Decimal ? raw<IHostDecimal*>() : nullptr; }
 

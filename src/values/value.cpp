@@ -12,12 +12,6 @@ namespace {
 
 using Count = uint16_t;
 
-size_t nDataSize(const CNatTypedValue& value) {
-    uint64_t size = 0;
-    value.converter().nGetDataSize(&size);
-    return size;
-}
-
 std::optional<DecimalShape> ShapeOfColumn(const IItemDesc* item) {
     if (!item || item->nGetTypeCode() != ColumnType::Decimal) return std::nullopt;
     return DecimalShape{item->nGetDigits() + item->nGetDecimals(), item->nGetDecimals()};
@@ -55,7 +49,7 @@ bool CNatValueBase::bIsEmpty() const { return type() == TypeCode::None; }
 
 const std::byte* CNatValueBase::pGetData() const { return m_typed.data().value_or(ByteView()).data(); }
 
-size_t CNatValueBase::nGetLength() const { return nDataSize(m_typed); }
+size_t CNatValueBase::nGetLength() const { return m_typed.nDataSize(); }
 
 uint64_t CNatValueBase::nDataSum() const {
     const std::byte* data = pGetData();
@@ -270,7 +264,7 @@ bool CNatValue::bFetchByType() {
     if (type() == TypeCode::None) SetNull();
     if (bIsNumericType(type()) || bIsDateOrTimeType(type()) ||
         bIsOneOf(type(), TypeCode::AnsiChar, TypeCode::WideChar, TypeCode::Type27)) {
-        m_capacity = nDataSize(typed());
+        m_capacity = typed().nDataSize();
     }
     m_readState = ReadState::InPlace;
     return true;

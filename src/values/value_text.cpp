@@ -8,19 +8,13 @@ namespace {
 constexpr TextView kNullText = u"<NULL>";
 constexpr size_t kMostBytesShown = 500;
 
-void AppendHeader(CNatString& out, const CNatTypedValue& value) {
-    uint64_t size = 0;
-    value.converter().nGetDataSize(&size);
-    out.AppendFormat(u"Type=%d, Len=%d, Value=", value.type(), size);
-}
-
 void AppendHexadecimal(CNatString& out, ByteView bytes) {
     out += u", Value(binary)=";
     if (bytes.size() > kMostBytesShown) {
         out.AppendFormat(u"(first %d bytes only) ", kMostBytesShown);
         bytes = bytes.first(kMostBytesShown);
     }
-    for (const std::byte byte : bytes) out.AppendFormat(u"%02X", byte);
+    out += HexEncodeBytes(bytes);
 }
 
 }  // namespace
@@ -30,7 +24,8 @@ Status nAppendValueText(CNatString& out, const CNatTypedValue& value, DumpForm f
         out += u"<Empty>";
         return Status::Ok;
     }
-    if (form == DumpForm::Verbose) AppendHeader(out, value);
+    if (form == DumpForm::Verbose)
+        out.AppendFormat(u"Type=%d, Len=%d, Value=", value.type(), value.nDataSize());
     if (value.isNull()) {
         out += kNullText;
         return Status::Ok;

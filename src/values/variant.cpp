@@ -148,11 +148,11 @@ Status nWriteDecimal(const CNatTypedValue& value, Variant& variant, VariantSize&
 }
 
 Status nWriteWideText(TextView text, Variant& variant, VariantSize& size) {
-    return nWrite(Variant::Text(text.substr(0, text.find(u'\0'))), {text.size()}, variant, size);
+    return nWrite(Variant::Text(UpToNul(text)), {text.size()}, variant, size);
 }
 
 Status nWriteAnsiText(std::string_view bytes, Variant& variant, VariantSize& size) {
-    const std::optional<CNatString> text = AnsiToWideHostCodePage(bytes.substr(0, bytes.find('\0')));
+    const std::optional<CNatString> text = AnsiToWideHostCodePage(UpToNul(bytes));
     return text ? nWrite(Variant::Text(*text), {bytes.size()}, variant, size) : Status::TextNotConvertible;
 }
 

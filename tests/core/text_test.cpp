@@ -43,6 +43,23 @@ TEST(Text, SplitsTrimsAndFinds) {
     EXPECT_GT(nCompareNoCase(u"ab", u"A"), 0);
 }
 
+TEST(Text, AQuotedTextEndsAtItsFirstSingleClosingQuote) {
+    for (const TextView text : {u"", u"a", u"]", u"[a]]b]"}) {
+        const CNatString quoted = Quoted(text, u"[", u"]");
+        EXPECT_EQ(nQuotedLength(quoted + u".[b]", u"[", u"]"), quoted.nLength());
+        EXPECT_EQ(Unquoted(quoted, u"[", u"]"), CNatString(text));
+    }
+    for (const TextView text : {u"", u"a'", u"'", u"'a", u"'a''"})
+        EXPECT_EQ(nQuotedLength(text, u"'", u"'"), 0u);
+}
+
+TEST(Text, WritesBytesAsDigits) {
+    constexpr std::byte kBytes[] = {std::byte{0x0B}, std::byte{0xF0}};
+    CNatString digits = HexEncodeBytes(kBytes);
+    AppendBitsToStringBuffer(digits, kBytes[0]);
+    EXPECT_EQ(digits, u"0BF000001011");
+}
+
 TEST(Text, FormatsByTheTypeOfEachArgument) {
     const std::pair<CNatString, const char16_t*> kCases[] = {
         {FormatText(u"%s|%5s|%-5s|%.2s", u"a", u"b", CNatString(u"c"), TextView(u"def")),

@@ -22,29 +22,24 @@ bool bStartsWithQuote(TextView value) { return TrimmedLeft(value).find_first_of(
 
 // In " or ', with every such quote inside it doubled.
 bool bIsOneQuotedValue(TextView value) {
-    if (value.find_first_of(u"\"'") != 0 || value.size() < 2 || value.back() != value.front()) return false;
-    CNatString inside = value.substr(1, value.size() - 2);
-    inside.ReplaceAll(CNatString(2, value.front()), u"");
-    return inside.nFindChar(value.front()) == kNotFound;
+    const TextView quote = value.substr(0, 1);
+    return (quote == u"\"" || quote == u"'") && nQuotedLength(value, quote, quote) == value.size();
 }
 
 // Written as it is, such a value would add keys of its own or swallow those that follow.
 bool bNeedsQuotes(TextView value) { return value.find(u';') != kNotFound || bStartsWithQuote(value); }
 
-CNatString Quoted(TextView value) {
-    CNatString inside = value;
-    inside.ReplaceAll(u"\"", u"\"\"");
-    return Concat(u'"', inside, u'"');
-}
+CNatString InQuotes(TextView value) { return Quoted(value, u"\"", u"\""); }
 
 // A program may have quoted a source, a database or a user itself.
 CNatString NameValue(TextView name) {
-    return bNeedsQuotes(name) && !bIsOneQuotedValue(name) ? Quoted(name) : CNatString(name);
+    return bNeedsQuotes(name) && !bIsOneQuotedValue(name) ? InQuotes(name) : CNatString(name);
 }
 
 // Every character of a password counts.
 CNatString PasswordValue(TextView password) {
-    return bNeedsQuotes(password) || Trimmed(password) != password ? Quoted(password) : CNatString(password);
+    return bNeedsQuotes(password) || Trimmed(password) != password ? InQuotes(password)
+                                                                   : CNatString(password);
 }
 
 }  // namespace
