@@ -46,6 +46,7 @@ protected:
     DatabaseTest();
     ~DatabaseTest() override;
 
+    const host::Runtime& TheRuntime() const { return m_runtime; }
     host::Client& Library() { return *m_client; }
     TestDatabase& Database() { return m_database; }
     ConnectionParameters Parameters() const { return ParametersOf(m_database); }
