@@ -228,9 +228,9 @@ void CNatValue::SetEmbeddedText(const CNatVmString& text) {
     typed().bSetBytes(std::as_bytes(text.bytes()), type());
 }
 
-// The part of the buffer that the data may take.
+// The part of the buffer that the data may take. A text of fixed width fills its slot.
 std::span<std::byte> CNatValue::Room() const {
-    const size_t terminator = nTerminatorSize(type());
+    const size_t terminator = m_itemType == ColumnType::FixedText ? 0 : nTerminatorSize(type());
     const size_t size = m_capacity - std::min(m_capacity, terminator);
     return buffer().first(terminator == sizeof(char16_t) ? size - size % terminator : size);
 }
