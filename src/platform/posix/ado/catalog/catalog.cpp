@@ -36,7 +36,8 @@ protected:
             if (!bShows(entry)) FailAsNotFound();
             return entry;
         }
-        return (*m_listing)[nPositionOf(index, m_listing ? m_listing->size() : nCount(), {})];
+        const size_t position = nPositionOf(index, m_listing ? m_listing->size() : nCount(), {});
+        return (*m_listing)[position];
     }
 
 private:

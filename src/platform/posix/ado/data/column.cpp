@@ -62,7 +62,8 @@ DataType DataType::Of(DataTypeEnum code, int64_t size, int scale) {
 
     const TypeRow& row = kRowOfCode.at(code);
     if (code == adNumeric || code == adDecimal) return {code, row.size, nAsByte(size), nAsByte(scale)};
-    if (row.size != 0) return {code, row.size, row.precision, nAsByte(bIsTemporal(row.kind) ? scale : 0)};
+    const bool hasSeconds = code == adDBTime || code == adDBTimeStamp;
+    if (row.size != 0) return {code, row.size, row.precision, nAsByte(hasSeconds ? scale : 0)};
     if (size > 0 && size <= kLargestBoundedSize) return {row.code, static_cast<LONG>(size)};
     return {row.kind == CellKind::Bytes ? adLongVarBinary : adLongVarWChar, kUnbounded};
 }

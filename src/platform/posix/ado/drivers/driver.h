@@ -98,6 +98,10 @@ public:
 
     // The catalog.
 
+    // Whether a table has changed since the last call, for a driver that would describe a result as it
+    // was before. It describes it rightly afterwards.
+    virtual bool bCatchUpWithSchema() { return false; }
+
     virtual std::vector<TableEntry> ListTables() const;
     virtual std::optional<TableEntry> FindTable(const std::string& name) const;
     virtual std::vector<ForeignKey> ReadForeignKeys(const std::string& table) const;

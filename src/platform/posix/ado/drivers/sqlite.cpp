@@ -11,6 +11,7 @@
 
 #include "platform/posix/ado/data/conversion.h"
 #include "platform/posix/ado/drivers/connect.h"
+#include "platform/posix/ado/odbc/statement.h"
 
 namespace zdoldb::odbc {
 namespace {
@@ -165,6 +166,18 @@ public:
         }
     }
 
+    // The driver describes a statement before its first step, which is when SQLite looks for changes.
+    bool bCatchUpWithSchema() override {
+        const StatementLease statement = link().Prepare("PRAGMA schema_version");
+        statement->Execute({});
+        const int64_t version = statement->ReadTexts().at(0).number(0);
+        if (version == m_schemaVersion) return false;
+
+        link().Run("SELECT 1 FROM sqlite_master LIMIT 1");
+        m_schemaVersion = version;
+        return true;
+    }
+
     std::vector<TableEntry> ListTables() const override {
         std::vector<TableEntry> entries;
         for (const TextRow& row : link().Query(
@@ -263,21 +276,22 @@ private:
         return isTemporary ? "temp" : rows.empty() ? "main" : rows.front().text(0);
     }
 
-    // Answers the columns of the primary key.
+    // Answers the columns of the primary key. The driver cuts a name at a dot, so they go by position.
     std::vector<std::string> ReadColumns(TableFacts& table, const std::string& schema) const {
-        enum { kName, kDeclaration, kIsMandatory, kDefault, kIsHidden, kPlaceInKey };
+        enum { kName, kDeclaration, kIsMandatory, kDefault, kIsGenerated, kPlaceInKey };
         std::vector<std::string> primary;
+        size_t index = 0;
         for (const TextRow& row : link().Query(
-                 R"(SELECT name, type, "notnull", dflt_value, hidden, pk FROM pragma_table_xinfo(?, ?))",
+                 R"(SELECT name, type, "notnull", dflt_value, hidden, pk FROM pragma_table_xinfo(?, ?))"
+                 " WHERE hidden <> 1",
                  {table.name.name, schema})) {
-            const std::optional<size_t> index = table.nFindColumn(row.text(kName));
-            if (!index) continue;
-            ColumnFacts& column = table.columns[*index];
+            ColumnFacts& column = table.columns.at(index++);
+            column.name = row.text(kName);
             const std::optional<DataType> type = TypeDeclaredAs(row.text(kDeclaration));
             column.type = type.value_or(DataType{});
             column.isUntyped = !type;
             column.isNullable = row.number(kIsMandatory) == 0;
-            column.isComputed = row.number(kIsHidden) != 0;
+            column.isComputed = row.number(kIsGenerated) != 0;
             column.hasDefault = row[kDefault].has_value();
             column.storesAsSent = type && type->kind() != CellKind::Decimal && type->code != adGUID;
             if (row.number(kPlaceInKey) != 0) primary.push_back(column.name);
@@ -310,6 +324,8 @@ private:
                         {table})
                     .empty();
     }
+
+    std::optional<int64_t> m_schemaVersion;
 };
 
 bool bIsPlainPath(const std::string& database) {

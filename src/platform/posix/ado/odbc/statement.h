@@ -43,6 +43,9 @@ public:
     // The next row, whose cells are good until the next fetch. Empty at the end.
     std::span<const Cell> Fetch();
 
+    // All the rows, for a result that is small.
+    TextRows ReadTexts();
+
 private:
     friend Link;
 
@@ -64,7 +67,6 @@ private:
     void Check(short result);
     void Executed(short result);
     void CloseCursor();
-    TextRows ReadTexts();
 
     void BindParameter(size_t index, const Cell& cell);
     void BindColumn(size_t index);

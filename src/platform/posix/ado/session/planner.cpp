@@ -7,15 +7,36 @@ constexpr size_t kMostPlans = 64;
 constexpr size_t kMostTables = 256;
 constexpr size_t kLongestKeptText = 0x4000;
 
+// Such a statement finds each value in its place whatever has become of its table, or else it fails.
+bool bNamesItsColumns(const Plan& plan) {
+    return plan.kind == Plan::Kind::Write || (plan.source && !plan.shape->bHasStar());
+}
+
 }  // namespace
 
+void Planner::CatchUpWithSchema() {
+    if (m_driver.bCatchUpWithSchema()) Forget();
+}
+
 std::shared_ptr<Planner::Entry> Planner::pPlan(const std::string& text, int64_t maxRows) {
+    std::shared_ptr<Entry> entry = pRemembered(text, maxRows);
+    if (entry && bNamesItsColumns(entry->plan)) return entry;
+    CatchUpWithSchema();
+    entry = pRemembered(text, maxRows);
+    return entry ? entry : pNewEntry(text, maxRows);
+}
+
+std::shared_ptr<Planner::Entry> Planner::pRemembered(const std::string& text, int64_t maxRows) {
     for (auto kept = m_entries.rbegin(); kept != m_entries.rend(); ++kept) {
         if ((*kept)->maxRows != maxRows || (*kept)->text != text) continue;
         std::rotate(m_entries.rbegin(), kept, kept + 1);
         return m_entries.back();
     }
 
+    return nullptr;
+}
+
+std::shared_ptr<Planner::Entry> Planner::pNewEntry(const std::string& text, int64_t maxRows) {
     const Tokens tokens(text, m_driver.traits().lexicon);
     if (tokens.size() == 0) Fail(DB_E_NOCOMMAND, "The statement is empty.");
     if (text.find('\0') != text.npos) Fail(DB_E_ERRORSINCOMMAND, "The statement holds a zero character.");
@@ -63,6 +84,7 @@ bool Planner::bIsOutdated(const Plan& plan) {
 }
 
 std::shared_ptr<const TableFacts> Planner::pReadTable(const TableName& name) {
+    CatchUpWithSchema();
     const auto table = std::make_shared<const TableFacts>(m_driver.ReadTable(name));
     const auto isOfName = [&](const auto& kept) { return bSameName(kept->name.name, name.name); };
     const auto differs = [&](const auto& kept) {

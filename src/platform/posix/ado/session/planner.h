@@ -21,7 +21,7 @@ public:
         std::shared_ptr<const Layout> layout;
     };
 
-    explicit Planner(const Driver& driver) : m_driver(driver) {}
+    explicit Planner(Driver& driver) : m_driver(driver) {}
 
     std::shared_ptr<Entry> pPlan(const std::string& text, int64_t maxRows);
 
@@ -40,10 +40,14 @@ public:
 private:
     enum class Freshness { Remembered, Current };
 
+    std::shared_ptr<Entry> pRemembered(const std::string& text, int64_t maxRows);
+    std::shared_ptr<Entry> pNewEntry(const std::string& text, int64_t maxRows);
+    void CatchUpWithSchema();
+
     // Null when the table cannot be read.
     std::shared_ptr<const TableFacts> pTryTable(const TableName& name, Freshness freshness);
 
-    const Driver& m_driver;
+    Driver& m_driver;
     std::vector<std::shared_ptr<Entry>> m_entries;  // the one that was last used at the end
     std::vector<std::shared_ptr<const TableFacts>> m_tables;
 };

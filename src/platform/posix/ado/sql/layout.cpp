@@ -7,6 +7,11 @@ bool bHasColumnCount(const RowSource& source, const std::vector<DriverColumn>& r
     return result.size() == source.visibleCells + source.nAddedColumns();
 }
 
+// A driver may take what stands before a dot in a name for a qualifier, and drop it.
+void RestoreLabel(DriverColumn& column, const std::string& name) {
+    if (name.ends_with("." + column.label)) column.label = name;
+}
+
 // A driver that describes its columns loosely still names their tables, which know better.
 std::optional<DataType> DeclaredType(const Plan& plan, const DriverColumn& column,
                                      const TableLookup& lookUp) {
@@ -57,7 +62,7 @@ bool bAgrees(const RowSource& source, const std::vector<DriverColumn>& result) {
     return true;
 }
 
-Layout Layout::Make(const Plan& plan, const std::vector<DriverColumn>& result, const Driver& driver,
+Layout Layout::Make(const Plan& plan, std::vector<DriverColumn> result, const Driver& driver,
                     const TableLookup& lookUp) {
     const RowSource* const source =
         plan.source && bHasColumnCount(*plan.source, result) ? plan.source.get() : nullptr;
@@ -67,6 +72,11 @@ Layout Layout::Make(const Plan& plan, const std::vector<DriverColumn>& result, c
     layout.cellCount = source ? source->columnOfCell.size() : result.size() - added;
     for (size_t i = 0; i < layout.cellCount; ++i) {
         const std::optional<size_t> column = source ? source->columnOfCell[i] : std::nullopt;
+        if (plan.shape && !plan.shape->bHasStar() && i < plan.shape->entries.size()) {
+            RestoreLabel(result[i], plan.shape->entries[i].alias);
+        } else if (column) {
+            RestoreLabel(result[i], source->table->columns[*column].name);
+        }
         layout.fields.push_back(column ? TableColumn(source->table->columns[*column], result[i], driver)
                                        : LooseColumn(plan, result[i], driver, lookUp));
         layout.readings.push_back(Reading::Of(layout.fields.back().type));

@@ -12,7 +12,7 @@ struct Layout {
     std::vector<Reading> readings;
     std::shared_ptr<const RowSource> source;  // null when the rows cannot be written
 
-    static Layout Make(const Plan& plan, const std::vector<DriverColumn>& result, const Driver& driver,
+    static Layout Make(const Plan& plan, std::vector<DriverColumn> result, const Driver& driver,
                        const TableLookup& lookUp);
 };
 

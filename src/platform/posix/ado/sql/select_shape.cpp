@@ -53,14 +53,16 @@ bool bCombinesRows(const Tokens& tokens, size_t start, size_t end) {
 SelectEntry ParseEntry(const Tokens& tokens, size_t at, size_t end) {
     while (tokens[at].isName() && tokens[at + 1].is(".")) at += 2;
     if (at + 1 == end && tokens[at].is("*")) return {SelectEntry::Kind::Star, {}, {}};
-    if (at >= end || !tokens[at].isName()) return {};
+    SelectEntry expression;
+    if (tokens[end - 2].is("AS")) expression.alias = tokens[end - 1].Unquoted();
+    if (at >= end || !tokens[at].isName()) return expression;
 
     const std::string column = tokens[at++].Unquoted();
     if (at == end) return {SelectEntry::Kind::Column, column, column};
     const bool hasAs = tokens[at].is("AS");
     const Token& alias = tokens[at + hasAs];
     const bool isAlias = hasAs || (alias.isName() && !alias.isAnyOf({"ISNULL", "NOTNULL"}));
-    if (!isAlias || at + hasAs + 1 != end) return {};
+    if (!isAlias || at + hasAs + 1 != end) return expression;
     return {SelectEntry::Kind::Column, column, alias.Unquoted()};
 }
 

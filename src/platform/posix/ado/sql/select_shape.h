@@ -42,6 +42,10 @@ struct SelectShape {
     bool takesLimit = false;
 
     static std::optional<SelectShape> Parse(const Tokens& tokens);
+
+    bool bHasStar() const {
+        return std::ranges::count(entries, SelectEntry::Kind::Star, &SelectEntry::kind) > 0;
+    }
 };
 
 }  // namespace zdoldb::odbc
