@@ -187,7 +187,7 @@ private:
         });
     }
 
-    // An expression that is not selected makes no entry, and so reaches the database as it is written.
+    // An expression that is not selected makes no entry, so only its names and parameters are rewritten.
     void ResolveGroupBy() {
         for (auto& entry : m_statement.groupBy) {
             const int32_t index = nResolveListItem(*entry->node);

@@ -181,7 +181,7 @@ struct QueryParameter {
     uint32_t flags;  // the bits of ParameterFlag
 };
 
-// A column that a text with parameters names in the runtime's own way. The layout is our choice.
+// A column that the text names in the runtime's own way. The layout is our choice.
 struct QueryColumnReference {
     int64_t position;
     int64_t length;

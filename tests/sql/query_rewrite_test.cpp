@@ -56,7 +56,7 @@ TEST(QueryRewrite, WritesEachDatabasesOwnText) {
         {Jet, u"SELECT t.a FROM t LEFT JOIN u AS y ON y.ID = a", u"SELECT [t].[a] FROM [t] LEFT JOIN [u] AS [y] ON [y].[id] = [t].[a]"},
 
         // Computed items
-        {Oracle, u"SELECT a+b AS s, s*2 FROM t WHERE s>1 ORDER BY s DESC, a", u"SELECT t.a+t.b AS s, (t.a+t.b)*2 FROM t WHERE (t.a+t.b)>1 ORDER BY  1  DESC, a"},
+        {Oracle, u"SELECT a+b AS s, s*2 FROM t WHERE s>1 ORDER BY s DESC, a", u"SELECT t.a+t.b AS s, (t.a+t.b)*2 FROM t WHERE (t.a+t.b)>1 ORDER BY  1  DESC, t.a"},
         {Oracle, u"SELECT a*2 AS a FROM t", u"SELECT t.a*2 AS a FROM t"},
         {Oracle, u"SELECT UPPER(name) n, COUNT(*) c FROM t GROUP BY n, b HAVING c > 1", u"SELECT UPPER(t.name) n, COUNT(*) c FROM t GROUP BY UPPER(t.name), t.b HAVING (COUNT(*)) > 1"},
         {MySql, u"SELECT a AS x FROM t GROUP BY x HAVING x > 1 AND A < 5", u"SELECT `t`.`a` AS `x` FROM `t` GROUP BY `t`.`a` HAVING `x` > 1 AND `t`.`a` < 5"},
@@ -154,7 +154,7 @@ TEST(QueryRewrite, ReversesTheOrderUpToAUniqueKey) {
         TextView reversed;
     } kCases[] = {
         {u"name, a DESC", u"t.name, t.a DESC", u"t.name DESC, t.a ASC"},
-        {u"b+1 ASC, 4 LIMIT 2", u"b+1 ASC,  4 ", u"b+1 DESC,  4  DESC"},
+        {u"b+1 ASC, 4 LIMIT 2", u"t.b+1 ASC,  4 ", u"t.b+1 DESC,  4  DESC"},
         {u"code, id DESC, name", u"t.code, t.id DESC", u"t.code DESC, t.id ASC"},
     };
     for (const auto& c : kCases) {
@@ -275,7 +275,8 @@ TEST(DescSnapshot, ChoosesTheEntryToSortBy) {
     for (const auto& c : kCases) {
         const auto snapshot = SnapshotOf(AnalyseSample(c.query));
         EXPECT_EQ(CNatString(snapshot->pGetChosenEntry()->pszGetName()), CNatString(c.chosen));
-        EXPECT_EQ(snapshot->pGetUniqueKeyEntry() != nullptr, c.identified) << ToUtf8(c.query);
+        const ISelectEntry* id = snapshot->pFindList2EntryByName(u"ID");
+        EXPECT_EQ(id && snapshot->bIsUniqueKeyEntry(*id), c.identified) << ToUtf8(c.query);
     }
 }
 

@@ -8,9 +8,6 @@
 namespace zdoldb {
 namespace {
 
-// From this version on, a server of kind 8 takes no lock clause.
-constexpr int32_t kKind8WithoutLockClause = 10;
-
 class SelectWriter {
 public:
     SelectWriter(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error)
@@ -34,7 +31,8 @@ public:
     bool bWriteCount(RowSelection rows) {
         m_sql.AppendSqlText(u"SELECT ");
         m_sql.AddCountSelectList();
-        if (!m_file.bIsQueryBased()) return bWriteCondition(rows, ItemScope::InsideQuery) && bWriteFromTable();
+        if (!m_file.bIsQueryBased())
+            return bWriteCondition(rows, ItemScope::InsideQuery) && bWriteFromTable();
 
         m_sql.AppendSqlText(u" FROM ");
         const bool needsNoAlias = bIsOneOf(m_connection.nGetDbmsKind(), DbmsKind::Oracle, DbmsKind::Kind13);
@@ -51,7 +49,8 @@ public:
 private:
     bool bWriteCondition(RowSelection rows, ItemScope scope) {
         m_where->SetItemScope(scope);
-        return bAppendFilterSql(*m_where, rows.keyFilter, rows.filter, m_statement.nGetEmptyValues(), m_error);
+        return bAppendFilterSql(*m_where, rows.keyFilter, rows.filter, m_statement.nGetEmptyValues(),
+                                m_error);
     }
 
     void AppendWhere() {
@@ -63,7 +62,8 @@ private:
 
     void AppendSelectWord(ReadOptions options) {
         const auto identifying = HostRef<IItemDesc>::Adopt(m_file.piGetTableDesc()->piGetIdentifyingItem());
-        const bool distinct = options.has(ReadOption::Distinct) && identifying && !identifying->bIsUniqueKey();
+        const bool distinct =
+            options.has(ReadOption::Distinct) && identifying && !identifying->bIsUniqueKey();
         m_sql.AppendSqlText(distinct ? u"SELECT DISTINCT " : u"SELECT ");
     }
 
@@ -76,16 +76,15 @@ private:
         CNatString table;
         if (!m_file.bGetQuotedTableName(table, m_error)) return false;
         m_sql.AppendSqlText(u" FROM " + table);
-        const bool takesLockClause = m_connection.nGetDbmsKind() != DbmsKind::Kind8 ||
-                                     m_connection.GetServerVersion().major < kKind8WithoutLockClause;
-        if (takesLockClause) m_sql.AppendRecordLockClause();
+        m_sql.AppendRecordLockClause();
         AppendWhere();
         return true;
     }
 
     bool bWriteQuery() {
         for (CNatColumnValue* column : m_file.Record().FieldColumns()) m_sql.AddSelectEntry(*column);
-        return m_sql.bTranslateQuery(*m_query, {.keepOrderBy = false, .extraCondition = m_where.get()}, m_error);
+        return m_sql.bTranslateQuery(*m_query, {.keepOrderBy = false, .extraCondition = m_where.get()},
+                                     m_error);
     }
 
     bool bWriteRawSelect(const SelectRequest& request) {
@@ -152,7 +151,8 @@ private:
     CNatString CutLimitClause() {
         if (!m_file.bQueryHasLimit()) return {};
         const CNatString& text = m_sql.pszGetOriginalText();
-        const std::optional<TextRange> keyword = FindKeywordBackward(text, u"LIMIT", m_connection.nGetBackslash());
+        const std::optional<TextRange> keyword =
+            FindKeywordBackward(text, u"LIMIT", m_connection.nGetBackslash());
         if (!keyword) return {};
 
         CNatString limit = text.MidFrom(keyword->start);

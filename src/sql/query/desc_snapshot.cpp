@@ -181,18 +181,10 @@ bool CNatDescSnapshot::bSelectsLongItem(const ISqlColumn& column) const {
     return expression && bExpressionUsesLongItem(*expression);
 }
 
-IFromEntry* CNatDescSnapshot::pFindFromEntry(TextView alias) const {
-    return pFindEntry(m_from, [&](const IFromEntry& entry) { return bSameName(entry.pszGetAlias(), alias); });
-}
-
 bool CNatDescSnapshot::bIsAliasOfOtherTable(TextView name) const {
-    const IFromEntry* entry = pFindFromEntry(name);
-    return entry && !bSameName(entry->pszGetTableName(), name);
-}
-
-TextView CNatDescSnapshot::TableBehindAlias(TextView name) const {
-    const IFromEntry* entry = pFindFromEntry(name);
-    return entry ? TextOf(entry->pszGetTableName()) : name;
+    const IFromEntry* source =
+        pFindEntry(m_from, [&](const IFromEntry& entry) { return bSameName(entry.pszGetAlias(), name); });
+    return source && !bSameName(source->pszGetTableName(), name);
 }
 
 ITableDesc* CNatDescSnapshot::pAskSourceByName(TextView name) const {

@@ -66,16 +66,12 @@ public:
     // The entry that a column reference means. With a table name, only plain columns are considered.
     ISelectEntry* piFindSourceItem(TextView tableName, TextView columnName) const;
 
-    // The entry that the first ORDER BY item names, and its name (empty without one).
-    ISelectEntry* pGetFirstOrderByEntry() const { return m_firstOrderByEntry; }
+    // The name of the entry that the first ORDER BY item names; empty without one.
     TextView pszGetChosenItemText() const;
 
     // The entry to sort by when none is asked for: the first ORDER BY item, else the best key of a
     // query on one table, else the first entry.
     ISelectEntry* pGetChosenEntry() const { return m_chosenEntry; }
-
-    // The first entry that identifies the rows of a query on one table.
-    ISelectEntry* pGetUniqueKeyEntry() const { return m_uniqueKeyEntry; }
 
     // The ORDER BY item that sorts by the column of a result.
     IOrderByEntry* pFindList4EntryForItem(const ISqlColumn& column) const;
@@ -91,14 +87,6 @@ public:
     bool bSelectsLongItem(const ISqlColumn& column) const;
 
     // ---- Tables ----
-
-    bool bIsAliasOfOtherTable(TextView name) const;
-
-    // The name that programs use for the table that `name` is the name or the alias of.
-    TextView TableBehindAlias(TextView name) const;
-
-    // The description of the table of that name, or null. Borrowed.
-    ITableDesc* pAskSourceByName(TextView name) const;
 
     // The description of a column; an empty `tableName` means any of the query's tables.
     HostRef<IItemDesc> piFindColumn(TextView tableName, TextView columnName) const;
@@ -126,7 +114,8 @@ private:
     void TakeSortEntries(const IQueryItems& items);
     void ExamineSelectEntries();
     void ChooseKeyEntries();
-    IFromEntry* pFindFromEntry(TextView alias) const;
+    bool bIsAliasOfOtherTable(TextView name) const;
+    ITableDesc* pAskSourceByName(TextView name) const;
 
     HostRef<IQueryAnalysis> m_source;
     HostRef<IQueryOwner> m_owner;

@@ -31,7 +31,6 @@ bool CNatSqlDialect::bTranslateQuery(CNatDescSnapshot& query, const QueryRewrite
 
     Rewrite rewrite(*this, error);
     TextPatcher text(rewrite, query);
-    if (how.treeMode) text.QuoteListedColumns();
     QueryRewriter(text, query, how).Run();
     text.CopyTo(how.treeMode ? std::ssize(text.Text()) : nEndOfWords(query));
     return rewrite.bSucceeded();

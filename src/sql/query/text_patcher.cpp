@@ -27,17 +27,17 @@ CNatString Rewrite::QuotedName(TextView name, TextView qualifier) {
 }
 
 TextPatcher::TextPatcher(Rewrite& rewrite, const CNatDescSnapshot& query)
-    : m_rewrite(rewrite), m_text(query.pszGetQueryText()), m_parameters(query.Source().piGetParameters()) {
-    QueryCursor cursor = 0;
-    while (const QueryParameter* parameter = m_parameters ? m_parameters->pNextParameter(&cursor) : nullptr) {
-        m_markers.push_back({SpanOfRecord(*parameter), parameter, nullptr});
-    }
+    : m_rewrite(rewrite), m_query(query), m_text(query.pszGetQueryText()) {
+    if (const IQueryParameters* listed = query.Source().piGetParameters()) ListMarkers(*listed);
 }
 
-void TextPatcher::QuoteListedColumns() {
-    if (m_markers.empty()) return;
-    QueryCursor cursor = 0;
-    while (const QueryColumnReference* column = m_parameters->pNextColumnReference(&cursor)) {
+void TextPatcher::ListMarkers(const IQueryParameters& listed) {
+    for (QueryCursor cursor = 0; const QueryParameter* parameter = listed.pNextParameter(&cursor);) {
+        m_markers.push_back({SpanOfRecord(*parameter), parameter, nullptr});
+    }
+    if (m_markers.empty() && m_rewrite.Dialect().bIsTreeMode()) return;
+
+    for (QueryCursor cursor = 0; const QueryColumnReference* column = listed.pNextColumnReference(&cursor);) {
         m_markers.push_back({SpanOfRecord(*column), nullptr, column});
     }
     std::ranges::sort(m_markers, {}, [](const Marker& marker) { return marker.span.start; });
@@ -68,7 +68,11 @@ void TextPatcher::CopyPlainlyTo(int64_t position) {
 
 void TextPatcher::WriteMarker(const Marker& marker) {
     if (const QueryColumnReference* column = marker.column) {
-        m_rewrite.Append(m_rewrite.QuotedName(TextOf(column->columnName), TextOf(column->tableName)));
+        // In tree mode the FROM clause, too, keeps the names that are written.
+        const CNatString table = column->tableName;
+        const bool asWritten = m_rewrite.Dialect().bIsTreeMode();
+        m_rewrite.Append(
+            m_rewrite.QuotedName(TextOf(column->columnName), asWritten ? table : m_query.QualifierOf(table)));
         return;
     }
     const QueryParameter& parameter = *marker.parameter;

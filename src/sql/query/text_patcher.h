@@ -54,13 +54,12 @@ private:
 // Moves through one query's text from left to right. What lies behind its position has been copied
 // or passed over. A span that lies behind it, or beyond the text, copies nothing.
 //
-// The marker of a parameter means nothing to a database, so copying puts the parameter in its place.
+// The runtime's own spellings mean nothing to a database, so copying puts a parameter in place of its
+// marker, and quotes the columns that the analysis lists. In tree mode a text without parameters is
+// copied as it is.
 class TextPatcher {
 public:
     TextPatcher(Rewrite& rewrite, const CNatDescSnapshot& query);
-
-    // From now on copying also quotes the columns that come with the parameters, if there are any.
-    void QuoteListedColumns();
 
     Rewrite& Output() const { return m_rewrite; }
     TextView Text() const { return m_text; }
@@ -90,12 +89,13 @@ private:
         const QueryColumnReference* column;
     };
 
+    void ListMarkers(const IQueryParameters& listed);
     void CopyPlainlyTo(int64_t position);
     void WriteMarker(const Marker& marker);
 
     Rewrite& m_rewrite;
+    const CNatDescSnapshot& m_query;
     TextView m_text;
-    const IQueryParameters* m_parameters;
     std::vector<Marker> m_markers;  // in the order of the text
     int64_t m_position = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/posix/ado/session/result.h"
 
+#include <algorithm>
+
 namespace zdoldb::odbc {
 
 Result::Result(std::shared_ptr<const Layout> layout, StatementLease statement, int64_t maxRows)
@@ -7,6 +9,25 @@ Result::Result(std::shared_ptr<const Layout> layout, StatementLease statement, i
       m_statement(std::move(statement)),
       m_maxRows(maxRows > 0 ? maxRows : SIZE_MAX) {
     if (m_statement) m_statement->SetReadings(m_layout->readings);
+}
+
+void Result::WidenGuessedIntegers() {
+    const auto isGuessed = [](const ColumnFacts& field) {
+        return field.isComputed && field.type.code == adBigInt && field.described.baseTable.empty();
+    };
+    if (std::ranges::none_of(m_layout->fields, isGuessed)) return;
+    FetchAll();
+
+    Layout widened = *m_layout;
+    std::vector<Cell> cells(widened.cellCount);
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        m_rows.Unpack(row, cells);
+        for (size_t i = 0; i < widened.fields.size(); ++i) {
+            ColumnFacts& field = widened.fields[i];
+            if (cells[i].kind == CellKind::Real && isGuessed(field)) field.type = DataType::Of(adDouble);
+        }
+    }
+    m_layout = std::make_shared<const Layout>(std::move(widened));
 }
 
 void Result::FetchBatch() {

@@ -20,6 +20,10 @@ public:
     bool bReach(size_t index) { return index < m_rows.size() || bFetchThrough(index); }
     void FetchAll() { bReach(SIZE_MAX); }
 
+    // A typeless database describes an expression by its first value. This reads the rows of a result
+    // that has such an integer, and makes it a real when a later row holds one.
+    void WidenGuessedIntegers();
+
     // The values of the markers of the select list, which reading a row again needs.
     std::vector<OwnedCell>& selectValues() { return m_selectValues; }
 

@@ -89,6 +89,7 @@ std::optional<Outcome> Session::TryPlan(Planner::Entry& entry, std::span<const V
     if (!m_planner.bLayOut(entry, *statement)) return std::nullopt;
 
     const auto result = std::make_shared<Result>(entry.layout, std::move(statement), maxRows);
+    if (m_driver->link().traits().isTypeless) result->WidenGuessedIntegers();
     if (entry.layout->source) {
         result->selectValues().assign(m_values.begin(),
                                       m_values.begin() + entry.layout->source->selectMarkers);
