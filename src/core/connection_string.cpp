@@ -21,7 +21,7 @@ size_t nSkip(TextView text, size_t position, TextView units) {
     return std::min(text.find_first_not_of(units, position), text.size());
 }
 
-std::optional<Pair> FindPair(TextView text, TextView key) {
+std::optional<Pair> FindConnStringKey(TextView text, TextView key) {
     const CNatString upperText = UpperCaseHost(text);
     const CNatString upperKey = UpperCaseHost(key);
     for (size_t at = 0; (at = upperText.nFind(upperKey, at)) != kNotFound; ++at) {
@@ -35,15 +35,15 @@ std::optional<Pair> FindPair(TextView text, TextView key) {
 
 }  // namespace
 
-bool bHasConnStringKey(TextView text, TextView key) { return FindPair(text, key).has_value(); }
+bool bHasConnStringKey(TextView text, TextView key) { return FindConnStringKey(text, key).has_value(); }
 
 std::optional<CNatString> GetConnStringValue(TextView text, TextView key) {
-    const auto pair = FindPair(text, key);
+    const auto pair = FindConnStringKey(text, key);
     return pair ? std::optional<CNatString>(pair->ValueIn(text)) : std::nullopt;
 }
 
 std::optional<CNatString> TakeConnStringValue(CNatString& text, TextView key) {
-    const auto pair = FindPair(text, key);
+    const auto pair = FindConnStringKey(text, key);
     if (!pair) return std::nullopt;
     CNatString value = pair->ValueIn(text);
 

@@ -64,6 +64,8 @@ int32_t nCopyMessageText(Msg id, char16_t* buffer, size_t size) {
     return static_cast<int32_t>(length);
 }
 
+int32_t nGetMessageEntryField(Msg id) { return pFindMessageTexts(id) ? kPlainEntry : kNoEntry; }
+
 // Takes an insert's number and its format, if any, from the start of `rest`.
 CNatString TakeInsert(TextView& rest, TextArguments inserts) {
     size_t number = 0;
@@ -150,8 +152,7 @@ int32_t nRunMessageCommand(uint32_t command, Word argument) {
             request->result = nCopyMessageText(Msg{request->id}, request->buffer, request->bufferSize);
             return request->result;
         }
-        case MessageCommand::GetKind:
-            return pFindMessageTexts(Msg{static_cast<uint32_t>(argument)}) ? kPlainEntry : kNoEntry;
+        case MessageCommand::GetKind: return nGetMessageEntryField(Msg{static_cast<uint32_t>(argument)});
     }
     return 0;
 }

@@ -82,7 +82,7 @@ private:
 };
 
 SourcesRowset::SourcesRowset() {
-    InitializeCom();
+    bCoInitialize();
     CoCreateInstance(oledb::kEnumeratorClass.classId, nullptr, CLSCTX_INPROC_SERVER,
                      oledb::kEnumeratorClass.interfaceId, m_enumerator.putVoid());
     if (!m_enumerator) return;

@@ -69,9 +69,10 @@ struct ComClass {
 };
 
 // Prepares the calling thread for COM. A thread that is prepared already, in any way, is a success.
-inline HRESULT InitializeCom() {
+inline bool bCoInitialize(HRESULT* answer = nullptr) {
     const HRESULT result = CoInitialize(nullptr);
-    return result == S_FALSE || result == RPC_E_CHANGED_MODE ? S_OK : result;
+    if (answer) *answer = result;
+    return result == S_OK || result == S_FALSE || result == RPC_E_CHANGED_MODE;
 }
 
 // Creates an object in any server context and runs it. After a failure `object` is null.

@@ -200,7 +200,7 @@ bool CNatConnection::bQuerySingleValue(TextView sql, int64_t column, CNatTypedVa
 bool CNatConnection::bStartNestedTransaction(TextView name, CNatErrorInfo* error) {
     if (!Open(error)) return false;
     if (!m_transactions) m_transactions = MakeRef<CNatTransactionLevel>(*this);
-    return m_transactions->bStart(name, error);
+    return bInTransaction() ? m_transactions->bBeginNested(name, error) : m_transactions->bStart(name, error);
 }
 
 bool CNatConnection::bCommitNestedTransaction(TextView name, CNatErrorInfo* error) {

@@ -137,6 +137,8 @@ public:
     bool bValueToSqlLiteral(CNatTextBuffer& literal, const CNatTypedValue& value, ColumnTypes column,
                             CNatErrorInfo* error) const;
 
+    static void BoolToSqlLiteral(CNatTextBuffer& literal, bool truth) { literal.Assign(truth ? u"1" : u"0"); }
+
     // A text ends at its first NUL.
     void TextToSqlLiteral(CNatTextBuffer& literal, TextView text) const;
     void AnsiTextToSqlLiteral(CNatTextBuffer& literal, std::string_view text) const;

@@ -81,7 +81,7 @@ bool CNatConnection::bWriteLiteral(CNatTextBuffer& literal, const CNatTypedValue
     if (!value.hasValue()) {
         literal.Assign(kNullLiteral);
     } else if (type == TypeCode::Boolean) {
-        literal.Assign(value.raw<int32_t>() != 0 ? u"1" : u"0");
+        BoolToSqlLiteral(literal, value.raw<Bool32>() != 0);
     } else if (bIsPlainWideType(type)) {
         TextToSqlLiteral(literal, value.text());
     } else if (bIsPlainAnsiType(type)) {

@@ -85,6 +85,10 @@ public:
     // drops those from the end that stand at the cut or beyond it.
     void TruncateText(size_t length, std::optional<size_t> parameterCount = std::nullopt);
 
+    // The first brace of an ODBC escape from `start` on, or `kNotFound`.
+    static size_t nFindOpenBrace(TextView text, size_t start) { return text.find(u'{', start); }
+    static size_t nFindCloseBrace(TextView text, size_t start) { return text.find(u'}', start); }
+
     // ---- Parameters. They are added in the order of their positions. ----
 
     std::span<const Ref<CNatSqlParameter>> Parameters() const { return m_parameters; }
@@ -204,6 +208,8 @@ private:
     bool bWriteParameter(CNatSqlParameter& parameter, ValueFamilies inlined, size_t& position,
                          CNatErrorInfo* error);
     bool bWriteLikeParameter(CNatSqlParameter& parameter, size_t& position, CNatErrorInfo* error);
+    bool EscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern, size_t& position,
+                        CNatErrorInfo* error);
     void AppendEscapeClause(char16_t escape, TextView literal, size_t& position);
 
     Ref<CNatConnection> m_connection;

@@ -106,8 +106,8 @@ bool CNatSqlDialect::bTranslateSqlText(ValueFamilies inlined, CNatErrorInfo* err
 
 // A blank parts each piece from the parameter before it.
 void CNatSqlDialect::CopyAssembledText(size_t start, size_t end) {
-    const TextView written = m_translated.pszGetTextW();
-    if (!written.empty() && written.back() != u' ' && m_assembled.nCharAt(start) != u' ') {
+    if (!m_translated.bIsEmpty() && !m_translated.bIsBlankAt(m_translated.nLength() - 1) &&
+        !m_assembled.bIsBlankAt(start)) {
         m_translated.AppendTextW(u" ");
     }
     m_translated.AppendTextW(pszGetOriginalText().Mid(start, end - start));
@@ -163,7 +163,12 @@ bool CNatSqlDialect::bWriteLikeParameter(CNatSqlParameter& parameter, size_t& po
         }
         AdaptPatternValue(pattern, parameter, *m_connection);
     }
+    return EscapeLikeText(parameter, pattern, position, error);
+}
 
+// Writes the adapted pattern as a literal, with the ESCAPE clause that it needs.
+bool CNatSqlDialect::EscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern,
+                                    size_t& position, CNatErrorInfo* error) {
     CNatTextBuffer literal = m_connection->NewTextBuffer();
     if (!m_connection->bValueToSqlLiteral(literal, pattern, PatternColumnOf(parameter), error)) return false;
     AppendLiteral(m_translated, literal);

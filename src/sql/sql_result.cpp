@@ -127,12 +127,17 @@ bool CNatSqlResult::bGetColumnText(CNatTypedValue& name, int64_t index, CNatErro
 
 // ---- Values ----
 
+CNatValue& CNatSqlResult::piGetValueObject() {
+    if (!m_value) m_value = gpValueFactory->piCreateValueObject(m_connection.get());
+    return *m_value;
+}
+
 const CNatValue* CNatSqlResult::pReadColumnAs(TypeCode type, int64_t index, CNatErrorInfo* error) {
     if (!bCheckColumnIndex(index, error)) return nullptr;
 
-    if (!m_value) m_value = gpValueFactory->piCreateValueObject(m_connection.get());
-    m_value->SetEmbedded(type);
-    return bReadColumnValue(*m_value, static_cast<uint32_t>(index), error) ? m_value.get() : nullptr;
+    CNatValue& value = piGetValueObject();
+    value.SetEmbedded(type);
+    return bReadColumnValue(value, static_cast<uint32_t>(index), error) ? &value : nullptr;
 }
 
 bool CNatSqlResult::bGetColumnValueText(CNatTypedValue& value, int64_t index, CNatErrorInfo* error) {

@@ -106,6 +106,7 @@ private:
     bool bAssemble(CNatSqlDialect& dialect, TextView sql, const HostParameterList* parameters,
                    CNatErrorInfo* error) const;
     bool bCheckColumnIndex(int64_t index, CNatErrorInfo* error) const;
+    CNatValue& piGetValueObject();
     const CNatValue* pReadColumnAs(TypeCode type, int64_t index, CNatErrorInfo* error);
     bool bRefuse(Failure failure, Site site, CNatErrorInfo* error) const;
 

@@ -23,6 +23,7 @@ void CNatTextBuffer::AppendTextW(TextView text) {
 }
 
 void CNatTextBuffer::AppendTextA(std::string_view text, CodePage codePage) {
+    if (codePage == CodePage::Unknown || codePage == CodePage::Wide) codePage = m_sourceCodePage;
     if (codePage == m_codePage) {
         m_bytes += text;
         m_units.Clear();

@@ -32,8 +32,14 @@ public:
 
     // 0 at and beyond the end.
     char16_t nCharAt(size_t position) const { return pszGetTextW()[position]; }
+    bool bIsBlankAt(size_t position) const { return nCharAt(position) == u' '; }
 
-    // Each converts to the buffer's encoding.
+    // The next such text from `start` on, or `kNotFound`. `SqlScanner` passes over literals; these do not.
+    size_t nFindQuote(size_t start) const { return pszGetTextW().nFindChar(u'\'', start); }
+    size_t nFindEscape(size_t start) const { return pszGetTextW().nFind(u"ESCAPE", start); }
+
+    // Each converts to the buffer's encoding. 8-bit text whose code page is `Unknown` or `Wide` is in the
+    // source code page.
     void AppendTextW(TextView text);
     void AppendTextA(std::string_view text) { AppendTextA(text, m_sourceCodePage); }
     void AppendTextA(std::string_view text, CodePage codePage);

@@ -5,13 +5,18 @@
 namespace zdoldb {
 
 bool CNatTransactionLevel::bStart(TextView name, CNatErrorInfo* error) {
-    if (m_active) {
-        if (!m_next) m_next = MakeRef<CNatTransactionLevel>(m_connection);
-        return m_next->bStart(name, error);
-    }
     m_name = name;
     m_active = m_connection.bBeginTransaction(error);
     return m_active;
+}
+
+bool CNatTransactionLevel::bBeginNested(TextView name, CNatErrorInfo* error) {
+    return bIsNextActive() ? m_next->bBeginNested(name, error) : bBeginNext(name, error);
+}
+
+bool CNatTransactionLevel::bBeginNext(TextView name, CNatErrorInfo* error) {
+    if (!m_next) m_next = MakeRef<CNatTransactionLevel>(m_connection);
+    return m_next->bStart(name, error);
 }
 
 bool CNatTransactionLevel::bCommitNamed(TextView name, CNatErrorInfo* error) {
@@ -20,9 +25,7 @@ bool CNatTransactionLevel::bCommitNamed(TextView name, CNatErrorInfo* error) {
     if (level->bIsNextActive()) {
         return bRefuse(Failure(Err::NestedTransactionActive, name, level->m_next->m_name), Site{1}, error);
     }
-    if (!m_connection.bCommitTransaction(error)) return false;
-    level->m_active = false;
-    return true;
+    return level->bEndCommit(error);
 }
 
 bool CNatTransactionLevel::bRollbackNamed(TextView name, CNatErrorInfo* error) {
@@ -47,12 +50,21 @@ CNatTransactionLevel* CNatTransactionLevel::pFindLevel(TextView name) {
 }
 
 bool CNatTransactionLevel::bRollbackFrom(CNatErrorInfo* error) {
-    if (!m_active) return true;
+    const bool deeperEnded = !bIsNextActive() || m_next->bRollbackFrom(error);
+    return bEndRollback(error) && deeperEnded;
+}
 
-    const bool deeperEnded = !m_next || m_next->bRollbackFrom(error);
+bool CNatTransactionLevel::bEndCommit(CNatErrorInfo* error) {
+    if (!m_connection.bCommitTransaction(error)) return false;
+    m_active = false;
+    return true;
+}
+
+bool CNatTransactionLevel::bEndRollback(CNatErrorInfo* error) {
+    if (!m_active) return true;
     const bool ended = m_connection.bRollbackTransaction(error);
     m_active = false;
-    return deeperEnded && ended;
+    return ended;
 }
 
 bool CNatTransactionLevel::bRefuse(Failure failure, Site site, CNatErrorInfo* error) const {

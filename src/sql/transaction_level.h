@@ -21,8 +21,9 @@ public:
 
     bool bIsActive() const { return m_active; }
 
-    // Begins the first level that is not active.
+    // Begins this level, which is not active; and, on one that is, the first deeper level that is not.
     bool bStart(TextView name, CNatErrorInfo* error);
+    bool bBeginNested(TextView name, CNatErrorInfo* error);
 
     // Ends one level, and refuses while a deeper one is active. A level whose commit fails stays
     // active, so that it can still be rolled back.
@@ -38,7 +39,10 @@ public:
 private:
     bool bIsNextActive() const { return m_next && m_next->m_active; }
     CNatTransactionLevel* pFindLevel(TextView name);
+    bool bBeginNext(TextView name, CNatErrorInfo* error);
     bool bRollbackFrom(CNatErrorInfo* error);
+    bool bEndCommit(CNatErrorInfo* error);
+    bool bEndRollback(CNatErrorInfo* error);
     bool bRefuse(Failure failure, Site site, CNatErrorInfo* error) const;
 
     CNatConnection& m_connection;  // owns the chain

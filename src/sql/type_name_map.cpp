@@ -14,7 +14,7 @@ uint32_t nFractionDigits(const IItemDesc& time) {
 
 }  // namespace
 
-CNatTypeNameMap::CNatTypeNameMap(DbmsKind kind) {
+void CNatTypeNameMap::FillDefaultTypeNames(DbmsKind kind) {
     using enum ColumnType;
     SetTypeName({AutoId64, Int64, Type25}, u"NUMERIC(19,0)");
     SetTypeName({Int32, UInt32, AutoId32, Converted32}, u"INTEGER");

@@ -15,7 +15,7 @@ namespace zdoldb {
 class CNatTypeNameMap {
 public:
     // Starts with the standard names, which a provider then replaces.
-    explicit CNatTypeNameMap(DbmsKind kind);
+    explicit CNatTypeNameMap(DbmsKind kind) { FillDefaultTypeNames(kind); }
 
     // A "%d" in `name` stands for the column's size. For a time that is its fraction digits, and a
     // decimal has two: all its digits, then those after the point.
@@ -25,6 +25,8 @@ public:
     std::optional<CNatString> pszColumnTypeSql(const IItemDesc& column) const;
 
 private:
+    void FillDefaultTypeNames(DbmsKind kind);
+
     std::unordered_map<ColumnType, CNatString> m_names;
 };
 

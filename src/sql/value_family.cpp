@@ -17,4 +17,9 @@ ValueFamilies nValueTypeFamily(TypeCode type) {
     return {};
 }
 
+bool bIsWideNumericValueType(TypeCode type) {
+    constexpr TypeCode kUnheldNumber{32};  // no typed value holds one
+    return bIsOneOf(type, TypeCode::Int64, TypeCode::FixedPoint, TypeCode::Decimal, kUnheldNumber);
+}
+
 }  // namespace zdoldb

@@ -24,4 +24,7 @@ inline constexpr ValueFamilies kAllValueFamilies{UINT32_MAX};
 // The one family of the type, or none.
 ValueFamilies nValueTypeFamily(TypeCode type);
 
+// The exact numbers that may have more digits than a double keeps.
+bool bIsWideNumericValueType(TypeCode type);
+
 }  // namespace zdoldb

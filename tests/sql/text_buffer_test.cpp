@@ -22,7 +22,9 @@ TEST(TextBuffer, BothFormsFollowEveryChange) {
         EXPECT_EQ(buffer.pszGetTextW(), u"éxx'");
         EXPECT_FALSE(buffer.pszGetTextA().empty());
 
-        buffer.AppendTextA("\xE8'cut");
+        buffer.AppendTextA("\xE8'");
+        buffer.AppendTextA("cut", CodePage::Wide);
+        EXPECT_EQ(buffer.nFindQuote(4), 5u);
         buffer.Remove(1, 2);
         buffer.Truncate(4);
         buffer.ReplaceAll(u'\'', u"''");

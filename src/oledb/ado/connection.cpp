@@ -69,7 +69,7 @@ void CAdoConnection::RaiseOpenFailure(const ComError& refusal, Unit unit, Site s
 }
 
 void CAdoConnection::OpenAdoConnectionObject() {
-    if (const HRESULT result = InitializeCom(); FAILED(result)) {
+    if (HRESULT result = S_OK; !bCoInitialize(&result)) {
         RaiseHResult(Word(Err::ConnectFailed).WithDetail(Msg::ComInitFailed), result, Site{1});
     }
     ComPtr<ado::Connection> connection = piCreateObject(ado::kConnectionClass, Err::ConnectFailed, Site{2});

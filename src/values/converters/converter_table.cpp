@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "platform/automation.h"
 #include "values/converters/number_converters.h"
 #include "values/converters/object_converters.h"
 #include "values/converters/string_converters.h"
@@ -19,60 +18,57 @@ constexpr ConverterClass Class(TypeCode type) {
     return {type, [](void* memory) { new (memory) Converter; }, &Converter::Initialise};
 }
 
-using CNatModuleObjectConverter = SharedObjectConverter<CNatRefCounted, InsideCount>;
-using CNatHostObjectConverter = InterfaceConverter<IHostSharedObject>;
-
 constexpr ConverterClass kClasses[] = {
-    Class<PlainConverter<sizeof(Bool32)>>(TypeCode::Boolean),
-    Class<NumberConverter<uint8_t>>(TypeCode::UInt8),
-    Class<NumberConverter<uint16_t>>(TypeCode::UInt16),
-    Class<NumberConverter<uint32_t>>(TypeCode::UInt32),
-    Class<NumberConverter<uint64_t>>(TypeCode::UInt64),
-    Class<NumberConverter<int8_t>>(TypeCode::Int8),
-    Class<NumberConverter<int16_t>>(TypeCode::Int16),
-    Class<NumberConverter<int32_t>>(TypeCode::Int32),
-    Class<NumberConverter<int64_t>>(TypeCode::Int64),
-    Class<NumberConverter<Fixed80>>(TypeCode::FixedPoint),
-    Class<NumberConverter<float>>(TypeCode::Float),
-    Class<NumberConverter<double>>(TypeCode::Double),
+    Class<CNatBooleanConverter>(TypeCode::Boolean),
+    Class<CNatUInt8Converter>(TypeCode::UInt8),
+    Class<CNatUInt16Converter>(TypeCode::UInt16),
+    Class<CNatUInt32Converter>(TypeCode::UInt32),
+    Class<CNatUInt64Converter>(TypeCode::UInt64),
+    Class<CNatInt8Converter>(TypeCode::Int8),
+    Class<CNatInt16Converter>(TypeCode::Int16),
+    Class<CNatInt32Converter>(TypeCode::Int32),
+    Class<CNatInt64Converter>(TypeCode::Int64),
+    Class<CNatFixedPointConverter>(TypeCode::FixedPoint),
+    Class<CNatFloatConverter>(TypeCode::Float),
+    Class<CNatDoubleConverter>(TypeCode::Double),
     Class<CNatType14Converter>(TypeCode::Type14),
     Class<CNatDecimalConverter>(TypeCode::Decimal),
 
     Class<CNatAnsiCharConverter>(TypeCode::AnsiChar),
     Class<CNatWideCharConverter>(TypeCode::WideChar),
-    Class<OwnedTextConverter<char>>(TypeCode::AnsiText),
+    Class<CNatAnsiTextConverter>(TypeCode::AnsiText),
     Class<CNatWideTextConverter>(TypeCode::WideText),
-    Class<WithText<char, HostStringConverter<sizeof(char)>>>(TypeCode::VmAnsiString),
+    Class<CNatVmAnsiStringConverter>(TypeCode::VmAnsiString),
     Class<CNatVmStringConverter>(TypeCode::VmString),
     Class<CNatVmStringConverter>(TypeCode::VmString148),
     Class<CNatVmStringConverter>(TypeCode::VmString149),
 
-    Class<DigitTextConverter<char, kDateDigits>>(TypeCode::AnsiDateText),
-    Class<DigitTextConverter<char, kTimeDigits>>(TypeCode::AnsiTimeText),
-    Class<DigitTextConverter<char16_t, kDateDigits>>(TypeCode::WideDateText),
-    Class<DigitTextConverter<char16_t, kTimeDigits>>(TypeCode::WideTimeText),
-    Class<PlainConverter<sizeof(CNatDateTime)>>(TypeCode::DateTime),
+    Class<CNatAnsiDateTextConverter>(TypeCode::AnsiDateText),
+    Class<CNatAnsiTimeTextConverter>(TypeCode::AnsiTimeText),
+    Class<CNatWideDateTextConverter>(TypeCode::WideDateText),
+    Class<CNatWideTimeTextConverter>(TypeCode::WideTimeText),
+    Class<CNatDateTimeConverter>(TypeCode::DateTime),
 
-    Class<HostStringConverter<0>>(TypeCode::VmBuffer),
+    Class<CNatVmBufferConverter>(TypeCode::VmBuffer),
     Class<CNatByteRangeConverter>(TypeCode::ByteRange),
-    Class<UuidConverter>(TypeCode::Uuid),
-    Class<Uuid256Converter>(TypeCode::Uuid256),
-    Class<PlainConverter<sizeof(uint64_t)>>(TypeCode::Type27),
-    Class<PlainConverter<sizeof(uint64_t)>>(TypeCode::Type150),
-    Class<PlainConverter<2 * sizeof(uint64_t)>>(TypeCode::Type151),
+    Class<CNatType154Converter>(TypeCode::Uuid),
+    Class<CNatType155Converter>(TypeCode::Uuid256),
+    Class<CNatType27Converter>(TypeCode::Type27),
+    Class<CNatType150Converter>(TypeCode::Type150),
+    Class<CNatType151Converter>(TypeCode::Type151),
 
-    Class<CNatModuleObjectConverter>(TypeCode::Object30),
-    Class<CNatModuleObjectConverter>(TypeCode::Object50),
-    Class<CNatModuleObjectConverter>(TypeCode::Object65),
-    Class<InterfaceConverter<IUnknown>>(TypeCode::ComInterface),
+    Class<CNatObject30Converter>(TypeCode::Object30),
+    Class<CNatObject50Converter>(TypeCode::Object50),
+    Class<CNatObject65Converter>(TypeCode::Object65),
+    Class<CNatComInterfaceConverter>(TypeCode::ComInterface),
     Class<CNatHostObjectConverter>(TypeCode::HostObject108),
-    Class<CNatHostObjectConverter>(TypeCode::HostObject111),
-    Class<CNatHostObjectConverter>(TypeCode::HostObject124),
+    Class<CNatHostObject111Converter>(TypeCode::HostObject111),
+    Class<CNatHostObject124Converter>(TypeCode::HostObject124),
     Class<CNatHostObjectConverter>(TypeCode::HostObject135),
     Class<CNatHostObjectConverter>(TypeCode::HostObject136),
     Class<CNatHostObjectConverter>(TypeCode::HostObject141),
     Class<CNatHostObjectConverter>(TypeCode::HostObject142),
-    Class<CNatHostObjectConverter>(TypeCode::HostObject143),
+    Class<CNatHostObject143Converter>(TypeCode::HostObject143),
     Class<CNatType160Converter>(TypeCode::Type160),
 };
 

@@ -24,7 +24,7 @@ public:
     }
 };
 
-class UuidConverter final : public PlainConverter<kUuidSize> {
+class CNatType154Converter final : public PlainConverter<kUuidSize> {
 public:
     Status nSetFromBytes(const void* bytes, uint64_t size) override {
         return size == kUuidSize ? nSetFromRaw(bytes) : Status::Ok;
@@ -86,5 +86,22 @@ class CNatType14Converter final : public NumberConverter<int64_t> {
 public:
     Bool32 bIsNotNegative() const override { return true; }
 };
+
+using CNatBooleanConverter = PlainConverter<sizeof(Bool32)>;
+using CNatUInt8Converter = NumberConverter<uint8_t>;
+using CNatUInt16Converter = NumberConverter<uint16_t>;
+using CNatUInt32Converter = NumberConverter<uint32_t>;
+using CNatUInt64Converter = NumberConverter<uint64_t>;
+using CNatInt8Converter = NumberConverter<int8_t>;
+using CNatInt16Converter = NumberConverter<int16_t>;
+using CNatInt32Converter = NumberConverter<int32_t>;
+using CNatInt64Converter = NumberConverter<int64_t>;
+using CNatFixedPointConverter = NumberConverter<Fixed80>;
+using CNatFloatConverter = NumberConverter<float>;
+using CNatDoubleConverter = NumberConverter<double>;
+using CNatDateTimeConverter = PlainConverter<sizeof(CNatDateTime)>;
+using CNatType27Converter = PlainConverter<sizeof(uint64_t)>;
+using CNatType150Converter = PlainConverter<sizeof(uint64_t)>;
+using CNatType151Converter = PlainConverter<2 * sizeof(uint64_t)>;
 
 }  // namespace zdoldb

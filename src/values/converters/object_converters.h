@@ -3,6 +3,7 @@
 
 #include "core/host_services.h"
 #include "core/ref.h"
+#include "platform/automation.h"
 #include "values/converters/typed_converter.h"
 
 namespace zdoldb {
@@ -112,5 +113,15 @@ public:
 private:
     IHostCopiedObject* object() const { return held<IHostCopiedObject*>(); }
 };
+
+using CNatModuleObjectConverter = SharedObjectConverter<CNatRefCounted, InsideCount>;
+using CNatHostObjectConverter = InterfaceConverter<IHostSharedObject>;
+using CNatObject30Converter = CNatModuleObjectConverter;
+using CNatObject50Converter = CNatModuleObjectConverter;
+using CNatObject65Converter = CNatModuleObjectConverter;
+using CNatComInterfaceConverter = InterfaceConverter<IUnknown>;
+using CNatHostObject111Converter = CNatHostObjectConverter;
+using CNatHostObject124Converter = CNatHostObjectConverter;
+using CNatHostObject143Converter = CNatHostObjectConverter;
 
 }  // namespace zdoldb

@@ -81,7 +81,7 @@ public:
     }
 };
 
-class Uuid256Converter final : public HostStringConverter<0> {
+class CNatType155Converter final : public HostStringConverter<0> {
 public:
     static void Initialise(void* area) {
         const std::array<char, kUuid256Size> zeros{};
@@ -113,5 +113,8 @@ private:
         uint64_t size;
     };
 };
+
+using CNatVmAnsiStringConverter = WithText<char, HostStringConverter<sizeof(char)>>;
+using CNatVmBufferConverter = HostStringConverter<0>;
 
 }  // namespace zdoldb

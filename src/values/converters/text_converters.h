@@ -222,4 +222,10 @@ public:
     }
 };
 
+using CNatAnsiTextConverter = OwnedTextConverter<char>;
+using CNatAnsiDateTextConverter = DigitTextConverter<char, kDateDigits>;
+using CNatAnsiTimeTextConverter = DigitTextConverter<char, kTimeDigits>;
+using CNatWideDateTextConverter = DigitTextConverter<char16_t, kDateDigits>;
+using CNatWideTimeTextConverter = DigitTextConverter<char16_t, kTimeDigits>;
+
 }  // namespace zdoldb
