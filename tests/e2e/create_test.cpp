@@ -217,6 +217,16 @@ TEST_P(Creating, ReplacesATableAndOpensOrCreatesOne) {
     });
 }
 
+TEST_P(Creating, CreatesTheDatabaseWithItsFirstTable) {
+    Database().Drop();
+    const HostRef<IConnectionDesc> missing = host::MakeConnectionDesc(Parameters());
+    ITable* object =
+        host::Call(Library().component(), &IComponent::bGetTableObject, missing.get(), Simple().get());
+    Table(HostRef<ITable>::Adopt(object), missing, host::TableContext(0))
+        .Call(&ITable::bOpenOrCreate, missing.get(), host::kUnused, host::kUnused);
+    EXPECT_EQ(Db().ListTables(), u"t");
+}
+
 TEST_P(Creating, NeverCreatesAgainATableThatDiffers) {
     Sql("CREATE TABLE t (id INTEGER)");
     Sql("INSERT INTO t VALUES (1)");

@@ -2,16 +2,6 @@
 
 namespace zdoldb::test {
 
-Error ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error;
-    }
-    ADD_FAILURE() << "The library refused nothing.";
-    return Error(nullptr);
-}
-
 Row RecordOf(Table& table, const std::vector<TextView>& items) {
     Row row;
     for (const TextView item : items) row.push_back(table[item].ToString());

@@ -19,6 +19,7 @@
 
 #include "host/client/client.h"
 #include "platform/utf8.h"
+#include "tests/support/error_of.h"
 #include "tests/support/posix/databases.h"
 #include "tests/support/printers.h"
 
@@ -31,9 +32,6 @@ using host::Error;
 using host::Table;
 using host::TableBuilder;
 using host::Value;
-
-// The error that `action` throws. Without one the test fails.
-Error ErrorOf(const std::function<void()>& action);
 
 // The record's values as plain ODBC would give them, and those of every record along a browse. No
 // `items` stands for all the columns.
