@@ -1,0 +1,119 @@
+// Transactions: those that nest by name, and the one of the SQL functions.
+#include "tests/e2e/fixture.h"
+
+namespace zdoldb::test {
+namespace {
+
+using host::Call;
+using host::kUnused;
+using host::SqlConnection;
+
+class Transactions : public DatabaseTest {
+protected:
+    Transactions() { Sql("CREATE TABLE log (id INTEGER PRIMARY KEY)"); }
+
+    void Add(int id) { Db().Execute(FormatText(u"INSERT INTO log (id) VALUES (%d)", id)); }
+
+    // As another connection sees them.
+    std::string Stored() {
+        std::string ids;
+        for (const Row& row : Sql("SELECT id FROM log ORDER BY id")) ids += row[0];
+        return ids;
+    }
+};
+ON_EACH_ROUTE(Transactions);
+
+TEST_P(Transactions, OnlyTheOutermostCommitStores) {
+    Db().Begin(u"outer");
+    Add(1);
+    Db().Begin(u"inner");
+    Add(2);
+    Db().Commit();
+    EXPECT_EQ(Stored(), "");
+
+    Db().Commit(u"OUTER");
+    EXPECT_EQ(Stored(), "12");
+}
+
+TEST_P(Transactions, ARollbackTakesTheDeeperLevelsWithIt) {
+    int id = 0;
+    for (const char16_t* name : {u"A", u"B", u"C"}) {
+        Db().Begin(name);
+        Add(++id);
+    }
+    Db().Rollback(u"b");
+    Add(4);
+    Db().Commit(u"A");
+    EXPECT_EQ(Stored(), "14");
+}
+
+TEST_P(Transactions, ARollbackUndoesWhatADeeperLevelHasCommitted) {
+    Db().Begin(u"A");
+    Db().Begin(u"B");
+    Add(1);
+    Db().Commit(u"B");
+    Db().Rollback(u"A");
+
+    Add(2);
+    EXPECT_EQ(Stored(), "2");
+}
+
+TEST_P(Transactions, ARefusalLeavesEveryLevelAsItIs) {
+    Db().Begin(u"A");
+    Add(1);
+    Db().Begin(u"B");
+    Add(2);
+
+    EXPECT_EQ(ErrorOf([&] { Db().Commit(u"A"); }).id, Err::NestedTransactionActive);
+    EXPECT_EQ(ErrorOf([&] { Db().Commit(u"X"); }).id, Err::UnknownTransaction);
+    EXPECT_EQ(ErrorOf([&] { Db().Rollback(u"X"); }).id, Err::UnknownTransaction);
+    ErrorOf([&] { Add(1); });
+
+    Db().Commit(u"B");
+    EXPECT_EQ(ErrorOf([&] { Db().Rollback(u"B"); }).id, Err::UnknownTransaction);
+    Db().Commit(u"A");
+    EXPECT_EQ(Stored(), "12");
+}
+
+TEST_P(Transactions, OneOfTheSqlFunctionsKeepsItsConnectionUntilItEnds) {
+    SqlConnection db = Library().ConnectSql(Parameters());
+    db.Begin();
+    db.Execute(u"INSERT INTO log VALUES (1)");
+    db.Rollback();
+
+    db.Begin();
+    db.Execute(u"INSERT INTO log VALUES (2)");
+    db.api().bDisconnect(db.number());
+    EXPECT_EQ(Stored(), "");
+    db.Commit();
+    EXPECT_EQ(Stored(), "2");
+    EXPECT_EQ(ErrorOf([&] { db.Begin(); }).id, Err::None);
+}
+
+TEST_P(Transactions, LocksAreTakenOnlyInsideOne) {
+    SqlConnection db = Library().ConnectSql(Parameters());
+    const auto lock = [&](const char16_t* table) {
+        Call(db.api(), &ISqlFunctions::bLockTableInTransaction, db.number(), table, kUnused);
+    };
+    const auto select = [&] {
+        Call(db.api(), &ISqlFunctions::bSelectForUpdateInTransaction, db.number(), u"SELECT id FROM log",
+             kUnused);
+    };
+
+    const Error outside = ErrorOf([&] { lock(u"log WRITE"); });
+    EXPECT_EQ(outside.id, Err::NoTransaction);
+    EXPECT_EQ(outside.table, "log WRITE");
+    EXPECT_EQ(ErrorOf(select).id, Err::NoTransaction);
+
+    db.Begin();
+    EXPECT_EQ(ErrorOf([&] { lock(u"log WRITE; DROP TABLE log"); }).id, Err::InvalidValue);
+    if (!Database().isSqlite()) {
+        select();
+        lock(u"log READ");
+    }
+    db.Rollback();
+    EXPECT_EQ(Stored(), "");
+}
+
+}  // namespace
+}  // namespace zdoldb::test
