@@ -69,11 +69,7 @@ void AddSingleColumnIndex(CNatTableDesc& description, const IndexDefinition& ind
 
 // ---- Oracle's data dictionary ----
 
-CNatString DictionaryLiteral(TextView name) {
-    CNatString text = UpperCaseHost(name);
-    text.ReplaceAll(u"'", u"''");
-    return Concat(u'\'', text, u'\'');
-}
+CNatString DictionaryLiteral(TextView name) { return Quoted(UpperCaseHost(name), u"'", u"'"); }
 
 CNatString BuildOracleIndexQuery(TextView table, TextView user) {
     TextView owner = user;

@@ -1,6 +1,7 @@
 // A field's description. Its value is in field_values.cpp.
 #include "oledb/ado/field_info.h"
 
+#include "oledb/ado/properties.h"
 #include "oledb/ado/recordset.h"
 
 namespace zdoldb {
@@ -12,45 +13,30 @@ CAdoConnection* CAdoFieldInfo::pGetConnection() const { return m_owner.pGetConne
 
 TextView CAdoFieldInfo::pszGetTableName() const { return m_owner.pszGetName(); }
 
-CNatString CAdoFieldInfo::LoadName() const {
-    Bstr name;
-    Guard(Err::StructureReadFailed, Site{2}, [&] { return m_field->get_Name(name.put()); });
-    return name.view();
+auto CAdoFieldInfo::ReadProperty(Site site, auto getter) const {
+    return GuardRead(Err::StructureReadFailed, site, [&] { return GetProperty(m_field, getter); });
 }
 
-DataTypeEnum CAdoFieldInfo::nReadAdoType() const {
-    DataTypeEnum type = adEmpty;
-    Guard(Err::StructureReadFailed, Site{3}, [&] { return m_field->get_Type(&type); });
-    return type;
-}
+CNatString CAdoFieldInfo::LoadName() const { return ReadProperty(Site{2}, &ado::Field::get_Name); }
+
+DataTypeEnum CAdoFieldInfo::nReadAdoType() const { return ReadProperty(Site{3}, &ado::Field::get_Type); }
 
 uint32_t CAdoFieldInfo::nGetDefinedSize() const {
-    ADO_LONGPTR size = 0;
-    Guard(Err::StructureReadFailed, Site{4}, [&] { return m_field->get_DefinedSize(&size); });
-    return static_cast<uint32_t>(size);
+    return static_cast<uint32_t>(ReadProperty(Site{4}, &ado::Field::get_DefinedSize));
 }
 
 uint32_t CAdoFieldInfo::nGetNumericScale() const {
-    BYTE scale = 0;
-    Guard(Err::StructureReadFailed, Site{6}, [&] { return m_field->get_NumericScale(&scale); });
-    return scale;
+    return ReadProperty(Site{6}, &ado::Field::get_NumericScale);
 }
 
-int32_t CAdoFieldInfo::nGetPrecision() const {
-    BYTE precision = 0;
-    Guard(Err::StructureReadFailed, Site{7}, [&] { return m_field->get_Precision(&precision); });
-    return precision;
-}
+int32_t CAdoFieldInfo::nGetPrecision() const { return ReadProperty(Site{7}, &ado::Field::get_Precision); }
 
 uint32_t CAdoFieldInfo::nGetAttributes() const {
-    LONG attributes = 0;
-    Guard(Err::StructureReadFailed, Site{26}, [&] { return m_field->get_Attributes(&attributes); });
-    return static_cast<uint32_t>(attributes);
+    return static_cast<uint32_t>(ReadProperty(Site{26}, &ado::Field::get_Attributes));
 }
 
 std::optional<size_t> CAdoFieldInfo::nGetActualSize() const {
-    ADO_LONGPTR size = 0;
-    Guard(Err::StructureReadFailed, Site{10}, [&] { return m_field->get_ActualSize(&size); });
+    const ADO_LONGPTR size = ReadProperty(Site{10}, &ado::Field::get_ActualSize);
     if (static_cast<uint32_t>(size) == kUnlimitedSize) return std::nullopt;
     return static_cast<size_t>(size);
 }

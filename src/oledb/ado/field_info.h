@@ -50,6 +50,7 @@ private:
     CNatString LoadName() const override;
     DataTypeEnum nReadAdoType() const override;
     bool bReadAutoIncrement() const override;
+    auto ReadProperty(Site site, auto getter) const;
 
     Variant ReadFieldChunk() const;
     void AppendFieldChunk(const VARIANT& chunk);

@@ -1,6 +1,6 @@
 #include "oledb/adox/catalog.h"
 
-#include "oledb/adox/properties.h"
+#include "oledb/ado/properties.h"
 
 namespace zdoldb {
 namespace {

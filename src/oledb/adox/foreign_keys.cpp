@@ -1,8 +1,8 @@
 #include "oledb/adox/foreign_keys.h"
 
 #include "component/listing/list_text.h"
+#include "oledb/ado/properties.h"
 #include "oledb/adox/catalog.h"
-#include "oledb/adox/properties.h"
 
 namespace zdoldb {
 namespace {

@@ -1,6 +1,6 @@
 #include "oledb/adox/index_info.h"
 
-#include "oledb/adox/properties.h"
+#include "oledb/ado/properties.h"
 #include "oledb/adox/table_entry.h"
 
 namespace zdoldb {

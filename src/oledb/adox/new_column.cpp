@@ -1,6 +1,6 @@
 #include "oledb/adox/new_column.h"
 
-#include "oledb/adox/properties.h"
+#include "oledb/ado/properties.h"
 #include "oledb/adox/type_candidates.h"
 #include "values/item_traits.h"
 

@@ -1,6 +1,6 @@
 #include "oledb/adox/new_index.h"
 
-#include "oledb/adox/properties.h"
+#include "oledb/ado/properties.h"
 #include "values/item_traits.h"
 
 namespace zdoldb {

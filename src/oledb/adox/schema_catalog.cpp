@@ -1,8 +1,8 @@
 #include "oledb/adox/schema_catalog.h"
 
+#include "oledb/ado/properties.h"
 #include "oledb/adox/new_column.h"
 #include "oledb/adox/new_index.h"
-#include "oledb/adox/properties.h"
 #include "values/item_traits.h"
 
 namespace zdoldb {

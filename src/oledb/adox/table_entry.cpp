@@ -1,7 +1,7 @@
 #include "oledb/adox/table_entry.h"
 
+#include "oledb/ado/properties.h"
 #include "oledb/adox/catalog.h"
-#include "oledb/adox/properties.h"
 
 namespace zdoldb {
 

@@ -93,7 +93,8 @@ DecimalDigits GetDecimalDigits(const IItemDesc& item) {
         case UInt64: case AutoId64:             return {.precision = 20};
         case Float: case Double:                return {.precision = 28};
         case Currency:                          return {.precision = 24, .scale = kCurrencyDecimals};
-        case Decimal: return {.precision = item.nGetDigits() + item.nGetDecimals(), .scale = item.nGetDecimals()};
+        case Decimal:                           return {.precision = item.nGetDigits() + item.nGetDecimals(),
+                                                        .scale = item.nGetDecimals()};
         default:                                return {};
     }
 }

@@ -1,4 +1,4 @@
-// Reading an ADOX object. All of it is for use inside a guarded call.
+// Reading an ADO or ADOX object. All of it is for use inside a guarded call.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,6 @@
 
 #include "core/text.h"
 #include "oledb/ado/guard.h"
-#include "platform/adox.h"
 
 namespace zdoldb {
 
