@@ -70,11 +70,11 @@ TEST(RecordContext, AUniqueKeyIdentifiesOnlyWithoutNulls) {
                           .CompositeKey(u"bc", {u"b", u"c"})
                           .UniqueKey());
     record.Row({Int(1), Int(2), Int(3)});
-    EXPECT_EQ(record->piFindIdentifyingColumn(), &record[u"a"]);
+    EXPECT_EQ(record->piFindIdentifyingColumn(record->CurrentSnapshot()), &record[u"a"]);
     record.Row({Null(), Int(2), Int(3)});
-    EXPECT_EQ(record->piFindIdentifyingColumn(), &record[u"bc"]);
+    EXPECT_EQ(record->piFindIdentifyingColumn(record->CurrentSnapshot()), &record[u"bc"]);
     record.Row({Null(), Int(2), Null()});
-    EXPECT_EQ(record->piFindIdentifyingColumn(), nullptr);
+    EXPECT_EQ(record->piFindIdentifyingColumn(record->CurrentSnapshot()), nullptr);
 
     CNatColumnValue* const sort[] = {&record[u"b"], &record[u"c"]};
     ConditionItems nullMatches;

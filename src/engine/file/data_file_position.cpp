@@ -119,7 +119,7 @@ bool CNatDataFile::bCompareRowsByUniqueKey(const RowId& first, const RowId& seco
     m_rowCache->LoadRecord(*a, first.nIndex());
     m_rowCache->LoadRecord(*b, second.nIndex());
 
-    CNatColumnValue* key = pFindUniqueKey(*m_record, *a);
+    CNatColumnValue* key = m_record->piFindIdentifyingColumn(*a);
     const auto differs = [&](const SortItem& part) { return bDifferIn(*part.column, *a, *b); };
     return key ? std::ranges::none_of(KeyColumns(*key), differs) : bEqualSnapshots(*a, *b, Compare::RecordOnly);
 }

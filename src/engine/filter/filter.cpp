@@ -1,6 +1,5 @@
 #include "engine/filter/filter.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -114,22 +113,9 @@ void CNatBoundsFilter::FilterFromBounds(CNatColumnValue& key, const FilterReques
                                              std::move(hostCondition))});
 }
 
-// A key that is never NULL is preferred: its value is the least likely to have changed.
-CNatColumnValue* pFindUniqueKey(const CNatRecordContext& record, const CNatRecordSnapshot& row) {
-    const auto hasValue = [&](const SortItem& part) { return row.pGetRecord()->bIsPresent(part.column->Item()); };
-    CNatColumnValue* best = nullptr;
-    for (const Ref<CNatColumnValue>& column : record.AllColumns()) {
-        const bool isIdentity = column == record.pGetIdentityColumn();
-        if (!(isIdentity || column->bIsUniqueKey()) || !std::ranges::all_of(KeyColumns(*column), hasValue)) continue;
-        if (isIdentity || column->Item().bIsPrimaryKey()) return column.get();
-        if (!best || (column->nGetKeyState() && !best->nGetKeyState())) best = column.get();
-    }
-    return best;
-}
-
 bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& row, CNatFilter& filter,
                     bool& identifies, CNatErrorInfo* error) {
-    CNatColumnValue* key = pFindUniqueKey(record, row);
+    CNatColumnValue* key = record.piFindIdentifyingColumn(row);
     identifies = key != nullptr;
     if (key) return filter.bInitForKey(KeyColumns(*key), row, error);
 

@@ -94,9 +94,6 @@ private:
     bool m_active = false;
 };
 
-// The unique key that tells `row` from all others; null when it has a value in none.
-CNatColumnValue* pFindUniqueKey(const CNatRecordContext& record, const CNatRecordSnapshot& row);
-
 // Sets `filter` to the rows that `row` may be: those with its unique key, or else with all its values.
 // Tells in `identifies` whether it has such a key.
 bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& row, CNatFilter& filter,

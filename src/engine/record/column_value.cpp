@@ -122,8 +122,4 @@ bool CNatColumnValue::nGetKeyState() const {
     return primary || (bIsUniqueKey() && !bAllowsDuplicates());
 }
 
-bool CNatColumnValue::bIdentifiesRecord() const {
-    return bIsUniqueKey() && bHasValue() && std::ranges::all_of(m_components, &CNatColumnValue::bHasValue);
-}
-
 }  // namespace zdoldb

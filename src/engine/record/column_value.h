@@ -117,9 +117,6 @@ public:
     // No two rows can share the value: the primary key, or a unique key that is never NULL.
     bool nGetKeyState() const;
 
-    // A unique key none of whose columns is NULL in the record, so that it matches this row alone.
-    bool bIdentifiesRecord() const;
-
     // ---- The value. That of a composite key can only be read. ----
 
     // A memo with a file name loads its file first. A composite key gives its components' bytes one

@@ -130,11 +130,17 @@ CNatColumnValue* CNatRecordContext::piFindAutoIdColumn() const {
     return pFirstOf(m_columns, &CNatColumnValue::bIsDescAutoIncrement);
 }
 
-CNatColumnValue* CNatRecordContext::piFindIdentifyingColumn() const {
-    CNatColumnValue* firstUnique = pFirstOf(m_columns, &CNatColumnValue::bIsUniqueKey);
-    if (!firstUnique || firstUnique->bIdentifiesRecord()) return firstUnique;
-    if (!m_keyItems.empty() && m_keyItems.front()->bIdentifiesRecord()) return m_keyItems.front();
-    return pFirstOf(m_columns, &CNatColumnValue::bIdentifiesRecord);
+CNatColumnValue* CNatRecordContext::piFindIdentifyingColumn(const CNatRecordSnapshot& row) const {
+    const auto isPresent = [&](const CNatColumnValue* column) { return row.pGetRecord()->bIsPresent(column->Item()); };
+    if (m_identityColumn && isPresent(m_identityColumn)) return m_identityColumn;
+
+    CNatColumnValue* found = nullptr;
+    for (const Ref<CNatColumnValue>& key : m_columns) {
+        if (!key->bIsUniqueKey()) continue;
+        if (key->bIsCompositeKey() ? !std::ranges::all_of(key->Components(), isPresent) : !isPresent(key.get())) continue;
+        if (!found || key->Item().bIsPrimaryKey()) found = key.get();
+    }
+    return found;
 }
 
 bool CNatRecordContext::bSortCoversUniqueKey(Columns sortItems, const ConditionItems* nullMatches) const {

@@ -79,8 +79,9 @@ public:
     CNatColumnValue* pGetIdentityColumn() const { return m_identityColumn; }
     CNatColumnValue* piFindAutoIdColumn() const;
 
-    // A unique key none of whose columns is NULL in the current record.
-    CNatColumnValue* piFindIdentifyingColumn() const;
+    // The key that tells `row` from all others: the automatic identifier, the primary key, or else a
+    // unique key none of whose columns is NULL in it.
+    CNatColumnValue* piFindIdentifyingColumn(const CNatRecordSnapshot& row) const;
 
     // ---- Order ----
 

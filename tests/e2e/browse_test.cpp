@@ -1,0 +1,226 @@
+// Browsing, where the model does not reach: other kinds of key, other options, and bad input.
+#include "tests/e2e/walks.h"
+
+namespace zdoldb::test {
+namespace {
+
+using host::Match;
+
+class Browsing : public DatabaseTest {
+protected:
+    Table OpenPeople() {
+        Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(9), age INTEGER)");
+        Sql("INSERT INTO t VALUES (1, 'cy', 30), (2, 'al', 0), (3, 'bo', NULL), (4, 'al', -5), (5, '', 30), (6, NULL, 0)");
+        return Db().Open(u"t");
+    }
+
+    // Both ways, in one result and with a seek for each row.
+    void ExpectOrder(Table& table, TextView item, const std::string& ids, ReadOptions options = {}) {
+        const std::string reversed(ids.rbegin(), ids.rend());
+        const Browse browse = table.By(item, options);
+        EXPECT_EQ(Forwards(table, browse, u"id"), ids);
+        EXPECT_EQ(Backwards(table, browse, u"id"), reversed);
+        EXPECT_EQ(Forwards(table, browse, u"id", Committing(Db())), ids);
+        EXPECT_EQ(Backwards(table, browse, u"id", Committing(Db())), reversed);
+    }
+};
+ON_EACH_DATABASE(Browsing);
+
+TEST_P(Browsing, TellsNullFromZeroAndFromTheEmptyText) {
+    Table table = OpenPeople();
+    ExpectOrder(table, u"age", "3 4 2 6 1 5");
+    ExpectOrder(table, u"name", "6 5 2 4 3 1");
+    ExpectOrder(table, u"name", "6 5 2 4 3 1", ReadOption::AnyCursor);
+}
+
+TEST_P(Browsing, FollowsDescendingKeys) {
+    OpenPeople();
+    // clang-format off
+    Table table = Db().Open(TableBuilder(u"t")
+        .Column(u"id", ColumnType::Int32).PrimaryKey()
+        .Column(u"name", ColumnType::UnicodeText, 9).DuplicateKey().Descending()
+        .Column(u"age", ColumnType::Int32)
+        .CompositeKey(u"mixed", {{u"age", SortOrder::Descending}, u"name"})
+        .Build());
+    // clang-format on
+    ExpectOrder(table, u"name", "1 3 4 2 5 6");
+    ExpectOrder(table, u"mixed", "5 1 6 2 4 3");
+
+    Browse byName = table.By(u"name");
+    EXPECT_EQ(Walk(table, byName, u"id", byName.Find(u"b", Match::Prefix)), "3 4 2 5 6");
+    EXPECT_EQ(Walk(table, byName, u"id", byName.Find(u"a", Match::Prefix), Direction::Previous), "4 3 1");
+    Browse mixed = table.By(u"mixed");
+    EXPECT_EQ(Walk(table, mixed, u"id", mixed.Find(table.KeyOf(u"mixed", {0}), Match::Prefix)), "6 2 4 3");
+}
+
+TEST_P(Browsing, SeeksOnEveryTypeOfColumn) {
+    const struct {
+        std::string type;
+        std::string low;
+        std::string high;
+    } kCases[] = {
+        {"BIGINT", "-9007199254740993", "9007199254740993"},
+        {"DOUBLE", "0.1", "0.30000000000000004"},
+        {"DECIMAL(20,4)", "1.0001", "1.0002"},
+        {"BIT", "0", "1"},
+        {"DATE", "'1899-12-29'", "'2024-02-29'"},
+        {"DATETIME(3)", "'2024-02-29 10:00:00.001'", "'2024-02-29 10:00:00.250'"},
+        {"TIME", "'09:00:00'", "'23:59:59'"},
+        {"VARBINARY(4)", "X'0001'", "X'00FF'"},
+    };
+    for (const auto& [type, low, high] : kCases) {
+        // A condition on a time needs a function that SQLite lacks.
+        if (type == "TIME" && Database().isSqlite()) continue;
+        SCOPED_TRACE(type);
+        Sql("DROP TABLE IF EXISTS t");
+        Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, v " + type + ")");
+        Sql("INSERT INTO t VALUES (1, " + high + "), (2, " + low + "), (3, NULL), (4, " + high + "), (5, " + low + ")");
+        Table table = Db().Open(u"t");
+        ExpectOrder(table, u"v", "3 2 5 1 4");
+    }
+}
+
+TEST_P(Browsing, SearchesADateByItsStart) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, born DATE)");
+    Sql("INSERT INTO t VALUES (1, '2023-12-31'), (2, '2024-01-01'), (3, '2024-12-31'), (4, '2025-01-01')");
+    Table table = Db().Open(u"t");
+    Browse byBirth = table.By(u"born");
+    EXPECT_EQ(Walk(table, byBirth, u"id", byBirth.Find(u"2024", Match::Prefix)), "2 3 4");
+    EXPECT_EQ(Walk(table, byBirth, u"id", byBirth.FindLast(u"2024", Match::Prefix), Direction::Previous), "3 2 1");
+}
+
+TEST_P(Browsing, SeeksInAWideTableWithoutAKey) {
+    constexpr int kColumns = 60;
+    std::string columns, zeros;
+    for (int i = 0; i < kColumns; ++i) {
+        columns += "c" + std::to_string(i) + " INTEGER, ";
+        zeros += "0, ";
+    }
+    Sql("CREATE TABLE t (" + columns + "id INTEGER)");
+    Sql("INSERT INTO t VALUES (" + zeros + "3), (" + zeros + "1), (" + zeros + "2), (" + zeros + "2)");
+    Table table = Db().Open(u"t");
+    ExpectOrder(table, u"c0", "1 2 2 3");
+}
+
+TEST_P(Browsing, StartsFromTheRecordWhenItWasNeverRead) {
+    Table table = OpenPeople();
+    ASSERT_TRUE(table.By(u"id").Previous());
+    EXPECT_EQ(table[u"id"].AsInteger(), 6);
+
+    ASSERT_TRUE(table.By(u"id").Find(4));
+    Browse byName = table.By(u"name");
+    EXPECT_EQ(Walk(table, byName, u"id", byName.Next()), "3 1");
+}
+
+TEST_P(Browsing, AMoveThatReachesNoRowChangesNothing) {
+    Table table = OpenPeople();
+    for (const ReadOptions options : {ReadOptions(), ReadOption::AnyCursor | ReadOption::ForwardOnly}) {
+        Browse byId = table.By(u"id", options);
+        ASSERT_TRUE(byId.Move(Direction::First, 3));
+        table.Set(u"name", u"edited");
+        EXPECT_FALSE(byId.Move(Direction::Next, 9));
+        EXPECT_FALSE(byId.Move(Direction::Previous, 9));
+        EXPECT_EQ(RecordOf(table), (Row{"3", "edited", "NULL"}));
+        EXPECT_EQ(Walk(table, byId, u"id", byId.Next()), "4 5 6");
+        EXPECT_EQ(Walk(table, byId, u"id", byId.Previous(), Direction::Previous), "5 4 3 2 1");
+    }
+}
+
+TEST_P(Browsing, StandsAtTheValueOfASearchThatReachesNoRow) {
+    Table table = OpenPeople();
+    Browse byName = table.By(u"name");
+    EXPECT_FALSE(byName.Find(u"zz") || byName.InRange() || byName.Next());
+    ASSERT_TRUE(byName.Previous());
+    EXPECT_EQ(table[u"name"].ToString(), "cy");
+}
+
+TEST_P(Browsing, ASearchHoldsUntilItIsEnded) {
+    Table table = OpenPeople();
+    Browse staying = table.By(u"name", ReadOption::StayOnKey);
+    EXPECT_EQ(Walk(table, staying, u"id", staying.Find(u"al")), "2 4");
+    EXPECT_EQ(Walk(table, staying, u"id", staying.Find(u"al"), Direction::Next, Committing(Db())), "2 4");
+    EXPECT_EQ(table[u"id"].AsInteger(), 4);
+    EXPECT_FALSE(staying.Find(u"am") || staying.InRange());
+
+    ASSERT_TRUE(staying.Find(u"al"));
+    staying.EndSearch();
+    EXPECT_EQ(Walk(table, staying, u"id", true), "2 4 3 1");
+}
+
+TEST_P(Browsing, ABrowseWithoutAnItemMeetsEveryRowOnce) {
+    Table table = OpenPeople();
+    const auto touch = [&] {
+        table.Modify({{u"age", 1}});
+        Committing(Db())();
+    };
+    EXPECT_EQ(Forwards(table, table.By(u""), u"id", touch), "1 2 3 4 5 6");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM t WHERE age = 1"), (Rows{{"6"}}));
+}
+
+TEST_P(Browsing, FiltersByAConditionOfTheRuntime) {
+    Table table = OpenPeople();
+    const auto condition = host::Query::Condition(u"age = 30 OR id = {n}", table.Description(), {{u"n", Value(3).typed()}});
+    Browse chosen = table.Where(condition->Analysis());
+    EXPECT_EQ(chosen.item(), u"id");
+    EXPECT_EQ(Forwards(table, chosen, u"id", Committing(Db())), "1 3 5");
+    EXPECT_EQ(table.Count(ReadOption::KeepBrowse), 3);
+    EXPECT_EQ(Forwards(table, table.By(u"name", ReadOption::CarryFilter), u"id"), "5 3 1");
+}
+
+TEST_P(Browsing, APositionCanBringItsFilterBack) {
+    Table table = OpenPeople();
+    Browse byId = table.By(u"id");
+    byId.Filter({2}, {4});
+    ASSERT_TRUE(byId.First());
+    const host::Position position = byId.Save();
+
+    byId.Filter({5}, {});
+    byId.Restore(position, host::Keep::No, RestoreOption::WithFilter);
+    EXPECT_EQ(Walk(table, byId, u"id", true), "2 3 4");
+    EXPECT_EQ(ErrorOf([&] { byId.Restore(position); }).id, Err::UnknownPosition);
+}
+
+TEST_P(Browsing, EachContextHasItsOwnRecordAndPlace) {
+    Table first = OpenPeople();
+    Table second = Db().Open(u"t");
+    ASSERT_TRUE(first.By(u"id").First() && second.By(u"id").Last());
+    second.Delete();
+    EXPECT_EQ(first[u"id"].AsInteger(), 1);
+    EXPECT_EQ(Forwards(first, first.By(u"id"), u"id"), "1 2 3 4 5");
+
+    const host::Position position = first.By(u"id").Save();
+    EXPECT_EQ(ErrorOf([&] { second.By(u"id").Restore(position); }).id, Err::UnknownPosition);
+}
+
+TEST_P(Browsing, RefusesBadInput) {
+    Table table = OpenPeople();
+    Browse byId = table.By(u"id");
+    EXPECT_EQ(ErrorOf([&] { byId.InRange(); }).id, Err::UnknownBrowse);
+    EXPECT_EQ(ErrorOf([&] { byId.PerMille(); }).id, Err::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { table.SaveRecord(); }).id, Err::NoCurrentRecord);
+    table.Call(&ITable::bGoToPerMille, u"id", 500, host::kUnused, 0);
+
+    Browse unknown = table.By(u"nothing");
+    EXPECT_EQ(ErrorOf([&] { unknown.First(); }).id, Err::UnknownItem);
+    EXPECT_EQ(ErrorOf([&] { unknown.Next(); }).id, Err::UnknownItem);
+    EXPECT_EQ(ErrorOf([&] { unknown.Find(1); }).id, Err::UnknownItem);
+    EXPECT_EQ(ErrorOf([&] { unknown.Filter({1}, {}); }).id, Err::UnknownItem);
+    EXPECT_EQ(ErrorOf([&] { table.Call(&ITable::bSetItemText, 0, u"file"); }).id, Err::UnknownItem);
+
+    // A value that makes no condition must not search the whole table.
+    ErrorOf([&] { byId.Find(u"no number"); });
+
+    ASSERT_TRUE(byId.First());
+    const host::Position ofFile = table.SaveRecord();
+    EXPECT_EQ(ErrorOf([&] { byId.Restore(ofFile); }).id, Err::UnknownPosition);
+    EXPECT_EQ(ErrorOf([&] { table.SameRecord(ofFile, host::Position{0}); }).id, Err::UnknownPosition);
+    table.Free(ofFile);
+    EXPECT_EQ(ErrorOf([&] { table.Call(&ITable::bDeleteRecord, 5, LockMode::None); }).id, Err::RecordNumberNotSupported);
+
+    table.Call(&ITable::bEmptyTable);
+    EXPECT_EQ(ErrorOf([&] { byId.First(); }).id, Err::TableNotOpen);
+    EXPECT_EQ(Sql("SELECT * FROM t"), Rows());
+}
+
+}  // namespace
+}  // namespace zdoldb::test

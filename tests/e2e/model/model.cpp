@@ -1,0 +1,58 @@
+#include "tests/e2e/model/model.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace zdoldb::test {
+
+Cells ModelRow::At(const std::vector<size_t>& columns) const {
+    Cells picked;
+    for (const size_t column : columns) picked.push_back(cells[column]);
+    return picked;
+}
+
+bool ModelBrowse::Before(const ModelRow& a, const ModelRow& b) const {
+    return std::pair(a.At(order), a.serial) < std::pair(b.At(order), b.serial);
+}
+
+bool ModelBrowse::Passes(const ModelRow& row) const {
+    if (!filter.on) return true;
+    const Cells value = row.At(key);
+    const auto& [lower, upper, on] = filter;
+    return value.front() != Cell() && (!lower || value > lower->key || (lower->inclusive && value == lower->key)) &&
+           (!upper || value < upper->key || (upper->inclusive && value == upper->key));
+}
+
+std::strong_ordering ModelBrowse::Compare(const ModelRow& row) const {
+    Cells value = row.At(key);
+    value.resize(search->key.size());
+    if (auto* text = std::get_if<std::string>(&value.back()); text && search->prefix) {
+        *text = text->substr(0, std::get<std::string>(search->key.back()).size());
+    }
+    return value <=> search->key;
+}
+
+std::vector<ModelRow> ModelBrowse::View(const std::vector<ModelRow>& rows) const {
+    std::vector<ModelRow> view;
+    std::ranges::copy_if(rows, std::back_inserter(view), [&](const ModelRow& row) { return Passes(row); });
+    std::ranges::sort(view, [&](const ModelRow& a, const ModelRow& b) { return Before(a, b); });
+    return view;
+}
+
+std::optional<ModelRow> ModelBrowse::Reach(const std::vector<ModelRow>& rows, Direction direction, int64_t count) const {
+    std::vector<ModelRow> view = View(rows);
+    if (direction == Direction::Next) std::erase_if(view, [&](auto& row) { return !Before(*place, row); });
+    if (direction == Direction::Previous) std::erase_if(view, [&](auto& row) { return !Before(row, *place); });
+    if (direction == Direction::Last || direction == Direction::Previous) std::ranges::reverse(view);
+    if (count > std::ssize(view)) return std::nullopt;
+    return view[count - 1];
+}
+
+std::optional<ModelRow> ModelBrowse::Seek(const std::vector<ModelRow>& rows, Direction end) const {
+    std::vector<ModelRow> view = View(rows);
+    std::erase_if(view, [&](auto& row) { return end == Direction::First ? Compare(row) < 0 : Compare(row) > 0; });
+    if (view.empty()) return std::nullopt;
+    return end == Direction::First ? view.front() : view.back();
+}
+
+}  // namespace zdoldb::test

@@ -1,0 +1,67 @@
+// What a table and its browses should hold, worked out on a sorted vector.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "zdoldb/table_options.h"
+
+namespace zdoldb::test {
+
+// NULL sorts first, as it does on both databases. A date is its eight digits.
+using Cell = std::variant<std::monostate, int64_t, std::string>;
+using Cells = std::vector<Cell>;
+
+struct ModelRow {
+    Cells cells;
+    int serial = 0;  // tells identical rows apart, and survives a change
+
+    Cells At(const std::vector<size_t>& columns) const;
+};
+
+struct ModelBound {
+    Cells key;
+    bool inclusive = true;
+};
+
+struct ModelFilter {
+    std::optional<ModelBound> lower, upper;
+    bool on = false;
+};
+
+// A `prefix` has fewer cells than the key, or the start of its text.
+struct ModelSearch {
+    Cells key;
+    bool prefix = false;
+};
+
+// A browse stands on the values that it read last, whatever has become of their row.
+struct ModelBrowse {
+    std::vector<size_t> key;    // the columns of its item
+    std::vector<size_t> order;  // those, then the columns that break ties
+
+    std::optional<ModelRow> place = {};  // none where the library promises nothing
+    std::optional<ModelSearch> search = {};
+    ModelFilter filter = {};
+
+    // The rows that its filter lets through, in its order.
+    std::vector<ModelRow> View(const std::vector<ModelRow>& rows) const;
+
+    // The row that a read or the search reaches, if any.
+    std::optional<ModelRow> Reach(const std::vector<ModelRow>& rows, Direction direction, int64_t count) const;
+    std::optional<ModelRow> Seek(const std::vector<ModelRow>& rows, Direction end) const;
+
+    bool Answers(const ModelRow& row) const { return !search || Compare(row) == 0; }
+    bool Ties(const ModelRow& row) const { return place && place->At(order) == row.At(order); }
+
+private:
+    bool Passes(const ModelRow& row) const;
+    bool Before(const ModelRow& a, const ModelRow& b) const;
+    std::strong_ordering Compare(const ModelRow& row) const;
+};
+
+}  // namespace zdoldb::test

@@ -1,0 +1,115 @@
+#include <algorithm>
+
+#include "tests/e2e/model/scenario.h"
+
+namespace zdoldb::test {
+
+// Nothing tells the library where a written row stands among identical ones.
+WriteOptions Scenario::RandomWriteOptions() {
+    return m_shape.HasUniqueKey() && m_dice.OneIn(5) ? WriteOption::MoveBrowse : WriteOptions();
+}
+
+// Sets the items that differ from the record, and writes. False when a duplicate key is duly refused.
+bool Scenario::Store(const Cells& cells, int serial, void (Table::*write)(const host::Fields&, WriteOptions), WriteOptions options) {
+    const Cells before = Record();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] != before[i]) m_table->Set(FromUtf8(m_shape.columns[i].name), ToValue(cells[i]));
+    }
+
+    const bool collides = Collides(cells, serial);
+    if (collides) {
+        const Error error = ErrorOf([&] { (*m_table.*write)({}, options); });
+        Require(error.code == ErrorCode::DuplicateKey, "no duplicate key: " + error.fullText);
+        m_current = 0;  // The record now holds values that no row has.
+    } else {
+        (*m_table.*write)({}, options);
+    }
+    Require(Record() == cells, "the write left " + Show(Record()));
+    return !collides;
+}
+
+// When a row joins or leaves rows that sort alike, only the browse that is on it knows its place.
+void Scenario::ForgetPlacesAmongTwins(const ModelRow& row, const Walker* writer) {
+    for (Walker& walker : m_walkers) {
+        if (&walker == writer || !walker.model.Ties(row)) continue;
+        if (walker.model.place->serial != row.serial || HasTwin(row)) walker.model.place.reset();
+    }
+    std::erase_if(m_saved, [&](const Saved& saved) {
+        const std::vector<size_t>& identity = m_shape.tieBreakers;
+        return saved.row.At(identity) == row.At(identity) && (saved.row.serial != row.serial || HasTwin(row));
+    });
+}
+
+void Scenario::Settle(const ModelRow& row, WriteOptions options) {
+    for (Saved& saved : m_saved) {
+        if (saved.row.serial == row.serial) saved.row = row;
+    }
+    ForgetPlacesAmongTwins(row, nullptr);
+    for (Walker& walker : m_walkers) {
+        if (options.has(WriteOption::MoveBrowse) && walker.model.place) walker.model.place = row;
+    }
+    m_current = row.serial;
+    if (m_reader && !m_reader->model.Ties(row)) m_reader = nullptr;
+}
+
+void Scenario::Add(Walker&) {
+    const ModelRow row = {NewCells(), ++m_lastSerial};
+    const WriteOptions options = RandomWriteOptions();
+    Note("add " + Show(row.cells) + (options.empty() ? "" : ", moving the browses"));
+    if (!Store(row.cells, row.serial, &Table::Add, options)) return;
+
+    m_rows.push_back(row);
+    m_reader = nullptr;
+    Settle(row, options);
+}
+
+void Scenario::Modify(Walker&) {
+    if (!Current()) return;
+    ModelRow row = *Current();
+    do {
+        const size_t column = m_dice.Below(row.cells.size());
+        row.cells[column] = m_dice.CellOf(m_shape.columns[column]);
+    } while (m_dice.OneIn(2));
+    const WriteOptions options = RandomWriteOptions();
+    Note("modify " + Show(Current()->cells) + " to " + Show(row.cells) + (options.empty() ? "" : ", moving the browses"));
+    if (!Store(row.cells, row.serial, &Table::Modify, options)) return;
+
+    ForgetPlacesAmongTwins(*Current(), m_reader);
+    *Current() = row;
+    Settle(row, options);
+}
+
+void Scenario::Delete(Walker&) {
+    if (!Current()) return;
+    Note("delete " + Show(Current()->cells));
+    m_table->Delete();
+    ForgetPlacesAmongTwins(*Current(), m_reader);
+    std::erase_if(m_rows, [&](const ModelRow& row) { return row.serial == m_current; });
+}
+
+void Scenario::Reread(Walker&) {
+    if (!Current()) return;
+    Note("reread");
+    Require(m_table->Reread() && Record() == Current()->cells, "read " + Show(Record()));
+}
+
+void Scenario::Transact(Walker&) {
+    if (!m_rowsAtBegin) {
+        Note("begin");
+        m_connection.Begin();
+        m_rowsAtBegin = m_rows;
+    } else if (m_dice.OneIn(2)) {
+        Note("commit");
+        m_connection.Commit();
+        m_rowsAtBegin.reset();
+    } else {
+        Note("rollback");
+        m_connection.Rollback();
+        m_rows = *std::exchange(m_rowsAtBegin, std::nullopt);
+        m_current = 0;
+        m_saved.clear();
+        for (const ModelRow& row : m_rows) ForgetPlacesAmongTwins(row, nullptr);
+    }
+}
+
+}  // namespace zdoldb::test

@@ -1,0 +1,73 @@
+#include "tests/e2e/model/shapes.h"
+
+namespace zdoldb::test {
+
+const Shape kKeyed = {
+    .columns = {{"id", "INTEGER NOT NULL PRIMARY KEY", Kind::Identifier, false, true},
+                {"code", "VARCHAR(12) NOT NULL", Kind::Code, false, true},
+                {"grp", "INTEGER NOT NULL", Kind::Small},
+                {"word", "VARCHAR(8) NOT NULL", Kind::Word},
+                {"badge", "INTEGER", Kind::Identifier, true, true},
+                {"born", "DATE", Kind::Date, true},
+                {"qty", "INTEGER", Kind::Small, true},
+                {"note", "TEXT", Kind::Memo, true}},
+    .indexes = {"UNIQUE INDEX by_code ON t (code)", "INDEX by_grp ON t (grp)", "INDEX by_word ON t (word)",
+                "UNIQUE INDEX by_badge ON t (badge)", "INDEX by_born ON t (born)", "INDEX by_pair ON t (grp, word)"},
+    .keys = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {2, 3}},
+    .tieBreakers = {0},
+};
+
+const Shape kKeyless = {
+    .columns = {{"grp", "INTEGER NOT NULL", Kind::Small}, {"qty", "INTEGER", Kind::Small, true}},
+    .indexes = {"INDEX by_grp ON t (grp)"},
+    .keys = {{0}, {1}},
+    .tieBreakers = {0, 1},
+};
+
+std::string Dice::Letters(size_t count) {
+    std::string text;
+    while (text.size() < count) text += "abc"[Below(3)];
+    return text;
+}
+
+Cell Dice::ValueOf(Kind kind) {
+    switch (kind) {
+        case Kind::Identifier: return int64_t(1 + Below(120));
+        case Kind::Code: return Letters(3 + Below(3));
+        case Kind::Small: return int64_t(1 + Below(4));
+        case Kind::Word: return Letters(1 + Below(2));
+        case Kind::Date: return "20240" + std::to_string(1 + Below(2)) + "1" + std::to_string(Below(3));
+        case Kind::Memo: return Letters(1 + Below(20));
+    }
+    return {};
+}
+
+Value ToValue(const Cell& cell) {
+    if (const auto* number = std::get_if<int64_t>(&cell)) return static_cast<int32_t>(*number);
+    if (const auto* text = std::get_if<std::string>(&cell)) return FromUtf8(*text);
+    return nullptr;
+}
+
+std::string ToSql(const Cell& cell, Kind kind) {
+    const auto* text = std::get_if<std::string>(&cell);
+    if (!text) return ToValue(cell).ToString();
+    if (kind != Kind::Date) return "'" + *text + "'";
+    return "'" + text->substr(0, 4) + "-" + text->substr(4, 2) + "-" + text->substr(6) + "'";
+}
+
+Cell ToCell(std::string text, Kind kind) {
+    constexpr size_t kDateDigits = 8;
+    if (text == "NULL") return {};
+    if (kind == Kind::Identifier || kind == Kind::Small) return std::stoll(text);
+    if (kind != Kind::Date) return text;
+    std::erase(text, '-');
+    return text.substr(0, kDateDigits);
+}
+
+std::string Show(const Cells& cells) {
+    std::string text;
+    for (const Cell& cell : cells) text += (text.empty() ? "" : " ") + ToValue(cell).ToString();
+    return "(" + text + ")";
+}
+
+}  // namespace zdoldb::test

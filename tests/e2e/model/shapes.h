@@ -1,0 +1,76 @@
+// The tables that the model is tried on, and the ways of reaching them.
+#pragma once
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/fixture.h"
+#include "tests/e2e/model/model.h"
+
+namespace zdoldb::test {
+
+// Each draws from few values, so that many rows tie.
+enum class Kind { Identifier, Code, Small, Word, Date, Memo };
+
+struct ModelColumn {
+    std::string name;
+    std::string definition;
+    Kind kind;
+    bool nullable = false;
+    bool unique = false;
+};
+
+struct Shape {
+    std::vector<ModelColumn> columns;
+    std::vector<std::string> indexes;       // what follows CREATE
+    std::vector<std::vector<size_t>> keys;  // the columns of each item that is browsed
+    std::vector<size_t> tieBreakers;
+
+    bool HasUniqueKey() const { return columns.front().unique; }
+};
+
+extern const Shape kKeyed;
+extern const Shape kKeyless;
+
+enum class Road {
+    Table,
+    Query,     // each browse runs the rewritten query
+    Deferred,  // the query runs once, and client-side indexes order its rows
+    RawText,
+};
+
+struct Variant {
+    const Shape* shape;
+    Road road;
+    int64_t cacheSize = kNoCacheSize;
+    ReadOptions options = {};
+};
+
+class Dice {
+public:
+    explicit Dice(unsigned seed) : m_engine(seed) {}
+
+    // From 0 up to, but not including, `limit`.
+    size_t Below(size_t limit) { return m_engine() % limit; }
+    bool OneIn(size_t times) { return Below(times) == 0; }
+    auto& Among(auto& list) { return list[Below(std::size(list))]; }
+
+    Cell ValueOf(Kind kind);
+    Cell CellOf(const ModelColumn& column) { return column.nullable && OneIn(4) ? Cell() : ValueOf(column.kind); }
+
+private:
+    std::string Letters(size_t count);
+
+    std::mt19937 m_engine;
+};
+
+Value ToValue(const Cell& cell);
+std::string ToSql(const Cell& cell, Kind kind);
+
+// From the text that the library or plain ODBC gives.
+Cell ToCell(std::string text, Kind kind);
+
+std::string Show(const Cells& cells);
+
+}  // namespace zdoldb::test

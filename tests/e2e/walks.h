@@ -1,0 +1,39 @@
+// Short ways to say what a browse has met.
+#pragma once
+
+#include <string>
+
+#include "tests/e2e/fixture.h"
+
+namespace zdoldb::test {
+
+// The values of `item` from the record on, with a blank between them. `reached` is the answer of the
+// read that began the walk; `between` runs on each record, after its value is taken.
+inline std::string Walk(Table& table, Browse browse, TextView item, bool reached, Direction move = Direction::Next,
+                        const std::function<void()>& between = {}) {
+    constexpr size_t kEndless = 4000;
+    std::string met;
+    for (; reached && met.size() < kEndless; reached = browse.Read(move)) {
+        met += (met.empty() ? "" : " ") + table[item].ToString();
+        if (between) between();
+    }
+    return met;
+}
+
+inline std::string Forwards(Table& table, Browse browse, TextView item, const std::function<void()>& between = {}) {
+    return Walk(table, browse, item, browse.First(), Direction::Next, between);
+}
+
+inline std::string Backwards(Table& table, Browse browse, TextView item, const std::function<void()>& between = {}) {
+    return Walk(table, browse, item, browse.Last(), Direction::Previous, between);
+}
+
+// A transaction's end takes every browse's result away, so that its next move has to seek.
+inline std::function<void()> Committing(Connection& connection) {
+    return [&connection] {
+        connection.Begin();
+        connection.Commit();
+    };
+}
+
+}  // namespace zdoldb::test
