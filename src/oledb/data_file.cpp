@@ -25,14 +25,11 @@ bool CNatOleDbDataFile::bAddLow(const WriteRequest& request, RowChange&, CNatErr
 }
 
 std::optional<RecordsetRow> CNatOleDbDataFile::FindOpenRow(RowChange& change) {
-    if (CNatStatement* browse = pFindBrowseOnRecord()) {
-        if (std::optional<RecordsetRow> row = CNatOleDbCursor::Of(*browse).GetRow()) {
-            change.writer = browse;
-            return row;
-        }
-    }
-    const CNatOleDbDeferredResult* deferred = pGetDeferredRows();
-    return deferred ? deferred->GetRow(change.deferredRow) : std::nullopt;
+    if (const CNatOleDbDeferredResult* deferred = pGetDeferredRows())
+        return deferred->GetRow(change.deferredRow);
+    CNatStatement* browse = pFindBrowseOnRecord();
+    change.writer = browse;
+    return browse ? CNatOleDbCursor::Of(*browse).GetRow() : std::nullopt;
 }
 
 // Through a recordset that has the row already, or else through one that selects it.
@@ -45,10 +42,10 @@ bool CNatOleDbDataFile::bWriteRow(RowChange& change, auto write, CNatErrorInfo* 
             if (error) error->MoveFrom(refusal);
             return false;
         }
-        change.writer = nullptr;
     }
 
-    // The deferred recordset would not learn of this write.
+    // No other recordset learns of this write.
+    change.writer = nullptr;
     if (CNatDeferredResult* deferred = pGetDeferredResult()) deferred->CloseProviderRows();
     return bRepositionForWrite(error) && write(Writer().GetRow(), error);
 }
@@ -69,10 +66,12 @@ bool CNatOleDbDataFile::bDeleteLow(const WriteRequest&, RowChange& change, CNatE
 }
 
 // Some sources cannot count in SQL, but their recordsets know their size.
-bool CNatOleDbDataFile::bCountInDatabase(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) {
+bool CNatOleDbDataFile::bCountInDatabase(const CNatBoundsFilter* filter, int64_t& count,
+                                         CNatErrorInfo* error) {
     if (CNatDataFile::bCountInDatabase(filter, count, error)) return true;
     CNatOleDbCursor& counter = CNatOleDbCursor::Of(CountStatement());
-    const bool counted = counter.bSelectRows({.filter = filter}, {}, error) && counter.bGetRecordCount(count, error);
+    const bool counted =
+        counter.bSelectRows({.filter = filter}, {}, error) && counter.bGetRecordCount(count, error);
     counter.Close();
     return counted;
 }
@@ -82,7 +81,9 @@ void CNatOleDbDataFile::EndStatementBrowse(CNatStatement& statement) {
     CNatOleDbCursor::Of(statement).CloseRecordset();
 }
 
-Ref<CNatSavedPosition> CNatOleDbDataFile::piNewSavedPosition() const { return MakeRef<CNatOleDbSavedPosition>(); }
+Ref<CNatSavedPosition> CNatOleDbDataFile::piNewSavedPosition() const {
+    return MakeRef<CNatOleDbSavedPosition>();
+}
 
 Ref<CNatDeferredResult> CNatOleDbDataFile::piNewDeferredResult() const {
     return MakeRef<CNatOleDbDeferredResult>();

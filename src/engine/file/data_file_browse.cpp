@@ -74,7 +74,8 @@ bool CNatDataFile::bContinueBrowse(CNatStatement& browse, const ReadRequest& req
 bool CNatDataFile::bSearchOnItem(const SearchRequest& request, CNatErrorInfo* error) {
     if (!bCheckOpen(error) || !pFindColumn(request.item, error)) return false;
     ReadOptions options = request.options.without(ReadOption::QueryOrder);
-    if (std::exchange(m_justQueried, false) && !bRowsCanBeSelected()) options.set(ReadOption::ThroughDeferredResult);
+    if (std::exchange(m_justQueried, false) && !bRowsCanBeSelected())
+        options.set(ReadOption::ThroughDeferredResult);
 
     CNatStatement& browse = GetBrowseStatement(request.item, options);
     browse.SetLockMode(request.lock);
@@ -85,7 +86,8 @@ bool CNatDataFile::bSearchOnItem(const SearchRequest& request, CNatErrorInfo* er
 }
 
 void CNatDataFile::DeactivateKeyFilter(std::optional<TextView> browse) {
-    if (CNatStatement* statement = browse ? pFindStatement(*browse) : m_current) statement->ClearKeyPosition();
+    if (CNatStatement* statement = browse ? pFindStatement(*browse) : m_current)
+        statement->ClearKeyPosition();
 }
 
 const CNatStatement* CNatDataFile::pFindBrowse(TextView name, Site site, CNatErrorInfo* error) const {
@@ -113,7 +115,8 @@ bool CNatDataFile::bAlignBrowseWithCurrent(TextView name, ReadOptions options, C
     m_justQueried = false;
     CNatStatement& browse = GetBrowseStatement(name, options);
     if (!browse.bIsPositioned() && !browse.bSetBrowse(name, options, error)) return false;
-    if (!m_record->bHasOriginalValues() || (&browse == m_recordBrowse && browse.bStandsOnRecord())) return true;
+    if (!m_record->bHasOriginalValues() || (&browse == m_recordBrowse && browse.bStandsOnRecord()))
+        return true;
     return bPlaceOnRecord(browse, error);
 }
 
@@ -144,18 +147,18 @@ TwinPlace CNatDataFile::LastTwinOf(const CNatRecordSnapshot& row) {
 }
 
 void CNatDataFile::ForEachStatementEndBrowse(TransactionEnd end) {
+    CNatDeferredResult* deferred = pGetDeferredResult();
     if (end == TransactionEnd::Rollback) {
         m_recordDeleted = false;
-        for (const auto& [name, statement] : m_statements) statement->ExpectRollback();
+        for (const auto& [name, statement] : m_statements) statement->ExpectRollback(deferred);
         for (const auto& [number, position] : m_savedPositions) position->ExpectRollback();
     }
-    if (CNatDeferredResult* deferred = pGetDeferredResult()) {
-        const bool outdated = end == TransactionEnd::Rollback && deferred->bWasWritten();
-        if (outdated || !deferred->piGetDeferredResult(nullptr)) {
-            ReleaseDeferredResult();
-        } else {
-            deferred->CloseProviderRows();
-        }
+    const bool outdated = deferred && end == TransactionEnd::Rollback && deferred->bMayBeUncommitted();
+    if (deferred && !outdated && deferred->piGetDeferredResult(nullptr)) {
+        deferred->NoteCommit();
+        deferred->CloseProviderRows();
+    } else {
+        ReleaseDeferredResult();
     }
     for (const auto& [name, statement] : m_statements) EndStatementBrowse(*statement);
     m_fileStatement = m_countStatement = nullptr;

@@ -41,10 +41,12 @@ bool CNatDataFile::bModifyRecord(const WriteRequest& request, CNatErrorInfo* err
 
 bool CNatDataFile::bDeleteRecord(const WriteRequest& request, CNatErrorInfo* error) {
     if (!bCheckWrite(request.row, error)) return false;
-    const bool deletedAlready = m_recordDeleted && m_record->CurrentSnapshot().nGetRowFlags().has(RowFlag::NotStored);
+    const bool deletedAlready =
+        m_recordDeleted && m_record->CurrentSnapshot().nGetRowFlags().has(RowFlag::NotStored);
     if (deletedAlready || !m_record->bHasOriginalValues()) return true;
     RowChange change;
-    return bPrepareChange(StatementKind::Delete, {}, change, error) && bEndWrite(bDeleteLow(request, change, error), change, error);
+    return bPrepareChange(StatementKind::Delete, {}, change, error) &&
+           bEndWrite(bDeleteLow(request, change, error), change, error);
 }
 
 // A row that another user has changed is followed like one that the file has written itself.
@@ -73,7 +75,8 @@ bool CNatDataFile::bRereadCurrent(const WriteRequest& request, CNatErrorInfo* er
 
 bool CNatDataFile::bCheckWrite(Word row, CNatErrorInfo* error) {
     if (!bCheckNoRowArgument(row, error) || !bCheckOpen(error)) return false;
-    return bRowsCanBeWritten() || Describe(Failure(Err::NotSupported, pszGetTableName()), Site{8}).bReport(error);
+    return bRowsCanBeWritten() ||
+           Describe(Failure(Err::NotSupported, pszGetTableName()), Site{8}).bReport(error);
 }
 
 bool CNatDataFile::bSyncNullStates(CNatErrorInfo* error) {
@@ -100,7 +103,8 @@ bool CNatDataFile::bPrepareChange(StatementKind kind, WriteOptions options, RowC
     if (kind == StatementKind::Insert || !m_record->bHasOriginalValues()) return true;
 
     if (!bGetRecordPlace(change.before, error)) return false;
-    if (rows && !m_recordDeleted) change.deferredRow = rows->nFindRow(*change.before.row, change.before.cacheIndex);
+    if (rows && !m_recordDeleted)
+        change.deferredRow = rows->nFindRow(*change.before.row, change.before.cacheIndex);
     if (rows && rows->bIsDeleted(change.deferredRow)) change.deferredRow = kNoRow;
     return true;
 }
@@ -156,6 +160,9 @@ bool CNatDataFile::bSyncBrowses(RowChange& change, CNatErrorInfo* error) {
         return false;
     }
 
+    // Only the database can tell whether a filter lets the new values through.
+    if (m_deferred && change.after.row && !m_deferred->bHasFilter(nullptr) && bRowsCanBeSelected())
+        ReleaseDeferredResult();
     if (m_deferred) {
         if (m_deferred->bIsReorderedBy(change) && !bOpenClientIndexes(error)) return false;
         if (!m_deferred->bApplyChange(change, error)) return false;
@@ -192,28 +199,33 @@ bool CNatDataFile::bOpenClientIndexes(CNatErrorInfo* error) {
 }
 
 CNatIdentityFetcher& CNatDataFile::IdentityFetcher() {
-    if (!m_identityFetcher) m_identityFetcher = MakeRef<CNatIdentityFetcher>(*this, *m_record->pGetIdentityColumn());
+    if (!m_identityFetcher)
+        m_identityFetcher = MakeRef<CNatIdentityFetcher>(*this, *m_record->pGetIdentityColumn());
     return *m_identityFetcher;
 }
 
 bool CNatDataFile::bReadInsertedIdentity(CNatErrorInfo* error) {
     CNatColumnValue* identity = m_record->pGetIdentityColumn();
     CNatTypedValue value;
-    return !identity || (IdentityFetcher().bFetchIdentity(value, error) && identity->bWriteValue(value, error));
+    return !identity ||
+           (IdentityFetcher().bFetchIdentity(value, error) && identity->bWriteValue(value, error));
 }
 
 // NULL repeats freely, and a column that was not sent holds a value of some other row.
-const CNatColumnValue* CNatDataFile::pFindDuplicateKey(StatementKind write, CNatRecordContext::Columns unsent) {
+const CNatColumnValue* CNatDataFile::pFindDuplicateKey(StatementKind write,
+                                                       CNatRecordContext::Columns unsent) {
     const auto takesPart = [&](const SortItem& part) {
         const bool keepsValue = write == StatementKind::Update && !part.column->bIsModified();
-        return part.column->bHasValue() && (keepsValue || std::ranges::find(unsent, part.column) == unsent.end());
+        return part.column->bHasValue() &&
+               (keepsValue || std::ranges::find(unsent, part.column) == unsent.end());
     };
     for (const Ref<CNatColumnValue>& key : m_record->AllColumns()) {
         if (!key->bIsUniqueKey() || (write == StatementKind::Update && !key->bIsModified())) continue;
         const std::vector<SortItem> parts = KeyColumns(*key);
         CNatFilter sameKey;
         int64_t count = 0;
-        if (std::ranges::all_of(parts, takesPart) && sameKey.bInitForKey(parts, m_record->CurrentSnapshot(), nullptr) &&
+        if (std::ranges::all_of(parts, takesPart) &&
+            sameKey.bInitForKey(parts, m_record->CurrentSnapshot(), nullptr) &&
             CountStatement().bCountRows({.keyFilter = &sameKey}, count, nullptr) && count > 0) {
             return key.get();
         }

@@ -14,8 +14,15 @@ std::unique_ptr<CClientIndex> CClientIndex::Create(CNatRowCache& cache, CNatColu
 
 void CClientIndex::AddClientIndexRow(int32_t row, const CNatTypedValue& value) {
     const int32_t position = nInsert(row, value);
-    // A row that a change has not moved must not come out as its own neighbour.
-    if (row == m_removedRow && position + 1 == nClientIndexPosition()) bSettle(position, true);
+    if (!m_gap) return;
+
+    // The new row may fall on either side of the gap, or fill it again.
+    const Range equals = EqualRange(m_gap->value, KeyMatch::Whole);
+    if (row == m_gap->row && position >= equals.begin && position < equals.end) {
+        bSettle(position, true);
+    } else {
+        bSettleInGap(*m_gap);
+    }
 }
 
 void CClientIndex::RemoveClientIndexRow(int32_t row, const CNatTypedValue& value) {
@@ -23,7 +30,7 @@ void CClientIndex::RemoveClientIndexRow(int32_t row, const CNatTypedValue& value
     if (!bIsFiledAt(row, position)) return;
     if (m_onRow && position == nClientIndexPosition()) {
         m_onRow = false;
-        m_removedRow = row;
+        m_gap = {row, value};
     }
     RemoveAt(position);
 }
@@ -58,7 +65,7 @@ bool CClientIndex::bSeekClientIndex(const CNatRecordSnapshot& sought, int32_t li
 
 bool CClientIndex::bSeekRow(int32_t row, const CNatTypedValue& value) {
     const int32_t position = nPositionOf(row, value);
-    return bSettle(position, bIsFiledAt(row, position));
+    return bIsFiledAt(row, position) ? bSettle(position, true) : bSettleInGap({row, value});
 }
 
 bool CClientIndex::bSeekRecord(const CNatRecordSnapshot& sought, const CNatTypedValue& value,
@@ -71,8 +78,7 @@ bool CClientIndex::bSeekRecord(const CNatRecordSnapshot& sought, const CNatTyped
     while (position < range.end && !isSoughtAt(position)) ++position;
     if (position == range.end) {
         // The cache still has a row that was deleted, and its number says where it stood among its equals.
-        const int32_t deleted = m_cache.nFindRow(sought);
-        return bSettle(deleted == kNoRow ? range.begin : nPositionOf(deleted, value), false);
+        return bSettleInGap({m_cache.nFindRow(sought), value});
     }
     for (; equalRowsBefore > 0; --equalRowsBefore) {
         if (++position == range.end || !isSoughtAt(position)) return bSettle(position, false);
@@ -89,8 +95,17 @@ bool CClientIndex::bIsFiledAt(int32_t row, int32_t position) const {
 // Puts the cursor on the row at `position`, or just before it. Answers `onRow`.
 bool CClientIndex::bSettle(int32_t position, bool onRow) {
     GoTo(position);
-    m_removedRow = kNoRow;
+    m_gap.reset();
     return m_onRow = onRow;
+}
+
+// Answers false, as the cursor is on no row.
+bool CClientIndex::bSettleInGap(Gap gap) {
+    bSettle(
+        gap.row == kNoRow ? EqualRange(gap.value, KeyMatch::Whole).begin : nPositionOf(gap.row, gap.value),
+        false);
+    m_gap = std::move(gap);
+    return false;
 }
 
 }  // namespace zdoldb

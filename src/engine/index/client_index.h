@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/cache/row_cache.h"
 #include "engine/record/column_value.h"
@@ -82,6 +83,13 @@ protected:
     CNatColumnValue& m_column;
 
 private:
+    // Where a row with this value stood. Without a row, before all that have the value.
+    struct Gap {
+        int32_t row;
+        CNatTypedValue value;
+    };
+
+    bool bSettleInGap(Gap gap);
     int64_t nTargetPosition(Direction direction, int64_t count, const CNatPositionState& search);
     bool bSeekRow(int32_t row, const CNatTypedValue& value);
     bool bSeekRecord(const CNatRecordSnapshot& sought, const CNatTypedValue& value, uint32_t equalRowsBefore);
@@ -90,7 +98,7 @@ private:
     bool bSettle(int32_t position, bool onRow);
 
     bool m_onRow = false;
-    int32_t m_removedRow = kNoRow;  // the one that was under the cursor
+    std::optional<Gap> m_gap;
 };
 
 }  // namespace zdoldb

@@ -8,6 +8,8 @@ void CNatDeferredResult::Attach(CNatStatement& command, const CNatColumnValue* o
     m_pending = &command;
     m_rows = command.pGetRowCache();
     m_filter = FilterHolder(command.piGetCurrentFilter());
+    m_connection = &command.Connection();
+    m_mayBeUncommitted = m_connection->bInTransaction();
     m_inOwnOrder = orderItem == nullptr;
     m_sortedBy = orderItem;
 
@@ -27,7 +29,8 @@ bool CNatDeferredResult::bIsInOrderOf(const CNatColumnValue* item) const {
 
 // An index only ascends, so rows that descend keep the order they have.
 bool CNatDeferredResult::bIsReorderedBy(const RowChange& change) const {
-    if (!m_sortedBy || !change.after.row || m_sortedBy->Owner().bQuerySortsDescending(*m_sortedBy)) return false;
+    if (!m_sortedBy || !change.after.row || m_sortedBy->Owner().bQuerySortsDescending(*m_sortedBy))
+        return false;
     return !change.before.row || bDifferIn(*m_sortedBy, *change.before.row, *change.after.row);
 }
 
@@ -38,17 +41,32 @@ CNatRowCache* CNatDeferredResult::piGetDeferredResult(CNatErrorInfo* error) {
 }
 
 bool CNatDeferredResult::bApplyChange(RowChange& change, CNatErrorInfo* error) {
-    m_written = true;
     if (bIsReorderedBy(change)) m_sortedBy = nullptr;
     if (change.kind == StatementKind::Insert) {
         change.deferredRow = m_rows->nAppendRow(*change.after.row, error);
-        return change.deferredRow != kNoRow;
+        if (change.deferredRow == kNoRow) return false;
+    } else if (change.kind == StatementKind::Delete) {
+        m_rows->MarkDeleted(change.deferredRow);
+    } else if (!m_rows->bReplaceRow(change.deferredRow, *change.after.row, error)) {
+        return false;
     }
-    if (change.kind == StatementKind::Update) {
-        return m_rows->bReplaceRow(change.deferredRow, *change.after.row, error);
+    if (m_connection->bInTransaction()) {
+        m_mayBeUncommitted = true;
+        m_committedRows.try_emplace(change.deferredRow, change.before.row);
     }
-    m_rows->MarkDeleted(change.deferredRow);
     return true;
+}
+
+std::optional<Ref<CNatRecordSnapshot>> CNatDeferredResult::GetCommittedRow(int32_t index) const {
+    const auto row = m_committedRows.find(index);
+    return row == m_committedRows.end() ? std::nullopt : std::optional(row->second);
+}
+
+// An outer transaction can still undo what a nested one has committed.
+void CNatDeferredResult::NoteCommit() {
+    if (m_connection->bInTransaction()) return;
+    m_mayBeUncommitted = false;
+    m_committedRows.clear();
 }
 
 }  // namespace zdoldb

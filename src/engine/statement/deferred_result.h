@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 
 #include "core/ref.h"
 #include "engine/cache/row_cache.h"
@@ -21,7 +23,13 @@ public:
 
     bool bIsDeferredCommand(const CNatStatement& statement) const { return m_pending == &statement; }
     bool bIsComplete() const { return m_rows->bIsComplete(); }
-    bool bWasWritten() const { return m_written; }
+
+    // Whether its rows may show writes that a rollback undoes.
+    bool bMayBeUncommitted() const { return m_mayBeUncommitted; }
+
+    // What a rollback gives back to a row that was written in the transaction; null for one that was added.
+    std::optional<Ref<CNatRecordSnapshot>> GetCommittedRow(int32_t index) const;
+    void NoteCommit();
 
     // Its command has failed to fetch a row, so that the rest cannot be had.
     bool bIsBroken() const;
@@ -48,12 +56,14 @@ protected:
     const CNatRowCache& Rows() const { return *m_rows; }
 
 private:
+    const CNatConnection* m_connection = nullptr;
     CNatStatement* m_pending = nullptr;
     Ref<CNatRowCache> m_rows;
     FilterHolder m_filter;
     bool m_inOwnOrder = false;
     const CNatColumnValue* m_sortedBy = nullptr;
-    bool m_written = false;
+    bool m_mayBeUncommitted = false;
+    std::unordered_map<int32_t, Ref<CNatRecordSnapshot>> m_committedRows;
 };
 
 }  // namespace zdoldb

@@ -28,7 +28,9 @@ class CNatDeferredResult;
 // How a read ends.
 enum class ReadOutcome { Reached, RanOff, Failed };
 
-constexpr ReadOutcome nReachedIf(bool success) { return success ? ReadOutcome::Reached : ReadOutcome::Failed; }
+constexpr ReadOutcome nReachedIf(bool success) {
+    return success ? ReadOutcome::Reached : ReadOutcome::Failed;
+}
 
 // Runs one text at a time and reads its rows into the file's record. The provider's subclass executes
 // and fetches. Make one with `gpEngineFactory`; it is not used once its file is gone.
@@ -139,7 +141,7 @@ public:
     }
 
     // The writes that the place has followed may be about to be undone.
-    void ExpectRollback();
+    void ExpectRollback(const CNatDeferredResult* deferred);
 
     bool bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error);
     bool bRestorePosition(const CNatSavedPosition& position, RestoreOptions options, CNatErrorInfo* error);
@@ -275,6 +277,7 @@ private:
     // statement_deferred.cpp
     ReadOutcome nMoveInDeferredRows(Direction direction, int64_t count, CNatErrorInfo* error);
     bool bRefindInCache(CNatErrorInfo* error);
+    bool bFollowRollback();
 
     // statement_position.cpp
     bool bRestoreRow(const CNatSavedPosition& position, CNatErrorInfo* error);
@@ -320,7 +323,7 @@ private:
     bool m_inResult = false;
     bool m_twinsCounted = false;
     int64_t m_twinsFetched = 0;  // just before the row, from a result without a cache
-    bool m_trustsIndex = false;   // the row may have got its old values back
+    std::optional<Ref<CNatRecordSnapshot>> m_committedRow;  // of the deferred row, after a rollback
     Ref<CNatRecordSnapshot> m_modifiedRow;  // what the row has become, when a write moved it away
     bool m_outOfRange = true;
     bool m_found = false;

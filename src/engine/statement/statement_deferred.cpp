@@ -1,6 +1,4 @@
 // A browse over the rows of the file's deferred result: as they lie, or through a client-side index.
-#include <algorithm>
-
 #include "engine/file/data_file.h"
 #include "engine/statement/statement.h"
 
@@ -52,10 +50,12 @@ ReadOutcome CNatStatement::nMoveInDeferredRows(Direction direction, int64_t coun
 // A row that is gone has left a gap in the order of an item, but none in an order that is not known.
 bool CNatStatement::bRefindInCache(CNatErrorInfo* error) {
     if (m_inResult) return true;
+    if (!bReadRemainingRows(error)) return false;
+    const bool wasTakenBack = bFollowRollback();
     if (!m_clientIndex) {
-        if (!bReadRemainingRows(error)) return false;
-        int32_t row = m_cache->nFindRow(*m_place.row, m_place.cacheIndex);
-        if (row == kNoRow && m_trustsIndex) row = std::min(m_place.cacheIndex, m_cache->nRowCount());
+        // Added rows come last, so one that was taken back lies beyond all the others.
+        const int32_t row = wasTakenBack && !m_item ? m_cache->nRowCount()
+                                                    : m_cache->nFindRow(*m_place.row, m_place.cacheIndex);
         if (row != kNoRow) {
             m_place.cacheIndex = row;
             return m_inResult = true;
@@ -66,6 +66,17 @@ bool CNatStatement::bRefindInCache(CNatErrorInfo* error) {
     if (!m_clientIndex->bSeek(m_place, error)) return false;
     m_place.cacheIndex = m_clientIndex->nCurrentRow();
     return m_inResult = true;
+}
+
+// Gives the place the values that a rollback has given its row, unless the row has moved with them.
+// Answers whether the row itself was taken back.
+bool CNatStatement::bFollowRollback() {
+    const std::optional<Ref<CNatRecordSnapshot>> committed = std::exchange(m_committedRow, std::nullopt);
+    if (!committed || m_cache->nFindRow(*m_place.row) != kNoRow) return false;
+    if (*committed && (!m_item || !bDifferIn(*m_item, **committed, *m_place.row))) {
+        m_place.row->bCopySnapshot(**committed, kWholeSnapshot, nullptr);
+    }
+    return !*committed;
 }
 
 }  // namespace zdoldb

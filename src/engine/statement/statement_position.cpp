@@ -16,13 +16,14 @@ bool CNatStatement::bSetPlace(const BrowsePlace& place, CNatErrorInfo* error) {
     if (!row) return false;
     m_place = {std::move(row), place.twin, place.cacheIndex};
     m_positioned = true;
-    m_inResult = m_keyFilterIsSearch = m_trustsIndex = false;
+    m_inResult = m_keyFilterIsSearch = false;
+    m_committedRow.reset();
     m_modifiedRow = nullptr;
     return true;
 }
 
-void CNatStatement::ExpectRollback() {
-    m_trustsIndex = m_onDeferredRows;
+void CNatStatement::ExpectRollback(const CNatDeferredResult* deferred) {
+    if (deferred && m_onDeferredRows) m_committedRow = deferred->GetCommittedRow(m_place.cacheIndex);
     m_place.twin.gone = false;
     m_modifiedRow = nullptr;
 }
@@ -68,7 +69,8 @@ bool CNatStatement::bRestoreRow(const CNatSavedPosition& position, CNatErrorInfo
     }
     if (!m_file.bLoadRowIntoRecord(position.row.id, error)) return false;
     m_file.NoteRecordRead(*this);
-    if (!bSetPlace({&Record().OriginalSnapshot(), position.row.twin, position.cacheIndex}, error)) return false;
+    if (!bSetPlace({&Record().OriginalSnapshot(), position.row.twin, position.cacheIndex}, error))
+        return false;
 
     // A deleted row keeps its index in the cache.
     m_inResult = sameResult && !m_clientIndex && m_cache && m_cache->bIsDeleted(position.cacheIndex);
@@ -77,7 +79,8 @@ bool CNatStatement::bRestoreRow(const CNatSavedPosition& position, CNatErrorInfo
 }
 
 ReadOutcome CNatStatement::nRestoreInResult(const CNatSavedPosition& position, CNatErrorInfo* error) {
-    if (m_cache) return m_cache->bIsDeleted(position.cacheIndex) ? RanOff : nGoToCachedRow(position.cacheIndex, error);
+    if (m_cache)
+        return m_cache->bIsDeleted(position.cacheIndex) ? RanOff : nGoToCachedRow(position.cacheIndex, error);
     if (bCanBrowseFile()) return RanOff;
 
     const ReadOutcome outcome = nRestoreProviderPosition(position, error);
@@ -99,7 +102,8 @@ bool CNatStatement::bCountRowsBefore(int64_t total, int64_t& count, CNatErrorInf
         count = m_window.reversed ? total - passed - (m_place.twin.gone ? 0 : 1) : passed;
         return true;
     }
-    if (!bCanBrowseFile()) return Describe(Failure(Err::CannotReseek), Unit::DataFile, Site{28}).bReport(error);
+    if (!bCanBrowseFile())
+        return Describe(Failure(Err::CannotReseek), Unit::DataFile, Site{28}).bReport(error);
     if (!m_file.bCountRecordsRelative(m_order, *m_place.row, m_filter.get(), count, error)) return false;
     count += GetPlace().twin.before;
     return true;

@@ -55,8 +55,8 @@ ReadOutcome CNatStatement::nReadDirectStep(Direction direction, int64_t count, C
     const ReadOutcome outcome = nFetchIntoRecord(direction, count, error);
     if (outcome != Reached) return outcome;
 
-    const bool nextTwin = direction == Direction::Next && !m_order.bIsTotal() &&
-                          Record().bCurrentEqualsSnapshot(*m_place.row);
+    const bool nextTwin =
+        direction == Direction::Next && !m_order.bIsTotal() && Record().bCurrentEqualsSnapshot(*m_place.row);
     const int64_t twinsPassed = nextTwin ? m_twinsFetched + (m_place.twin.gone ? 0 : 1) : 0;
     if (!m_file.bTakeCurrentAsOriginal(error)) return Failed;
     m_twinsFetched = twinsPassed;
@@ -118,7 +118,7 @@ ReadOutcome CNatStatement::nTakeRecordAsPlace(int32_t index, CNatErrorInfo* erro
     m_place = {.row = std::move(row), .cacheIndex = index};
     m_inResult = true;
     m_twinsCounted = m_order.bIsTotal();
-    m_trustsIndex = false;
+    m_committedRow.reset();
     m_modifiedRow = nullptr;
     return Reached;
 }

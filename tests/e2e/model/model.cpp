@@ -12,14 +12,15 @@ Cells ModelRow::At(const std::vector<size_t>& columns) const {
 }
 
 bool ModelBrowse::Before(const ModelRow& a, const ModelRow& b) const {
-    return std::pair(a.At(order), a.serial) < std::pair(b.At(order), b.serial);
+    return std::pair(SortKey(a), a.serial) < std::pair(SortKey(b), b.serial);
 }
 
 bool ModelBrowse::Passes(const ModelRow& row) const {
     if (!filter.on) return true;
     const Cells value = row.At(key);
     const auto& [lower, upper, on] = filter;
-    return value.front() != Cell() && (!lower || value > lower->key || (lower->inclusive && value == lower->key)) &&
+    return value.front() != Cell() &&
+           (!lower || value > lower->key || (lower->inclusive && value == lower->key)) &&
            (!upper || value < upper->key || (upper->inclusive && value == upper->key));
 }
 
@@ -39,10 +40,12 @@ std::vector<ModelRow> ModelBrowse::View(const std::vector<ModelRow>& rows) const
     return view;
 }
 
-std::optional<ModelRow> ModelBrowse::Reach(const std::vector<ModelRow>& rows, Direction direction, int64_t count) const {
+std::optional<ModelRow> ModelBrowse::Reach(const std::vector<ModelRow>& rows, Direction direction,
+                                           int64_t count) const {
     std::vector<ModelRow> view = View(rows);
     if (direction == Direction::Next) std::erase_if(view, [&](auto& row) { return !Before(*place, row); });
-    if (direction == Direction::Previous) std::erase_if(view, [&](auto& row) { return !Before(row, *place); });
+    if (direction == Direction::Previous)
+        std::erase_if(view, [&](auto& row) { return !Before(row, *place); });
     if (direction == Direction::Last || direction == Direction::Previous) std::ranges::reverse(view);
     if (count > std::ssize(view)) return std::nullopt;
     return view[count - 1];
@@ -50,7 +53,8 @@ std::optional<ModelRow> ModelBrowse::Reach(const std::vector<ModelRow>& rows, Di
 
 std::optional<ModelRow> ModelBrowse::Seek(const std::vector<ModelRow>& rows, Direction end) const {
     std::vector<ModelRow> view = View(rows);
-    std::erase_if(view, [&](auto& row) { return end == Direction::First ? Compare(row) < 0 : Compare(row) > 0; });
+    std::erase_if(view,
+                  [&](auto& row) { return end == Direction::First ? Compare(row) < 0 : Compare(row) > 0; });
     if (view.empty()) return std::nullopt;
     return end == Direction::First ? view.front() : view.back();
 }

@@ -43,6 +43,7 @@ struct ModelSearch {
 struct ModelBrowse {
     std::vector<size_t> key;    // the columns of its item
     std::vector<size_t> order;  // those, then the columns that break ties
+    bool unique = false;
 
     std::optional<ModelRow> place = {};  // none where the library promises nothing
     std::optional<ModelSearch> search = {};
@@ -52,13 +53,18 @@ struct ModelBrowse {
     std::vector<ModelRow> View(const std::vector<ModelRow>& rows) const;
 
     // The row that a read or the search reaches, if any.
-    std::optional<ModelRow> Reach(const std::vector<ModelRow>& rows, Direction direction, int64_t count) const;
+    std::optional<ModelRow> Reach(const std::vector<ModelRow>& rows, Direction direction,
+                                  int64_t count) const;
     std::optional<ModelRow> Seek(const std::vector<ModelRow>& rows, Direction end) const;
 
     bool Answers(const ModelRow& row) const { return !search || Compare(row) == 0; }
-    bool Ties(const ModelRow& row) const { return place && place->At(order) == row.At(order); }
+    bool Ties(const ModelRow& row) const { return place && SortKey(*place) == SortKey(row); }
 
 private:
+    // A unique key that has a value leaves no tie to break.
+    Cells SortKey(const ModelRow& row) const {
+        return row.At(unique && row.At(key).front() != Cell() ? key : order);
+    }
     bool Passes(const ModelRow& row) const;
     bool Before(const ModelRow& a, const ModelRow& b) const;
     std::strong_ordering Compare(const ModelRow& row) const;

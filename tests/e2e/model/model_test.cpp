@@ -46,8 +46,8 @@ TEST_P(Model, TableWithoutKeyFromItsCache) { Try({&kKeyless, Road::Table, kSmall
 TEST_P(Model, QueryWithoutKey) { Try({&kKeyless, Road::Query, kSmallBlock}); }
 TEST_P(Model, QueryReadAnew) { Try({&kKeyed, Road::Query, kNoCacheSize, ReadOption::KeepBrowse}); }
 TEST_P(Model, Query) { Try({&kKeyed, Road::Query}); }
-TEST_P(Model, DeferredQuery) { Try({&kKeyed, Road::Deferred}); }
-TEST_P(Model, RawText) { Try({&kKeyed, Road::RawText}); }
+TEST_P(Model, DeferredQuery) { Try({&kKeyed, Road::Query, kNoCacheSize, kReusing}); }
+TEST_P(Model, RawText) { Try({&kKeyed, Road::RawText, kNoCacheSize, kReusing}); }
 
 }  // namespace
 }  // namespace zdoldb::test

@@ -18,17 +18,21 @@ CNatString CompositeKeyOf(const ITableDesc& table) {
 }  // namespace
 
 Scenario::Scenario(TestDatabase& database, Connection& connection, const Variant& variant, unsigned seed)
-    : m_database(database), m_connection(connection), m_variant(variant), m_shape(*variant.shape), m_dice(seed) {}
+    : m_database(database),
+      m_connection(connection),
+      m_variant(variant),
+      m_shape(*variant.shape),
+      m_dice(seed) {}
 
 void Scenario::Run(int operations) {
     // An operation that is listed twice is drawn twice as often.
     static constexpr void (Scenario::*kOperations[])(Walker&) = {
-        &Scenario::ReadFromEnd, &Scenario::Step,    &Scenario::Step,      &Scenario::Step,
-        &Scenario::Step,        &Scenario::Step,    &Scenario::Step,      &Scenario::Search,
-        &Scenario::Search,      &Scenario::WalkAll, &Scenario::SetFilter, &Scenario::SwitchFilter,
-        &Scenario::Count,       &Scenario::PerMille, &Scenario::Save,     &Scenario::Restore,
-        &Scenario::Align,       &Scenario::Add,     &Scenario::Add,       &Scenario::Modify,
-        &Scenario::Modify,      &Scenario::Delete,  &Scenario::Reread,    &Scenario::Transact,
+        &Scenario::ReadFromEnd, &Scenario::Step,     &Scenario::Step,      &Scenario::Step,
+        &Scenario::Step,        &Scenario::Step,     &Scenario::Step,      &Scenario::Search,
+        &Scenario::Search,      &Scenario::WalkAll,  &Scenario::SetFilter, &Scenario::SwitchFilter,
+        &Scenario::Count,       &Scenario::PerMille, &Scenario::Save,      &Scenario::Restore,
+        &Scenario::Align,       &Scenario::Add,      &Scenario::Add,       &Scenario::Modify,
+        &Scenario::Modify,      &Scenario::Delete,   &Scenario::Reread,    &Scenario::Transact,
     };
 
     CreateTable();
@@ -46,7 +50,8 @@ void Scenario::Run(int operations) {
 
 void Scenario::CreateTable() {
     std::string columns;
-    for (const ModelColumn& column : m_shape.columns) columns += (columns.empty() ? "" : ", ") + column.name + " " + column.definition;
+    for (const ModelColumn& column : m_shape.columns)
+        columns += (columns.empty() ? "" : ", ") + column.name + " " + column.definition;
     m_database.Run("DROP TABLE IF EXISTS t");
     m_database.Run("CREATE TABLE t (" + columns + ")");
     for (const std::string& index : m_shape.indexes) m_database.Run("CREATE " + index);
@@ -57,7 +62,8 @@ void Scenario::CreateTable() {
         if (Collides(cells, 0)) continue;
         m_rows.push_back({cells, ++m_lastSerial});
         rows += rows.empty() ? "(" : ", (";
-        for (size_t i = 0; i < cells.size(); ++i) rows += (i ? ", " : "") + ToSql(cells[i], m_shape.columns[i].kind);
+        for (size_t i = 0; i < cells.size(); ++i)
+            rows += (i ? ", " : "") + ToSql(cells[i], m_shape.columns[i].kind);
         rows += ")";
     }
     if (!rows.empty()) m_database.Run("INSERT INTO t VALUES " + rows);
@@ -67,20 +73,23 @@ void Scenario::CreateTable() {
 void Scenario::OpenTable() {
     constexpr TextView kQuery = u"SELECT * FROM t";
     const Road road = m_variant.road;
-    m_table.emplace(road == Road::Table     ? m_connection.Open(u"t")
-                    : road == Road::RawText ? m_connection.Select(*host::Query::Raw(kQuery), {.modes = QueryMode::RawText})
-                                            : m_connection.Select(kQuery));
+    m_table.emplace(road == Road::Table ? m_connection.Open(u"t")
+                    : road == Road::RawText
+                        ? m_connection.Select(*host::Query::Raw(kQuery), {.modes = QueryMode::RawText})
+                        : m_connection.Select(kQuery));
 
-    const bool indexed = road == Road::Deferred || road == Road::RawText;
-    const ReadOptions options = indexed ? ReadOption::KeepBrowse | ReadOption::ThroughDeferredResult : m_variant.options;
+    const bool indexed = road != Road::Table && m_variant.options.has(ReadOption::KeepBrowse);
     for (const std::vector<size_t>& key : m_shape.keys) {
         const ModelColumn& first = m_shape.columns[key.front()];
         if (key.size() > 1 && road != Road::Table) continue;
-        const CNatString item = key.size() > 1 ? CompositeKeyOf(m_table->Description()) : FromUtf8(first.name);
+        const CNatString item =
+            key.size() > 1 ? CompositeKeyOf(m_table->Description()) : FromUtf8(first.name);
 
         std::vector<size_t> order = key;
         order.insert(order.end(), m_shape.tieBreakers.begin(), m_shape.tieBreakers.end());
-        m_walkers.push_back({m_table->By(item, options), {key, order}, !indexed || (first.unique && !first.nullable)});
+        m_walkers.push_back({m_table->By(item, m_variant.options),
+                             {key, order, first.unique},
+                             !indexed || (first.unique && !first.nullable)});
     }
 }
 
@@ -112,7 +121,8 @@ bool Scenario::Collides(const Cells& cells, int serial) const {
 
 Cells Scenario::Record() {
     Cells cells;
-    for (const ModelColumn& column : m_shape.columns) cells.push_back(ToCell(m_table->Get(FromUtf8(column.name)).ToString(), column.kind));
+    for (const ModelColumn& column : m_shape.columns)
+        cells.push_back(ToCell(m_table->Get(FromUtf8(column.name)).ToString(), column.kind));
     return cells;
 }
 
@@ -122,7 +132,8 @@ ModelRow* Scenario::Stored(int serial) {
 }
 
 bool Scenario::HasTwin(const ModelRow& row) const {
-    return std::ranges::any_of(m_rows, [&](auto& other) { return other.serial != row.serial && other.cells == row.cells; });
+    return std::ranges::any_of(
+        m_rows, [&](auto& other) { return other.serial != row.serial && other.cells == row.cells; });
 }
 
 void Scenario::Require(bool holds, const std::string& what) const {

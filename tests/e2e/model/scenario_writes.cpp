@@ -10,7 +10,8 @@ WriteOptions Scenario::RandomWriteOptions() {
 }
 
 // Sets the items that differ from the record, and writes. False when a duplicate key is duly refused.
-bool Scenario::Store(const Cells& cells, int serial, void (Table::*write)(const host::Fields&, WriteOptions), WriteOptions options) {
+bool Scenario::Store(const Cells& cells, int serial, void (Table::*write)(const host::Fields&, WriteOptions),
+                     WriteOptions options) {
     const Cells before = Record();
     for (size_t i = 0; i < cells.size(); ++i) {
         if (cells[i] != before[i]) m_table->Set(FromUtf8(m_shape.columns[i].name), ToValue(cells[i]));
@@ -19,7 +20,11 @@ bool Scenario::Store(const Cells& cells, int serial, void (Table::*write)(const 
     const bool collides = Collides(cells, serial);
     if (collides) {
         const Error error = ErrorOf([&] { (*m_table.*write)({}, options); });
-        Require(error.code == ErrorCode::DuplicateKey, "no duplicate key: " + error.fullText);
+
+        // The result of a raw text has no keys, so the library cannot tell which constraint it is.
+        const bool knowsKeys = m_variant.road != Road::RawText;
+        Require(error.code == (knowsKeys ? ErrorCode::DuplicateKey : ErrorCode::ConstraintViolated),
+                "no duplicate key: " + error.fullText);
         m_current = 0;  // The record now holds values that no row has.
     } else {
         (*m_table.*write)({}, options);
@@ -71,7 +76,8 @@ void Scenario::Modify(Walker&) {
         row.cells[column] = m_dice.CellOf(m_shape.columns[column]);
     } while (m_dice.OneIn(2));
     const WriteOptions options = RandomWriteOptions();
-    Note("modify " + Show(Current()->cells) + " to " + Show(row.cells) + (options.empty() ? "" : ", moving the browses"));
+    Note("modify " + Show(Current()->cells) + " to " + Show(row.cells) +
+         (options.empty() ? "" : ", moving the browses"));
     if (!Store(row.cells, row.serial, &Table::Modify, options)) return;
 
     ForgetPlacesAmongTwins(*Current(), m_reader);

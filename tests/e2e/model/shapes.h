@@ -33,12 +33,8 @@ struct Shape {
 extern const Shape kKeyed;
 extern const Shape kKeyless;
 
-enum class Road {
-    Table,
-    Query,     // each browse runs the rewritten query
-    Deferred,  // the query runs once, and client-side indexes order its rows
-    RawText,
-};
+// With `ReadOption::KeepBrowse`, client-side indexes order the rows of a query.
+enum class Road { Table, Query, RawText };
 
 struct Variant {
     const Shape* shape;
@@ -57,7 +53,9 @@ public:
     auto& Among(auto& list) { return list[Below(std::size(list))]; }
 
     Cell ValueOf(Kind kind);
-    Cell CellOf(const ModelColumn& column) { return column.nullable && OneIn(4) ? Cell() : ValueOf(column.kind); }
+    Cell CellOf(const ModelColumn& column) {
+        return column.nullable && OneIn(4) ? Cell() : ValueOf(column.kind);
+    }
 
 private:
     std::string Letters(size_t count);
