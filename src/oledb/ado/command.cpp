@@ -1,20 +1,20 @@
 #include "oledb/ado/command.h"
 
 #include "oledb/ado/data_types.h"
+#include "oledb/ado/properties.h"
 #include "sql/dump_labels.h"
 
 namespace zdoldb {
 namespace {
 
-void DumpParameter(CNatString& text, LONG index, ado::Parameter& parameter) {
+void DumpParameter(CNatString& text, uint32_t index, const ComPtr<ado::Parameter>& parameter) {
     text += Concat(kNewLine, DumpLabel(Msg::LabelParameter), IntegerToText(index));
 
-    DataTypeEnum type = adEmpty;
-    CheckCom(parameter.get_Type(&type));
+    const DataTypeEnum type = GetProperty(parameter, &ado::Parameter::get_Type);
     text.AppendFormat(u"\r\n\t%s : <%d> = <%s>", DumpLabel(Msg::LabelAdoType), type, pszAdoTypeName(type));
 
     Variant value;
-    CheckCom(parameter.get_Value(value.put()));
+    CheckCom(parameter->get_Value(value.put()));
     text.AppendFormat(u"\r\n\t%s : <%s>", DumpLabel(Msg::LabelValue),
                       VariantToTraceText(value, kMaxTraceLength));
 }
@@ -56,9 +56,7 @@ void CAdoCommand::AddParameter(const VARIANT& value, VariantSize size) {
             CheckCom(parameter->put_Precision(static_cast<BYTE>(size.precision)));
     });
     Guard(Err::CommandFailed, Site{11}, [&] {
-        ComPtr<ado::Parameters> parameters;
-        CheckCom(m_command->get_Parameters(parameters.put()));
-        return RequireCom(parameters).Append(parameter.get());
+        return RequireCom(GetProperty(m_command, &ado::Command::get_Parameters)).Append(parameter.get());
     });
 }
 
@@ -92,18 +90,13 @@ const CNatString& CAdoCommand::pszGetCommandDiagnostics() {
 
 void CAdoCommand::DumpCommand() {
     m_diagnostics = DumpLabel(Msg::LabelQueryText);
-    Bstr text;
-    CheckCom(m_command->get_CommandText(text.put()));
-    m_diagnostics += Concat(text.view(), kNewLine, DumpLabel(Msg::LabelParameterCount));
+    m_diagnostics += GetProperty(m_command, &ado::Command::get_CommandText) + kNewLine;
 
-    ComPtr<ado::Parameters> parameters;
-    CheckCom(m_command->get_Parameters(parameters.put()));
-    LONG count = 0;
-    CheckCom(RequireCom(parameters).get_Count(&count));
-    m_diagnostics += IntegerToText(count);
-    for (LONG i = 0; i < count; ++i) {
-        DumpParameter(m_diagnostics, i, *piGetItem<ado::Parameter>(parameters, Variant::Int32(i)));
-    }
+    const ComPtr<ado::Parameters> parameters = GetProperty(m_command, &ado::Command::get_Parameters);
+    const uint32_t count = nGetCount(parameters);
+    m_diagnostics += DumpLabel(Msg::LabelParameterCount) + IntegerToText(count);
+    for (uint32_t i = 0; i < count; ++i)
+        DumpParameter(m_diagnostics, i, piGetItem<ado::Parameter>(parameters, ItemAt(i)));
 }
 
 }  // namespace zdoldb

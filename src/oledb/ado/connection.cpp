@@ -1,6 +1,7 @@
 #include "oledb/ado/connection.h"
 
 #include "oledb/ado/com_errors.h"
+#include "oledb/ado/properties.h"
 #include "sql/password_mask.h"
 
 namespace zdoldb {
@@ -98,11 +99,9 @@ void CAdoConnection::CloseAdoConnection() {
 std::vector<ComPtr<ado::Error>> CAdoConnection::GetAdoErrors() const {
     std::vector<ComPtr<ado::Error>> records;
     bSucceeds([&] {
-        ComPtr<ado::Errors> errors;
-        CheckCom(RequireCom(m_connection).get_Errors(errors.put()));
-        LONG count = 0;
-        CheckCom(RequireCom(errors).get_Count(&count));
-        for (LONG i = 0; i < count; ++i) records.push_back(piGetItem<ado::Error>(errors, Variant::Int32(i)));
+        const ComPtr<ado::Errors> errors = GetProperty(m_connection, &ado::Connection::get_Errors);
+        const uint32_t count = nGetCount(errors);
+        for (uint32_t i = 0; i < count; ++i) records.push_back(piGetItem<ado::Error>(errors, ItemAt(i)));
     });
     return records;
 }

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "oledb/ado/connection.h"
+#include "oledb/ado/properties.h"
 
 namespace zdoldb {
 namespace {
@@ -11,7 +12,7 @@ class SchemaRows {
 public:
     SchemaRows(ado::Connection& connection, SchemaEnum schema) {
         CheckCom(connection.OpenSchema(schema, Variant::Missing(), Variant::Missing(), m_rows.put()));
-        CheckCom(RequireCom(m_rows).get_Fields(m_fields.put()));
+        m_fields = GetProperty(m_rows, &ado::Recordset::get_Fields);
     }
 
     void ForEach(auto read) {
@@ -24,11 +25,7 @@ public:
     int32_t nNumber(TextView column) const { return Value(column, VT_I4).lVal; }
 
 private:
-    bool bIsAtEnd() const {
-        VARIANT_BOOL atEnd = VARIANT_TRUE;
-        CheckCom(m_rows->get_EOF(&atEnd));
-        return atEnd != VARIANT_FALSE;
-    }
+    bool bIsAtEnd() const { return GetProperty(m_rows, &ado::Recordset::get_EOF); }
 
     Variant Value(TextView column, VARTYPE type) const {
         Variant value;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "oledb/ado/com_errors.h"
+#include "oledb/ado/properties.h"
 
 namespace zdoldb {
 namespace {
@@ -58,22 +59,16 @@ void CAdoRecordset::MarkClosed() {
 // ---- Fields ----
 
 ComPtr<ado::Fields> CAdoRecordset::piGetFields() const {
-    ComPtr<ado::Fields> fields;
-    CheckCom(Rows().get_Fields(fields.put()));
-    return fields;
+    return GetProperty(m_recordset, &ado::Recordset::get_Fields);
 }
 
 uint32_t CAdoRecordset::nGetFieldCount() const {
-    LONG count = 0;
-    Guard(Err::StructureReadFailed, Site{30}, [&] { return RequireCom(piGetFields()).get_Count(&count); });
-    return static_cast<uint32_t>(count);
+    return GuardRead(Err::StructureReadFailed, Site{30}, [&] { return nGetCount(piGetFields()); });
 }
 
 Ref<CAdoFieldInfo> CAdoRecordset::piNewFieldInfo(uint32_t index) const {
-    ComPtr<ado::Field> field;
-    Guard(Err::StructureReadFailed, Site{31},
-          [&] { field = piGetItem<ado::Field>(piGetFields(), Variant::Int32(static_cast<int32_t>(index))); });
-    return MakeRef<CAdoFieldInfo>(*this, std::move(field));
+    const auto find = [&] { return piGetItem<ado::Field>(piGetFields(), ItemAt(index)); };
+    return MakeRef<CAdoFieldInfo>(*this, GuardRead(Err::StructureReadFailed, Site{31}, find));
 }
 
 uint32_t CAdoRecordset::BuildFieldList() {
@@ -93,15 +88,13 @@ void CAdoRecordset::RaiseMissingField() const {
 // ---- The current record ----
 
 bool CAdoRecordset::bIsBOF() const {
-    VARIANT_BOOL before = VARIANT_FALSE;
-    Guard(Err::MoveFailed, Site{11}, [&] { return Rows().get_BOF(&before); });
-    return before != VARIANT_FALSE;
+    return GuardRead(Err::MoveFailed, Site{11},
+                     [&] { return GetProperty(m_recordset, &ado::Recordset::get_BOF); });
 }
 
 bool CAdoRecordset::bIsEOF() const {
-    VARIANT_BOOL after = VARIANT_FALSE;
-    Guard(Err::MoveFailed, Site{12}, [&] { return Rows().get_EOF(&after); });
-    return after != VARIANT_FALSE;
+    return GuardRead(Err::MoveFailed, Site{12},
+                     [&] { return GetProperty(m_recordset, &ado::Recordset::get_EOF); });
 }
 
 bool CAdoRecordset::bIsRecordDeleted() const {
