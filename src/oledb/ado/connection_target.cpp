@@ -54,8 +54,14 @@ ConnectionTarget::ConnectionTarget(AdoConnectionParameters parameters) : m_param
     }
 
     m_provider.kind = DetectProviderKind(m_parameters.provider);
-    if (m_provider.kind == ProviderKind::Odbc)
+    if (m_provider.kind == ProviderKind::Odbc) {
+        // The driver decides how a literal is escaped, so it is looked up wherever its source is named.
+        if (m_parameters.dataSource.empty()) {
+            m_parameters.dataSource =
+                TakeConnStringValue(m_parameters.extendedInfo, u"Data Source").value_or(CNatString());
+        }
         m_provider.driver = DetectOdbcDriverKind(m_parameters.dataSource);
+    }
     AddDatabase();
 }
 

@@ -19,7 +19,8 @@ class OleDbConnection : public ScriptedConnection {
 protected:
     void CanLiterals(std::initializer_list<std::pair<DBLITERALENUM, TextView>> literals) {
         CannedResult result{{{"LiteralName"}, {"LiteralValue"}, {"Literal", adInteger}}};
-        for (const auto& [id, text] : literals) result.rows.push_back({Variant::Text(u"name"), Variant::Text(text), Variant::Int32(id)});
+        for (const auto& [id, text] : literals)
+            result.rows.push_back({Variant::Text(u"name"), Variant::Text(text), Variant::Int32(id)});
         provider.Can(adSchemaDBInfoLiterals, result);
     }
 
@@ -31,11 +32,16 @@ protected:
 };
 
 TEST_F(OleDbConnection, SetsOnlyWhatTheProgramAsksFor) {
-    Connect({.provider = u"P", .source = u"s", .password = u"pw", .extendedInfo = u"ZD Command Timeout=0;App=x", .access = AccessMode::ReadOnly});
+    Connect({.provider = u"P",
+             .source = u"s",
+             .password = u"pw",
+             .extendedInfo = u"ZD Command Timeout=0;App=x",
+             .access = AccessMode::ReadOnly});
     EXPECT_EQ(provider.CallsOf("Connection.put_Mode").at(0).number(0), adModeRead);
     EXPECT_EQ(provider.CallsOf("Connection.put_CommandTimeout").at(0).number(0), 0);
     EXPECT_THAT(provider.CallsOf("Connection.put_ConnectionTimeout"), IsEmpty());
-    EXPECT_EQ(ToUtf8(provider.CallsOf("Connection.Open").at(0).arguments[0].text()), "Provider=P;Data source=s;App=x;password=pw");
+    EXPECT_EQ(ToUtf8(provider.CallsOf("Connection.Open").at(0).arguments[0].text()),
+              "Provider=P;Data source=s;App=x;password=pw");
 }
 
 TEST_F(OleDbConnection, OpensAgainAfterARefusalAndAfterAClose) {
@@ -57,13 +63,20 @@ TEST_F(OleDbConnection, OpensAgainAfterARefusalAndAfterAClose) {
 
 TEST_F(OleDbConnection, TellsTheDatabaseBehindADataSource) {
     const std::pair<const char*, DbmsKind> kCases[] = {
-        {"Microsoft Access Driver (*.mdb)", DbmsKind::Jet}, {"ODBC Driver 17 for SQL Server", DbmsKind::SqlServer},
-        {"Oracle in home", DbmsKind::Oracle}, {"mysql 8", DbmsKind::MySql}, {"IBM DB2 ODBC DRIVER", DbmsKind::Db2},
-        {"QUILLBASESQL", DbmsKind::QbSql}, {"Pervasive ODBC Client Interface", DbmsKind::Generic}, {"Another", DbmsKind::Generic},
+        {"Microsoft Access Driver (*.mdb)", DbmsKind::Jet},
+        {"ODBC Driver 17 for SQL Server", DbmsKind::SqlServer},
+        {"Oracle in home", DbmsKind::Oracle},
+        {"mysql 8", DbmsKind::MySql},
+        {"IBM DB2 ODBC DRIVER", DbmsKind::Db2},
+        {"QUILLBASESQL", DbmsKind::QbSql},
+        {"Pervasive ODBC Client Interface", DbmsKind::Generic},
+        {"Another", DbmsKind::Generic},
     };
     for (const auto& [driver, kind] : kCases) {
         EXPECT_EQ(Connect({.source = AddDataSource(driver, "")}).nGetDbmsKind(), kind) << driver;
     }
+    const std::u16string named = u"Data Source=" + AddDataSource("MySQL", "");
+    EXPECT_EQ(Connect({.extendedInfo = named}).nGetDbmsKind(), DbmsKind::MySql);
 }
 
 TEST_F(OleDbConnection, QuotesAsItsProviderSays) {
@@ -90,13 +103,15 @@ TEST_F(OleDbConnection, ListsItsProvidersTypes) {
     const auto row = [](TextView name, int32_t type, bool isLong) {
         return std::vector{Variant::Text(name), Variant::Int32(type), Variant::Bool(isLong)};
     };
-    provider.Can(adSchemaProviderTypes, {{{"TYPE_NAME"}, {"DATA_TYPE"}, {"IS_LONG"}},
-                                         {row(u"char", adChar, false), row(u"text", adChar, true), row(u"time2", 145, false)}});
+    provider.Can(adSchemaProviderTypes,
+                 {{{"TYPE_NAME"}, {"DATA_TYPE"}, {"IS_LONG"}},
+                  {row(u"char", adChar, false), row(u"text", adChar, true), row(u"time2", 145, false)}});
     CNatTypedValue list;
     ASSERT_TRUE(Connect({.provider = u"SQLOLEDB"}).bGetProviderTypes(list, nullptr));
     EXPECT_EQ(CNatString(list.text()), u"char\t20\r\ntext\t7\r\ntime2\t18");
 
-    EXPECT_EQ(Thrown([&] { Connect().AdoConnection().LoadProviderTypes(); }).nGetId(), Err::UnsupportedAdoType);
+    EXPECT_EQ(Thrown([&] { Connect().AdoConnection().LoadProviderTypes(); }).nGetId(),
+              Err::UnsupportedAdoType);
     provider.On("Recordset.MoveNext").Refuse(E_FAIL);
     EXPECT_EQ(Thrown([&] { Ado().LoadProviderTypes(); }).nGetId(), Err::ProviderTypesFailed);
 }
@@ -107,14 +122,20 @@ TEST_F(OleDbConnection, NamesColumnTypesAsItsProviderDoes) {
         ColumnType type;
         const char16_t* name;
     } kCases[] = {
-        {u"MSDAORA", ColumnType::UnicodeText, u"NVARCHAR2(12)"}, {u"MSDAORA", ColumnType::AutoId64, u"NUMERIC(19,0)"},
-        {u"SQLOLEDB", ColumnType::AutoId32, u"INTEGER  IDENTITY"}, {u"SQLOLEDB", ColumnType::Time, u"DATETIME"},
-        {u"Microsoft.ACE", ColumnType::AutoId32, u"COUNTER"}, {u"Pervasive.SQL", ColumnType::BinaryMemo, u"LONG RAW"},
+        {u"MSDAORA", ColumnType::UnicodeText, u"NVARCHAR2(12)"},
+        {u"MSDAORA", ColumnType::AutoId64, u"NUMERIC(19,0)"},
+        {u"SQLOLEDB", ColumnType::AutoId32, u"INTEGER  IDENTITY"},
+        {u"SQLOLEDB", ColumnType::Time, u"DATETIME"},
+        {u"Microsoft.ACE", ColumnType::AutoId32, u"COUNTER"},
+        {u"Pervasive.SQL", ColumnType::BinaryMemo, u"LONG RAW"},
     };
     for (const auto& column : kCases) {
-        const auto table = host::TableBuilder(u"t").Column(u"c", column.type, column.type == ColumnType::UnicodeText ? 12 : 0).Build();
+        const auto table = host::TableBuilder(u"t")
+                               .Column(u"c", column.type, column.type == ColumnType::UnicodeText ? 12 : 0)
+                               .Build();
         CNatString name;
-        Connect({.provider = column.provider}).bGetColumnTypeSql(*HostRef<IItemDesc>::Adopt(table->piGetItem(0)), name, nullptr);
+        Connect({.provider = column.provider})
+            .bGetColumnTypeSql(*HostRef<IItemDesc>::Adopt(table->piGetItem(0)), name, nullptr);
         EXPECT_EQ(name, CNatString(column.name));
     }
 }
@@ -134,7 +155,8 @@ TEST_F(OleDbConnection, WritesATimeForSqlServerAsADateTime) {
 // ---- Errors ----
 
 TEST_F(OleDbConnection, AnErrorCarriesEveryRecordOfTheProvider) {
-    provider.On("Connection.BeginTrans").Refuse(E_FAIL, {{"First", "01000", 0}, {"Second", "42000", 7}, {"Third", "", 9}});
+    provider.On("Connection.BeginTrans")
+        .Refuse(E_FAIL, {{"First", "01000", 0}, {"Second", "42000", 7}, {"Third", "", 9}});
     const _CXErrorModule17 error = Thrown([&] { Ado().BeginAdoTransaction(); });
 
     EXPECT_EQ(error.nGetId(), Err::BeginTransactionFailed);
@@ -143,7 +165,8 @@ TEST_F(OleDbConnection, AnErrorCarriesEveryRecordOfTheProvider) {
     EXPECT_EQ(CNatString(error.pszGetInfoText(EIT_ODBCCODE)), u"01000");
     EXPECT_EQ(CNatString(error.pszGetInfoText(EIT_ODBCDESCRIPTION)), u"First");
     EXPECT_THAT(ToUtf8(error.pszGetSystemText()),
-                AllOf(HasSubstr("\tSQL State = 01000\r\n\tError Number = -2147467259 (0x80004005)\r\n\r\n\r\n\tDescription = Second\r\n"),
+                AllOf(HasSubstr("\tSQL State = 01000\r\n\tError Number = -2147467259 "
+                                "(0x80004005)\r\n\r\n\r\n\tDescription = Second\r\n"),
                       HasSubstr("\tNative Error Number = 9 (0x9)\r\n")));
     EXPECT_THAT(ToUtf8(error.pszGetExtraText()), HasSubstr("IEZDOLDB=105.12\r\n"));
 }
@@ -153,12 +176,16 @@ TEST_F(OleDbConnection, AnErrorIsToldEvenWhenTheRecordsCannotBeRead) {
     provider.On("Connection.get_Errors").Refuse(E_UNEXPECTED);
     const _CXErrorModule17 error = Thrown([&] { Ado().CommitAdoTransaction(); });
     EXPECT_EQ(error.nGetId(), Err::CommitFailed);
-    EXPECT_THAT(ToUtf8(error.pszGetSystemText()), AllOf(HasSubstr("Description = Why"), HasSubstr("(0x80004005)")));
+    EXPECT_THAT(ToUtf8(error.pszGetSystemText()),
+                AllOf(HasSubstr("Description = Why"), HasSubstr("(0x80004005)")));
 }
 
 TEST_F(OleDbConnection, NoErrorOrReportShowsAPassword) {
-    const host::ConnectionParameters parameters = {.provider = u"Scripted;Jet OLEDB:Database Password=sesame", .source = u"shop",
-                                                   .user = u"ann", .password = u"sesame", .extendedInfo = u"PWD=sesame;App=x"};
+    const host::ConnectionParameters parameters = {.provider = u"Scripted;Jet OLEDB:Database Password=sesame",
+                                                   .source = u"shop",
+                                                   .user = u"ann",
+                                                   .password = u"sesame",
+                                                   .extendedInfo = u"PWD=sesame;App=x"};
     for (const char* member : {"Connection.New", "Connection.put_Mode", "Connection.Open"}) {
         for (const bool crashes : {false, true}) {
             ProviderRule& rule = provider.On(member).Once();
@@ -166,10 +193,12 @@ TEST_F(OleDbConnection, NoErrorOrReportShowsAPassword) {
             CNatErrorInfo error;
             EXPECT_FALSE(Describe(parameters).Open(&error));
             EXPECT_EQ(error.error().nGetId(), crashes ? Err::ProviderFault : Err::ConnectFailed) << member;
-            EXPECT_THAT(Dump(error.error()), AllOf(HasSubstr("Scripted"), Not(HasSubstr("sesame")))) << member;
+            EXPECT_THAT(Dump(error.error()), AllOf(HasSubstr("Scripted"), Not(HasSubstr("sesame"))))
+                << member;
         }
     }
-    EXPECT_THAT(ToUtf8(DumpConnectionSettings(Ado(), ReportParameters::With)), AllOf(HasSubstr("PWD=***;App=x"), Not(HasSubstr("sesame"))));
+    EXPECT_THAT(ToUtf8(DumpConnectionSettings(Ado(), ReportParameters::With)),
+                AllOf(HasSubstr("PWD=***;App=x"), Not(HasSubstr("sesame"))));
 }
 
 TEST_F(OleDbConnection, AProviderThatFaultsIsNotAskedToClose) {
@@ -185,7 +214,9 @@ TEST_F(OleDbConnection, AProviderThatFaultsIsNotAskedToClose) {
 }
 
 TEST_F(OleDbConnection, RestoresTheLocaleThatAProviderChanges) {
-    provider.On("Connection.Open").When([](const ProviderCall&) { return !std::setlocale(LC_ALL, "C.UTF-8"); });
+    provider.On("Connection.Open").When([](const ProviderCall&) {
+        return !std::setlocale(LC_ALL, "C.UTF-8");
+    });
     Connect({.provider = u"Other"});
     EXPECT_STRNE(std::setlocale(LC_ALL, nullptr), "C");
     Connect({.provider = u"Pervasive.SQL"});
@@ -196,11 +227,19 @@ TEST_F(OleDbConnection, RestoresTheLocaleThatAProviderChanges) {
 
 TEST_F(OleDbConnection, ReportsWhatATablesRecordsetSupports) {
     provider.Can("FROM", {{{"a"}}});
-    provider.On("Recordset.Supports").When([](const ProviderCall& call) { return bIsOneOf(call.number(0), adFind, adBookmark, adMovePrevious); }).Answer(Variant::Bool(true));
+    provider.On("Recordset.Supports")
+        .When([](const ProviderCall& call) {
+            return bIsOneOf(call.number(0), adFind, adBookmark, adMovePrevious);
+        })
+        .Answer(Variant::Bool(true));
     provider.On("Recordset.Supports").Answer(Variant::Bool(false));
 
     CNatTypedValue report;
-    Connect({.provider = u"SQLOLEDB", .source = u"srv", .database = u"shop", .user = u"ann", .commandTimeout = 5});
+    Connect({.provider = u"SQLOLEDB",
+             .source = u"srv",
+             .database = u"shop",
+             .user = u"ann",
+             .commandTimeout = 5});
     ASSERT_TRUE(Db().ReportTableCapabilities(report, u"t", CursorOption::ReadOnly, nullptr));
     EXPECT_EQ(provider.statements.back().maxRecords, 1);
 
@@ -248,7 +287,9 @@ TEST_F(OleDbConnection, ReportsATableThatNoCursorServesButNotOneThatIsMissing) {
     Run(u"CREATE TABLE t (a INTEGER)");
     provider.On("Recordset.Supports").Answer(Variant::Bool(false));
     ASSERT_TRUE(Db().ReportTableCapabilities(report, u"t", {}, nullptr));
-    EXPECT_THAT(ToUtf8(report.text()), AllOf(HasSubstr("[Recordset 5]"), HasSubstr("CapacitiesSupported = <>\r\nCapacitiesNotsupported = <All>")));
+    EXPECT_THAT(ToUtf8(report.text()),
+                AllOf(HasSubstr("[Recordset 5]"),
+                      HasSubstr("CapacitiesSupported = <>\r\nCapacitiesNotsupported = <All>")));
 }
 
 }  // namespace

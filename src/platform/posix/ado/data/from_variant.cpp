@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/posix/ado/data/conversion.h"
 #include "platform/posix/ado/failure.h"
@@ -30,10 +31,21 @@ Variant Changed(const VARIANT& value, VARTYPE type) {
     return changed;
 }
 
+// The forms in which the library sends its integers take a short way.
 int64_t nIntegerOf(const VARIANT& value) {
     if (value.vt == VT_I4) return value.lVal;
     if (value.vt == VT_UI4) return value.ulVal;
+    const DECIMAL& number = value.decVal;
+    if (value.vt == VT_DECIMAL && number.scale == 0 && number.Hi32 == 0 &&
+        std::in_range<int64_t>(number.Lo64)) {
+        const auto magnitude = static_cast<int64_t>(number.Lo64);
+        return number.sign == DECIMAL_NEG ? -magnitude : magnitude;
+    }
     return Changed(value, VT_I8).llVal;
+}
+
+double nRealOf(const VARIANT& value) {
+    return value.vt == VT_R8 ? value.dblVal : Changed(value, VT_R8).dblVal;
 }
 
 Cell RealCell(double number) {
@@ -154,7 +166,7 @@ void ConvertForColumn(const VARIANT& value, const DataType& column, OwnedCell& o
     if (column.code == adSingle) return out.Set(RealCell(Changed(value, VT_R4).fltVal));
     switch (column.kind()) {
         case CellKind::Integer: return out.Set(Cell::OfInteger(nIntegerOf(value)));
-        case CellKind::Real: return out.Set(RealCell(Changed(value, VT_R8).dblVal));
+        case CellKind::Real: return out.Set(RealCell(nRealOf(value)));
         case CellKind::Decimal: return ConvertToDecimal(value, column, out);
         case CellKind::Text: return ConvertToText(value, column, out);
         case CellKind::Bytes: return ConvertToBytes(value, column, out);

@@ -72,6 +72,12 @@ TypeName::Arguments ArgumentsOf(const DataType& type, const TextRow& row) {
     return type.kind() >= CellKind::Text ? TypeName::Arguments::Size : TypeName::Arguments::None;
 }
 
+RuleEnum RuleNamed(std::string_view action) {
+    if (action == "CASCADE") return adRICascade;
+    if (action == "SET NULL") return adRISetNull;
+    return action == "SET DEFAULT" ? adRISetDefault : adRINone;
+}
+
 int nRankOf(const IndexFacts& index) { return index.isPrimary ? 0 : index.isUnique ? 1 : 2; }
 
 // The columns of the first unique index in which none can be NULL.
@@ -202,10 +208,12 @@ void Driver::AddKeyColumn(std::vector<ForeignKey>& keys, ForeignKey key, const s
     keys.back().relatedColumns.push_back(relatedColumn);
 }
 
-RuleEnum Driver::RuleNamed(std::string_view action) {
-    if (action == "CASCADE") return adRICascade;
-    if (action == "SET NULL") return adRISetNull;
-    return action == "SET DEFAULT" ? adRISetDefault : adRINone;
+void Driver::AddKeyRow(std::vector<ForeignKey>& keys, const std::string& name, const TextRow& row) {
+    enum { kRelatedTable = 1, kUpdateRule, kDeleteRule, kColumn, kRelatedColumn };
+    ForeignKey key{
+        name, row.text(kRelatedTable), RuleNamed(row.text(kUpdateRule)), RuleNamed(row.text(kDeleteRule)), {},
+        {}};
+    AddKeyColumn(keys, std::move(key), row.text(kColumn), row.text(kRelatedColumn));
 }
 
 }  // namespace zdoldb::odbc

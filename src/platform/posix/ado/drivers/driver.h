@@ -9,8 +9,8 @@
 #include <span>
 
 #include "platform/posix/ado/data/table.h"
+#include "platform/posix/ado/drivers/lexicon.h"
 #include "platform/posix/ado/odbc/link.h"
-#include "platform/posix/ado/sql/tokens.h"
 
 namespace zdoldb::odbc {
 
@@ -121,7 +121,10 @@ protected:
     static void AddIndexColumn(TableFacts& table, IndexFacts index, const std::string& column);
     static void AddKeyColumn(std::vector<ForeignKey>& keys, ForeignKey key, const std::string& column,
                              const std::string& relatedColumn);
-    static RuleEnum RuleNamed(std::string_view action);
+
+    // After its first column the row has the related table, the update rule and the delete rule in SQL's
+    // words, the column and the related column.
+    static void AddKeyRow(std::vector<ForeignKey>& keys, const std::string& name, const TextRow& row);
 
 private:
     std::vector<TableEntry> ListTablesLike(const std::string& pattern) const;

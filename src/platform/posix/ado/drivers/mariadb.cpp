@@ -124,7 +124,6 @@ public:
     }
 
     std::vector<ForeignKey> ReadForeignKeys(const std::string& table) const override {
-        enum { kName, kRelatedTable, kUpdateRule, kDeleteRule, kColumn, kRelatedColumn };
         std::vector<ForeignKey> keys;
         for (const TextRow& row : link().Query(
                  "SELECT r.constraint_name, r.referenced_table_name, r.update_rule, r.delete_rule, "
@@ -136,14 +135,7 @@ public:
                  " AND c.table_name = ? AND c.constraint_name = r.constraint_name"
                  " AND c.referenced_column_name IS NOT NULL ORDER BY r.constraint_name, c.ordinal_position",
                  {table, table})) {
-            AddKeyColumn(keys,
-                         {row.text(kName),
-                          row.text(kRelatedTable),
-                          RuleNamed(row.text(kUpdateRule)),
-                          RuleNamed(row.text(kDeleteRule)),
-                          {},
-                          {}},
-                         row.text(kColumn), row.text(kRelatedColumn));
+            AddKeyRow(keys, row.text(0), row);
         }
         return keys;
     }

@@ -196,22 +196,14 @@ public:
     // SQLite keeps no name of a key, numbers the keys backwards, and leaves out the columns of a primary
     // key that is referred to.
     std::vector<ForeignKey> ReadForeignKeys(const std::string& table) const override {
-        enum { kPlace, kRelatedTable, kUpdateRule, kDeleteRule, kColumn, kRelatedColumn };
         std::vector<ForeignKey> keys;
         for (const TextRow& row :
              link().Query(R"(SELECT k.seq, k."table", k.on_update, k.on_delete, k."from", coalesce(k."to",)"
                           R"( (SELECT name FROM pragma_table_info(k."table") WHERE pk = k.seq + 1)))"
                           " FROM pragma_foreign_key_list(?) k ORDER BY k.id DESC, k.seq",
                           {table})) {
-            const std::string name = table + "_fk_" + std::to_string(keys.size() + (row.number(kPlace) == 0));
-            AddKeyColumn(keys,
-                         {name,
-                          row.text(kRelatedTable),
-                          RuleNamed(row.text(kUpdateRule)),
-                          RuleNamed(row.text(kDeleteRule)),
-                          {},
-                          {}},
-                         row.text(kColumn), row.text(kRelatedColumn));
+            const bool isFirstColumn = row.number(0) == 0;
+            AddKeyRow(keys, table + "_fk_" + std::to_string(keys.size() + isFirstColumn), row);
         }
         return keys;
     }

@@ -110,18 +110,24 @@ void Statement::Check(short result) {
     m_link.FailWith(m_handle);
 }
 
+// Callers keep their buffers from one run to the next, so the last binding mostly still holds.
 void Statement::BindParameter(size_t index, const Cell& cell) {
-    Slot& slot = m_parameters[index];
+    ParameterSlot& slot = m_parameters[index];
     slot.length = cell.isNull() ? SQL_NULL_DATA : std::ssize(cell.bytes);
-    if (cell.kind == CellKind::Real) slot.real = cell.real;
-    if (cell.kind == CellKind::Integer) slot.integer = cell.integer;
-    if (cell.hasBytes()) slot.integer = 0;
+    if (cell.kind == CellKind::Real) {
+        slot.real = cell.real;
+    } else {
+        slot.integer = cell.integer;
+    }
 
-    void* const data =
-        cell.bytes.empty() ? &slot.integer : static_cast<void*>(const_cast<char*>(cell.bytes.data()));
+    const void* const data = cell.bytes.empty() ? static_cast<const void*>(&slot.integer) : cell.bytes.data();
+    const size_t least = cell.kind >= CellKind::Text ? kLongestShortParameter : 1;
+    const Binding binding{cell.kind, data, std::max(cell.bytes.size(), least), nDecimalsOf(cell)};
+    if (binding == slot.bound) return;
     Check(SQLBindParameter(m_handle.get(), nOrdinal(index), SQL_PARAM_INPUT, nTransferType(cell.kind),
-                           nParameterType(cell, m_link.traits()), std::max<size_t>(cell.bytes.size(), 1),
-                           nDecimalsOf(cell), data, std::ssize(cell.bytes), &slot.length));
+                           nParameterType(cell, m_link.traits()), binding.size, binding.decimals,
+                           const_cast<void*>(data), 0, &slot.length));
+    slot.bound = binding;
 }
 
 void Statement::Execute(std::span<const Cell> parameters) {

@@ -57,6 +57,17 @@ private:
         };
         long length = 0;
     };
+    struct Binding {
+        CellKind kind = CellKind::Null;
+        const void* data = nullptr;
+        size_t size = 0;
+        short decimals = 0;
+
+        friend bool operator==(const Binding&, const Binding&) = default;
+    };
+    struct ParameterSlot : Slot {
+        Binding bound;
+    };
     struct ColumnSlot : Slot {
         short transferType = 0;
         bool isBound = false;
@@ -78,7 +89,7 @@ private:
     bool m_isBusy = true;
     size_t m_columnCount = 0;
 
-    std::vector<Slot> m_parameters;
+    std::vector<ParameterSlot> m_parameters;
     std::vector<Reading> m_readings;
     std::vector<ColumnSlot> m_columns;
     std::vector<Cell> m_row;

@@ -20,6 +20,10 @@ void RowWriter::TakeChanges(const Driver& driver, Changes changes) {
         driver.CheckStorable(*changes[field]);
         m_changes[*m_source.columnOfCell[field]] = changes[field];
     }
+    m_sentColumns.clear();
+    for (size_t column = 0; column < m_changes.size(); ++column) {
+        if (m_changes[column]) m_sentColumns.push_back(column);
+    }
 }
 
 void RowWriter::ApplyChanges() {
@@ -43,21 +47,25 @@ bool RowWriter::bIsStoredAsSent(Write write) const {
            });
 }
 
+std::string RowWriter::InsertText(const Driver& driver) const {
+    std::string columns;
+    std::string markers;
+    for (const size_t column : m_sentColumns) {
+        AppendItem(columns, m_source.quotedColumns[column]);
+        AppendItem(markers, "?");
+    }
+    const std::string start = "INSERT INTO " + m_source.quotedTable + " ";
+    return start + (columns.empty() ? std::string(driver.traits().rowOfDefaults)
+                                    : "(" + columns + ") VALUES (" + markers + ")");
+}
+
+// One row after another mostly sends the same columns.
 void RowWriter::WriteInsert(const Driver& driver) {
+    if (m_insert.text.empty() || m_insert.columns != m_sentColumns)
+        m_insert = {m_sentColumns, InsertText(driver)};
+    m_sql = m_insert.text;
     m_parameters.clear();
-    m_sql.assign("INSERT INTO ").append(m_source.quotedTable);
-    for (size_t column = 0; column < m_changes.size(); ++column) {
-        if (!m_changes[column]) continue;
-        m_sql.append(m_parameters.empty() ? " (" : ", ").append(m_source.quotedColumns[column]);
-        m_parameters.push_back(*m_changes[column]);
-    }
-    if (m_parameters.empty()) {
-        m_sql.append(" ").append(driver.traits().rowOfDefaults);
-        return;
-    }
-    m_sql += ") VALUES (?";
-    for (size_t i = 1; i < m_parameters.size(); ++i) m_sql += ", ?";
-    m_sql += ')';
+    for (const size_t column : m_sentColumns) m_parameters.push_back(*m_changes[column]);
 }
 
 void RowWriter::WriteReturning() {
@@ -205,8 +213,7 @@ void RowWriter::Update(Driver& driver, size_t index, Changes changes) {
 
     m_parameters.clear();
     m_sql.assign("UPDATE ").append(m_source.quotedTable);
-    for (size_t column = 0; column < m_changes.size(); ++column) {
-        if (!m_changes[column]) continue;
+    for (const size_t column : m_sentColumns) {
         m_sql.append(m_parameters.empty() ? " SET " : ", ")
             .append(m_source.quotedColumns[column])
             .append(" = ?");

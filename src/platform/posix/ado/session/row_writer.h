@@ -30,6 +30,7 @@ private:
     bool bIsStoredAsSent(Write write) const;
     const Cell& CellOf(size_t column) const { return m_row[*m_source.nCellOf(column)]; }
 
+    std::string InsertText(const Driver& driver) const;
     void WriteInsert(const Driver& driver);
     void WriteReturning();
     void WriteKeyCondition();
@@ -48,8 +49,14 @@ private:
 
     std::vector<Cell> m_row;
     std::vector<std::optional<Cell>> m_changes;  // by column of the table
+    std::vector<size_t> m_sentColumns;
     std::string m_sql;
     std::vector<Cell> m_parameters;
+
+    struct {
+        std::vector<size_t> columns;
+        std::string text;
+    } m_insert;  // the last one
 };
 
 }  // namespace zdoldb::odbc

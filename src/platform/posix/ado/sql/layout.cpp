@@ -55,9 +55,9 @@ ColumnFacts TableColumn(ColumnFacts facts, const DriverColumn& column, const Dri
 bool bAgrees(const RowSource& source, const std::vector<DriverColumn>& result) {
     if (!bHasColumnCount(source, result)) return false;
     for (size_t cell = 0; cell < source.columnOfCell.size(); ++cell) {
-        if (!source.columnOfCell[cell]) continue;
-        const ColumnFacts& column = source.table->columns[*source.columnOfCell[cell]];
-        if (!column.isUntyped && !column.isRowId && !column.described.bHasTypeOf(result[cell])) return false;
+        const ColumnFacts* const column = source.pColumnOf(cell);
+        if (!column || column->isUntyped || column->isRowId) continue;
+        if (!column->described.bHasTypeOf(result[cell])) return false;
     }
     return true;
 }
@@ -71,13 +71,13 @@ Layout Layout::Make(const Plan& plan, std::vector<DriverColumn> result, const Dr
     Layout layout;
     layout.cellCount = source ? source->columnOfCell.size() : result.size() - added;
     for (size_t i = 0; i < layout.cellCount; ++i) {
-        const std::optional<size_t> column = source ? source->columnOfCell[i] : std::nullopt;
+        const ColumnFacts* const column = source ? source->pColumnOf(i) : nullptr;
         if (plan.shape && !plan.shape->bHasStar() && i < plan.shape->entries.size()) {
             RestoreLabel(result[i], plan.shape->entries[i].alias);
         } else if (column) {
-            RestoreLabel(result[i], source->table->columns[*column].name);
+            RestoreLabel(result[i], column->name);
         }
-        layout.fields.push_back(column ? TableColumn(source->table->columns[*column], result[i], driver)
+        layout.fields.push_back(column ? TableColumn(*column, result[i], driver)
                                        : LooseColumn(plan, result[i], driver, lookUp));
         layout.readings.push_back(Reading::Of(layout.fields.back().type));
     }

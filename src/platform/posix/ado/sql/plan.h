@@ -36,6 +36,9 @@ struct RowSource {
 
     size_t nAddedColumns() const { return columnOfCell.size() - visibleCells + roundedCells.size(); }
     std::optional<size_t> nCellOf(size_t column) const;
+    const ColumnFacts* pColumnOf(size_t cell) const {
+        return columnOfCell[cell] ? &table->columns[*columnOfCell[cell]] : nullptr;
+    }
 };
 
 struct Plan {

@@ -6,14 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace zdoldb::odbc {
+#include "platform/posix/ado/drivers/lexicon.h"
 
-// What differs between databases in that splitting.
-struct Lexicon {
-    std::string_view nameQuotes = "\"";  // the marks that open a name; any other quote opens a text
-    bool hasBackslashEscapes = false;
-    bool hasMySqlComments = false;  // "#", "--" only before a blank, and "/*!", whose content counts
-};
+namespace zdoldb::odbc {
 
 struct Token {
     enum class Kind { Word, QuotedName, Literal, Marker, Symbol, End };
