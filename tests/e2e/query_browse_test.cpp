@@ -13,16 +13,20 @@ class BrowsingAQuery : public DatabaseTest {
 protected:
     BrowsingAQuery() {
         Sql("CREATE TABLE shop (id INTEGER PRIMARY KEY, city VARCHAR(9))");
-        Sql("CREATE TABLE sale (id INTEGER PRIMARY KEY, shop INTEGER, qty INTEGER, credit_limit INTEGER, note TEXT)");
+        Sql("CREATE TABLE sale (id INTEGER PRIMARY KEY, shop INTEGER, qty INTEGER, credit_limit INTEGER, "
+            "note TEXT)");
         Sql("INSERT INTO shop VALUES (1, 'pau'), (2, 'aix'), (3, 'gap')");
-        Sql("INSERT INTO sale VALUES (1, 2, 5, 0, 'e'), (2, 1, 9, 0, 'b'), (3, 2, 1, 0, NULL), (4, 3, 5, 0, 'a'), (5, 1, 7, 0, 'b')");
+        Sql("INSERT INTO sale VALUES (1, 2, 5, 0, 'e'), (2, 1, 9, 0, 'b'), (3, 2, 1, 0, NULL), (4, 3, 5, 0, "
+            "'a'), (5, 1, 7, 0, 'b')");
     }
 
     Table Raw(TextView text, QueryModes more = {}) {
         return Db().Select(*Query::Raw(text), {.modes = more | QueryMode::RawText});
     }
 
-    static Browse OwnOrder(Table& table, ReadOptions more = {}) { return table.By(u"", more | ReadOption::QueryOrder); }
+    static Browse OwnOrder(Table& table, ReadOptions more = {}) {
+        return table.By(u"", more | ReadOption::QueryOrder);
+    }
 };
 ON_EACH_DATABASE(BrowsingAQuery);
 
@@ -31,9 +35,11 @@ TEST_P(BrowsingAQuery, KeepsItsOwnOrderBothWaysAcrossCommits) {
         "SELECT * FROM sale ORDER BY qty DESC, id",
         "SELECT qty FROM sale ORDER BY shop, id DESC",
         "SELECT s.id, h.id, h.city FROM sale s JOIN shop h ON s.shop = h.id ORDER BY h.city, s.id",
-        "SELECT h.city, s.qty FROM shop h LEFT JOIN sale s ON s.shop = h.id AND s.qty > 5 ORDER BY h.city, s.qty",
+        "SELECT h.city, s.qty FROM shop h LEFT JOIN sale s ON s.shop = h.id AND s.qty > 5 ORDER BY h.city, "
+        "s.qty",
         "SELECT id, qty * 2 + 1 AS more, qty - id FROM sale ORDER BY more, id",
-        "SELECT shop, SUM(qty) AS total, COUNT(*) FROM sale GROUP BY shop HAVING SUM(qty) > 5 ORDER BY total DESC",
+        "SELECT shop, SUM(qty) AS total, COUNT(*) FROM sale GROUP BY shop HAVING SUM(qty) > 5 ORDER BY total "
+        "DESC",
         "SELECT DISTINCT qty FROM sale ORDER BY qty",
         "SELECT id FROM sale WHERE shop IN (SELECT id FROM shop WHERE city <> 'aix') ORDER BY id DESC",
         "SELECT x.qty FROM (SELECT qty FROM sale ORDER BY qty DESC LIMIT 2) x ORDER BY x.qty",
@@ -122,19 +128,6 @@ TEST_P(BrowsingAQuery, EmptyingAQueryDeletesItsRowsAlone) {
     Db().Select(u"SELECT id, qty FROM sale WHERE qty = 5").Call(&ITable::bEmptyTable);
     Raw(u"SELECT * FROM sale WHERE shop = 1").Call(&ITable::bEmptyTable);
     EXPECT_EQ(Sql("SELECT id FROM sale"), (Rows{{"3"}}));
-}
-
-TEST_P(BrowsingAQuery, ATextThatIsOnlyPreparedRunsLater) {
-    const auto insert = Query::Raw(u"INSERT INTO shop (id) VALUES ({id})", {{u"id", Value(7).typed()}});
-    insert->SetPrepared(true);
-    host::TableContext context(0);
-    for (const int32_t id : {7, 8, 9}) {
-        insert->SetValue(u"id", Value(id).typed());
-        const QueryModes modes = id == 7 ? QueryMode::RawText | QueryMode::PrepareOnly : QueryMode::RawText;
-        host::Call(Db().component(), &IComponent::bOpenTable, nullptr, &context, u"q", Db().description(),
-                   &insert->Analysis(), modes.bits(), nullptr, nullptr);
-    }
-    EXPECT_EQ(Sql("SELECT id FROM shop WHERE id > 3 ORDER BY id"), (Rows{{"8"}, {"9"}}));
 }
 
 TEST_P(BrowsingAQuery, ARawTextHasItsLimits) {

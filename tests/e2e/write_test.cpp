@@ -28,7 +28,8 @@ TEST_P(Writing, TheRecordReceivesItsIdentifierAndDefaults) {
 
 TEST_P(Writing, ComputesAnIdentifierThatTheDatabaseDoesNotGive) {
     Sql("CREATE TABLE t (id INT NOT NULL, n INTEGER)");
-    Table table = Db().Open(TableBuilder(u"t").Column(u"id", ColumnType::AutoId32).Column(u"n", ColumnType::Int32).Build());
+    Table table = Db().Open(
+        TableBuilder(u"t").Column(u"id", ColumnType::AutoId32).Column(u"n", ColumnType::Int32).Build());
     table.Add({{u"n", 7}});
     table.Add({{u"n", 8}});
     table.Add({{u"id", 50}}, WriteOption::ForceIdentifier);
@@ -37,16 +38,21 @@ TEST_P(Writing, ComputesAnIdentifierThatTheDatabaseDoesNotGive) {
 }
 
 TEST_P(Writing, GeneratesUuidsUnlessTheyAreFixed) {
-    Table table = Db().Create(TableBuilder(u"t").Column(u"small", ColumnType::AutoUuid).Column(u"big", ColumnType::AutoUuid256).Build());
+    Table table = Db().Create(TableBuilder(u"t")
+                                  .Column(u"small", ColumnType::AutoUuid)
+                                  .Column(u"big", ColumnType::AutoUuid256)
+                                  .Build());
     table.Add();
     table.Add();
     table.Add({}, WriteOption::FixIdentifier);
-    EXPECT_EQ(Sql("SELECT COUNT(*), COUNT(DISTINCT small), COUNT(DISTINCT big) FROM t"), (Rows{{"3", "2", "2"}}));
+    EXPECT_EQ(Sql("SELECT COUNT(*), COUNT(DISTINCT small), COUNT(DISTINCT big) FROM t"),
+              (Rows{{"3", "2", "2"}}));
 }
 
 TEST_P(Writing, NamesWhatIsWrongWithARefusedRecord) {
     Sql("CREATE TABLE t (id " + Database().AutomaticKey() +
-        ", code INTEGER UNIQUE, name VARCHAR(9) NOT NULL, n INTEGER CHECK (n > 0), a INTEGER, b INTEGER, UNIQUE (a, b))");
+        ", code INTEGER UNIQUE, name VARCHAR(9) NOT NULL, n INTEGER CHECK (n > 0), a INTEGER, b INTEGER, "
+        "UNIQUE (a, b))");
     Sql("INSERT INTO t VALUES (1, 10, 'a', 1, 1, 1), (2, 20, 'b', 1, 1, 2), (3, 30, 'c', 1, 1, 3)");
     const Rows before = Sql("SELECT * FROM t");
     Table table = Db().Open(u"t");
@@ -81,8 +87,9 @@ TEST_P(Writing, NamesWhatIsWrongWithARefusedRecord) {
 
 TEST_P(Writing, ARefusedDeleteLeavesTheRecordStored) {
     Table table = OpenNotes();
-    Sql(Database().isSqlite() ? "CREATE TRIGGER guard BEFORE DELETE ON t BEGIN SELECT RAISE(ABORT, 'constraint'); END"
-                              : "CREATE TABLE child (id INTEGER REFERENCES t (id)) SELECT 1 AS id");
+    Sql(Database().isSqlite()
+            ? "CREATE TRIGGER guard BEFORE DELETE ON t BEGIN SELECT RAISE(ABORT, 'constraint'); END"
+            : "CREATE TABLE child (id INTEGER REFERENCES t (id)) SELECT 1 AS id");
     Browse byId = table.By(u"id");
     ASSERT_TRUE(byId.First());
     EXPECT_EQ(ErrorOf([&] { table.Delete(); }).code, ErrorCode::ConstraintViolated);
@@ -98,7 +105,8 @@ TEST_P(Writing, AnEditedMemoSurvivesTheSearchForItsRow) {
     table.Set(u"note", u"two");
     table.SetFromFile(u"data", folder.Write(u"in", "\2\3"));
     table.Modify();
-    EXPECT_EQ(Sql("SELECT note, data FROM t ORDER BY id"), (Rows{{"one", "01"}, {"two", "0203"}, {"six", "06"}}));
+    EXPECT_EQ(Sql("SELECT note, data FROM t ORDER BY id"),
+              (Rows{{"one", "01"}, {"two", "0203"}, {"six", "06"}}));
 }
 
 TEST_P(Writing, AMemoThatWasNotStoredDoesNotReachTheNextRow) {
@@ -176,6 +184,19 @@ TEST_P(Writing, ADeletedRecordIsNeverTakenForAnotherRow) {
     byId.Restore(position);
     EXPECT_EQ(ErrorOf([&] { table.Delete(); }).code, ErrorCode::RowLost);
     EXPECT_EQ(Sql("SELECT n FROM t ORDER BY id"), (Rows{{"0"}, {"0"}, {"7"}}));
+}
+
+TEST_P(Writing, ASecondDeleteSparesTheTwinOfTheRecord) {
+    Sql("CREATE TABLE t (n INTEGER)");
+    Sql("INSERT INTO t VALUES (1), (1), (2)");
+    Table table = Db().Open(u"t");
+    Browse ones = table.By(u"n", ReadOption::StayOnKey);
+    ASSERT_TRUE(ones.FindLast(1));
+    table.Delete();
+    Committing(Db())();
+    EXPECT_FALSE(ones.Next());
+    table.Delete();
+    EXPECT_EQ(Sql("SELECT n FROM t ORDER BY n"), (Rows{{"1"}, {"2"}}));
 }
 
 TEST_P(Writing, SeesWhatOthersHaveDoneToTheRow) {

@@ -19,7 +19,7 @@ void CNatDataFile::Close() {
 void CNatDataFile::EndBrowses() {
     m_savedPositions.Clear();
     m_deferred = nullptr;
-    m_current = m_recordBrowse = nullptr;
+    m_current = m_origin.browse = nullptr;
     m_statements.Clear();
     m_fileStatement = m_countStatement = nullptr;
     m_identityFetcher = nullptr;

@@ -196,11 +196,10 @@ public:
     // Brings the description of a query in line with the columns of its first result.
     bool bDescribeFromStatement(CNatStatement& statement, CNatErrorInfo* error);
 
-    // The statement has read its place into the record; is about to give up its result.
-    void NoteRecordRead(CNatStatement& statement) {
-        m_recordBrowse = &statement;
-        m_recordDeleted = false;
-    }
+    RecordOrigin GetRecordOrigin() const { return m_origin; }
+    void SetRecordOrigin(RecordOrigin origin) { m_origin = origin; }
+
+    // The statement is about to give up its result.
     void NoteReset(const CNatStatement& statement);
 
     // Each makes a row the record: one of a cache, or one that a position has saved.
@@ -215,6 +214,9 @@ public:
 
     // The rows of the table that have the values of `row`, itself included; 0 when that is not known.
     int64_t nCountTwins(const CNatRecordSnapshot& row);
+
+    // A row that has just got its values counts as the last of those that have them.
+    TwinPlace LastTwinOf(const CNatRecordSnapshot& row);
 
     // The rows, among those that `filter` lets through, that come before `row` in `order`.
     bool bCountRecordsRelative(const BrowseOrder& order, const CNatRecordSnapshot& row,
@@ -307,7 +309,6 @@ private:
     bool bContinueBrowse(CNatStatement& browse, const ReadRequest& request, CNatErrorInfo* error);
     bool bPlaceOnRecord(CNatStatement& browse, CNatErrorInfo* error);
     bool bGetRecordPlace(BrowsePlace& place, CNatErrorInfo* error);
-    TwinPlace LastTwinOf(const CNatRecordSnapshot& row);
     const CNatStatement* pFindBrowse(TextView name, Site site, CNatErrorInfo* error) const;
 
     // data_file_deferred.cpp
@@ -317,7 +318,8 @@ private:
     bool bChooseRowsToSearch(CNatStatement& browse, CNatErrorInfo* error);
     bool bChooseRowsToContinue(CNatStatement& browse, CNatErrorInfo* error);
     bool bOpenDeferredResult(CNatStatement& browse, CNatErrorInfo* error);
-    bool bAttachDeferredResult(CNatStatement& command, const CNatColumnValue* orderItem, CNatErrorInfo* error);
+    bool bAttachDeferredResult(CNatStatement& command, const CNatColumnValue* orderItem,
+                               CNatErrorInfo* error);
 
     // data_file_filter.cpp
     bool bCountFiltered(const CNatStatement* browse, const CNatBoundsFilter* filter, int64_t& count,
@@ -330,7 +332,6 @@ private:
     uint32_t nKeepPosition(Ref<CNatSavedPosition> position);
     CNatSavedPosition* pFindPosition(uint32_t number, Site site, CNatErrorInfo* error) const;
     bool bSaveRecord(SavedRow& saved, CNatErrorInfo* error);
-    void NoteRecordRestored(const SavedRow& saved);
     bool bCompareRowsByUniqueKey(const RowId& first, const RowId& second) const;
     bool bSyncPositionsAfterWrite(const RowChange& change, CNatErrorInfo* error);
 
@@ -362,7 +363,7 @@ private:
     Ref<CNatTableDesc> m_boundDescription;  // the database's own
     bool m_existsAndMatches = false;
     Ref<CNatRecordContext> m_record;
-    bool m_recordDeleted = false;  // its key may belong to another row by now
+    RecordOrigin m_origin;
 
     // A query.
     bool m_queryBased = false;
@@ -374,10 +375,9 @@ private:
     Ref<CNatSqlDialect> m_statementText;    // of a query that is run as it is
     bool m_justQueried = false;             // the next read may use the result of the run
 
-    // Statements. The two plain pointers are to browses of the map.
+    // Statements.
     CNoCaseStringMap<CNatStatement> m_statements;
-    CNatStatement* m_current = nullptr;       // used last
-    CNatStatement* m_recordBrowse = nullptr;  // read the record; null when that came another way
+    CNatStatement* m_current = nullptr;  // the browse used last
     Ref<CNatStatement> m_fileStatement;
     Ref<CNatStatement> m_countStatement;
     Ref<CNatIdentityFetcher> m_identityFetcher;

@@ -59,7 +59,7 @@ bool CNatDataFile::bStartBrowse(CNatStatement& browse, const ReadRequest& reques
 // A browse that was never read starts from the record, or from its own end when there is none.
 bool CNatDataFile::bContinueBrowse(CNatStatement& browse, const ReadRequest& request, CNatErrorInfo* error) {
     if (!browse.bIsPositioned()) {
-        if (!m_record->bHasOriginalValues() || (bHasQueryOption4() && !m_recordBrowse)) {
+        if (!m_record->bHasOriginalValues() || (bHasQueryOption4() && !m_origin.browse)) {
             ReadRequest fromEnd = request;
             fromEnd.direction = nFromEnd(request.direction);
             return bStartBrowse(browse, fromEnd, error);
@@ -115,7 +115,7 @@ bool CNatDataFile::bAlignBrowseWithCurrent(TextView name, ReadOptions options, C
     m_justQueried = false;
     CNatStatement& browse = GetBrowseStatement(name, options);
     if (!browse.bIsPositioned() && !browse.bSetBrowse(name, options, error)) return false;
-    if (!m_record->bHasOriginalValues() || (&browse == m_recordBrowse && browse.bStandsOnRecord()))
+    if (!m_record->bHasOriginalValues() || (&browse == m_origin.browse && browse.bStandsOnRecord()))
         return true;
     return bPlaceOnRecord(browse, error);
 }
@@ -131,17 +131,16 @@ bool CNatDataFile::bGetRecordPlace(BrowsePlace& place, CNatErrorInfo* error) {
              .cacheIndex = m_lastDeferredRow};
     if (!place.row) return false;
 
-    if (m_recordBrowse && (m_recordDeleted || m_recordBrowse->bStandsOnRecord())) {
-        place.twin = m_recordBrowse->GetPlace().twin;
-        if (m_recordBrowse->bIsOnDeferredRows()) place.cacheIndex = m_recordBrowse->nGetRowIndex();
+    if (m_origin.browse && (m_origin.deleted || m_origin.browse->bStandsOnRecord())) {
+        place.twin = m_origin.browse->GetPlace().twin;
+        if (m_origin.browse->bIsOnDeferredRows()) place.cacheIndex = m_origin.browse->nGetRowIndex();
     } else {
         place.twin = LastTwinOf(*place.row);
     }
-    place.twin.gone = m_recordDeleted;
+    place.twin.gone = m_origin.deleted;
     return true;
 }
 
-// A row that has just got its values counts as the last of those that have them.
 TwinPlace CNatDataFile::LastTwinOf(const CNatRecordSnapshot& row) {
     return {.before = std::max<int64_t>(nCountTwins(row) - 1, 0)};
 }
@@ -149,7 +148,7 @@ TwinPlace CNatDataFile::LastTwinOf(const CNatRecordSnapshot& row) {
 void CNatDataFile::ForEachStatementEndBrowse(TransactionEnd end) {
     CNatDeferredResult* deferred = pGetDeferredResult();
     if (end == TransactionEnd::Rollback) {
-        m_recordDeleted = false;
+        m_origin.deleted = false;
         for (const auto& [name, statement] : m_statements) statement->ExpectRollback(deferred);
         for (const auto& [number, position] : m_savedPositions) position->ExpectRollback();
     }

@@ -32,11 +32,6 @@ bool CNatDataFile::bSaveRecord(SavedRow& saved, CNatErrorInfo* error) {
     return static_cast<bool>(saved.id);
 }
 
-void CNatDataFile::NoteRecordRestored(const SavedRow& saved) {
-    m_recordBrowse = nullptr;
-    m_recordDeleted = saved.twin.gone;
-}
-
 bool CNatDataFile::bSaveFilePosition(uint32_t& number, CNatErrorInfo* error) {
     if (!bCheckOpen(error)) return false;
     if (!m_record->bHasOriginalValues()) {
@@ -62,7 +57,7 @@ bool CNatDataFile::bSaveBrowsePosition(TextView name, uint32_t& number, CNatErro
     if (m_record->bHasOriginalValues()) {
         if (!browse.bIsPositioned()) {
             if (!bSaveRecord(position->row, error)) return false;
-        } else if (!m_recordBrowse || !position->row.id) {
+        } else if (!m_origin.browse || !position->row.id) {
             if (!bSaveRecord(position->record, error)) return false;
         }
     }
@@ -77,7 +72,7 @@ bool CNatDataFile::bRestoreFilePosition(uint32_t number, AfterRestore after, CNa
 
     const SavedRow& saved = position->Record();
     if (!saved.id) return Describe(Failure(Err::NoCurrentRecord, pszGetTableName()), Site{4}).bReport(error);
-    NoteRecordRestored(saved);
+    m_origin = {.deleted = saved.twin.gone};
     return m_rowCache->MoveInRowCache(m_record->OriginalSnapshot(), saved.id.nIndex(), error);
 }
 
@@ -94,15 +89,17 @@ bool CNatDataFile::bRestoreBrowsePosition(uint32_t number, CNatString& name, Aft
     m_justQueried = false;
     if (!browse.bIsPositioned() && !browse.bSetBrowse(name, {}, error)) return false;
     if (!browse.bRestorePosition(*position, options, error)) return false;
-    if (options.has(RestoreOption::WithFilter) && browse.piGetCurrentFilter()) m_filter = browse.piGetCurrentFilter();
+    if (options.has(RestoreOption::WithFilter) && browse.piGetCurrentFilter())
+        m_filter = browse.piGetCurrentFilter();
 
-    if (position->row.id) m_recordDeleted = position->row.twin.gone;
+    if (position->row.id) m_origin.deleted = position->row.twin.gone;
     if (!position->record.id) return true;
-    NoteRecordRestored(position->record);
+    m_origin = {.deleted = position->record.twin.gone};
     return bLoadRowIntoRecord(position->record.id, error);
 }
 
-bool CNatDataFile::bCompareSavedPositions(uint32_t first, uint32_t second, bool& equal, CNatErrorInfo* error) {
+bool CNatDataFile::bCompareSavedPositions(uint32_t first, uint32_t second, bool& equal,
+                                          CNatErrorInfo* error) {
     equal = first == second;
     if (equal) return true;
     const CNatSavedPosition* a = pFindPosition(first, Site{19}, error);
@@ -121,7 +118,8 @@ bool CNatDataFile::bCompareRowsByUniqueKey(const RowId& first, const RowId& seco
 
     CNatColumnValue* key = m_record->piFindIdentifyingColumn(*a);
     const auto differs = [&](const SortItem& part) { return bDifferIn(*part.column, *a, *b); };
-    return key ? std::ranges::none_of(KeyColumns(*key), differs) : bEqualSnapshots(*a, *b, Compare::RecordOnly);
+    return key ? std::ranges::none_of(KeyColumns(*key), differs)
+               : bEqualSnapshots(*a, *b, Compare::RecordOnly);
 }
 
 // A position on the row that was written goes with it.
@@ -134,20 +132,7 @@ bool CNatDataFile::bSyncPositionsAfterWrite(const RowChange& change, CNatErrorIn
     SavedRow modified{.twin = change.bLeavesTwins() ? change.after.twin : change.before.twin};
     if (change.after.row && !(modified.id = nRowIdOfSnapshot(*change.after.row, error))) return false;
 
-    for (const auto& [number, position] : m_savedPositions) {
-        for (SavedRow* saved : {&position->row, &position->record}) {
-            if (saved->id.nIndex() != written) continue;
-            const bool byIndex = saved == &position->row && position->statement->bIsOnDeferredRows() &&
-                                 position->statement->bHasResult(position->resultNumber);
-            const bool byTwins = change.bAdjust(saved->twin);
-            if (!(byIndex ? position->cacheIndex == change.deferredRow && !saved->twin.gone : byTwins)) continue;
-            if (modified.id) {
-                *saved = modified;
-            } else {
-                saved->twin.gone = true;
-            }
-        }
-    }
+    for (const auto& [number, position] : m_savedPositions) position->FollowChange(change, written, modified);
     return true;
 }
 

@@ -53,6 +53,7 @@ bool CNatDataFile::PrepareFileQuery(const QueryRequest& request, TextView sql, C
     Close();
     m_querySnapshot = nullptr;
     m_record = nullptr;
+    m_origin = {};
     m_boundDescription = m_queryDescription = nullptr;
     m_existsAndMatches = false;
     m_rowCache = MakeRef<CNatFileRowCache>();
@@ -71,7 +72,8 @@ bool CNatDataFile::PrepareFileQuery(const QueryRequest& request, TextView sql, C
     } else {
         m_queryModes.set(QueryMode::RawText);
     }
-    if (!bHasQueryOption4()) m_queryModes.set(QueryMode::HasJoin, bHasJoin(m_querySnapshot->pszGetQueryText()));
+    if (!bHasQueryOption4())
+        m_queryModes.set(QueryMode::HasJoin, bHasJoin(m_querySnapshot->pszGetQueryText()));
     return true;
 }
 
@@ -105,7 +107,8 @@ bool CNatDataFile::bRowsCanBeWritten() const {
 }
 
 bool CNatDataFile::bAppendRawQuery(CNatSqlDialect& sql, CNatErrorInfo* error) const {
-    if (m_querySnapshot) return sql.bTranslateQuery(*m_querySnapshot, {.treeMode = bHasQueryOption4()}, error);
+    if (m_querySnapshot)
+        return sql.bTranslateQuery(*m_querySnapshot, {.treeMode = bHasQueryOption4()}, error);
     sql.AppendSqlText(m_queryText);
     return true;
 }
@@ -116,14 +119,16 @@ bool CNatDataFile::bReadFirstOfQuery(const IQueryBrowse* browse, CNatErrorInfo* 
     if (!m_record) m_queryItems->RefreshFromQuery(*m_querySnapshot);
     if (!bSetUpRecordContext(error)) return false;
 
-    ReadOptions options = browse ? ReadOptions(browse->nGetReadOptions()) | ReadOption::KeepBrowse : ReadOptions();
-    const CNatColumnValue* item = browse ? m_record->piFindColumnByName(TextOf(browse->pszGetItemName())) : nullptr;
+    ReadOptions options =
+        browse ? ReadOptions(browse->nGetReadOptions()) | ReadOption::KeepBrowse : ReadOptions();
+    const CNatColumnValue* item =
+        browse ? m_record->piFindColumnByName(TextOf(browse->pszGetItemName())) : nullptr;
     if (!item) {
         item = pGetIdentifyingColumn();
         options.set(ReadOption::QueryOrder);
     }
 
-    m_open = true;
+    m_open = m_existsAndMatches = true;
     const CNatString name = item->pszGetItemName();
     if (!bRead({.browse = name, .lock = LockMode::None, .options = options}, error)) return false;
 
@@ -153,7 +158,8 @@ bool CNatDataFile::bAlignQueryItems(const CNatTableDesc& bound) {
         if (TextOf(entry->pszGetName()).empty() && !m_queryItems->pFindItem(column.pszGetName())) {
             item.SetName(column.pszGetName());
         }
-        if (item.bIsMemo() != column.bIsMemo() || item.bAcceptsItemType(column, Fold::UnicodeTo8Bit)) continue;
+        if (item.bIsMemo() != column.bIsMemo() || item.bAcceptsItemType(column, Fold::UnicodeTo8Bit))
+            continue;
         item.CopyShape(column, CNatColumnDesc::AutoId::AsInteger);
         item.SetProviderType(column.nGetProviderType(), column.pszGetProviderTypeName());
         changed = true;
@@ -183,7 +189,8 @@ bool CNatDataFile::bRunQueryStatement(QueryOutcome& outcome, CNatErrorInfo* erro
         if (!bAppendRawQuery(*text, error)) return false;
         m_statementText = std::move(text);
     }
-    if (m_queryModes.has(QueryMode::PrepareOnly)) return statement.bPrepareStatementText(*m_statementText, error);
+    if (m_queryModes.has(QueryMode::PrepareOnly))
+        return statement.bPrepareStatementText(*m_statementText, error);
 
     const ReadOptions options = m_queryModes.has(QueryMode::NoRowCache) ? kWithoutRowCache : ReadOptions();
     if (!statement.RunText(*m_statementText, options, error)) return false;

@@ -8,7 +8,8 @@ IRecordBuffer* CNatDataFile::piGetRecordBuffer() const {
 }
 
 bool CNatDataFile::bSetRecordBuffer(IRecordBuffer& buffer, CNatErrorInfo* error) {
-    if (!bCheckOpen(error) || !m_record->bSetCurrentRecordBuffer(CNatRecordBuffer::Of(buffer), error)) return false;
+    if (!bCheckOpen(error) || !m_record->bSetCurrentRecordBuffer(CNatRecordBuffer::Of(buffer), error))
+        return false;
     buffer.Release();
     return true;
 }
@@ -20,11 +21,12 @@ bool CNatDataFile::bGetCurrentRowFlags(Word row, RowFlags& flags, CNatErrorInfo*
 }
 
 bool CNatDataFile::bLoadRowIntoRecord(const CNatRowCache& cache, int32_t index, CNatErrorInfo* error) {
-    m_recordBrowse = nullptr;
+    m_origin.browse = nullptr;
     if (!cache.MoveInRowCache(m_record->OriginalSnapshot(), index, error)) {
         return Describe(Failure(Err::UnknownPosition), Site{34}).bReport(error);
     }
-    return m_record->RestoreCurrentValues(error) && (m_record->bHasOriginalValues() || bTakeCurrentAsOriginal(error));
+    return m_record->RestoreCurrentValues(error) &&
+           (m_record->bHasOriginalValues() || bTakeCurrentAsOriginal(error));
 }
 
 bool CNatDataFile::bLoadRowIntoRecord(const RowId& row, CNatErrorInfo* error) {

@@ -27,7 +27,8 @@ bool CNatDataFile::bOpen(CNatErrorInfo* error) {
 
 bool CNatDataFile::bOpenOrCreate(CNatErrorInfo* error) {
     const TableState state = nTestTable(error);
-    if (state != TableState::Missing) return bRecoverable(state == TableState::Matches && bOpen(error), error);
+    if (state != TableState::Missing)
+        return bRecoverable(state == TableState::Matches && bOpen(error), error);
     if (error) error->Reset();
     return bCreateTable(TableChange::Create, error);
 }
@@ -56,7 +57,8 @@ CNatDataFile::TableState CNatDataFile::nTestTable(CNatErrorInfo* error) {
     const Ref<CNatTableDesc> found = gpEngineFactory->piCreateTableDesc(*m_connection);
     if (m_description && m_connection->Open(error) &&
         found->bOpenByName(pszGetSqlTableName(), zdoldb::Describe::ColumnsOnly, error)) {
-        m_existsAndMatches = found->bHasAllColumnsOf(*m_description, error) && bAlignDescription(*found, error);
+        m_existsAndMatches =
+            found->bHasAllColumnsOf(*m_description, error) && bAlignDescription(*found, error);
         return m_existsAndMatches ? TableState::Matches : TableState::Differs;
     }
     if (!error) return TableState::Missing;
@@ -76,7 +78,7 @@ bool CNatDataFile::bChangeTable(TableChange change, CNatErrorInfo* error) {
     Close();
     m_existsAndMatches = false;
     m_boundDescription = nullptr;
-    m_recordDeleted = true;
+    m_origin.deleted = true;
     return bCreateTableInDatabase(change, error);
 }
 
@@ -136,8 +138,9 @@ bool CNatDataFile::bDeleteAllRows(CNatErrorInfo* error) {
     if (!m_description) return bCheckOpen(error);
     if (!m_connection->Open(error)) return false;
     if (m_queryBased) return bDeleteRowByRow(error);
-    if (!bSetUpRecordContext(error) || !bRunStatementOfKind(StatementKind::DeleteAll, {}, error)) return false;
-    m_recordDeleted = true;
+    if (!bSetUpRecordContext(error) || !bRunStatementOfKind(StatementKind::DeleteAll, {}, error))
+        return false;
+    m_origin.deleted = true;
     return true;
 }
 

@@ -42,7 +42,7 @@ bool CNatDataFile::bModifyRecord(const WriteRequest& request, CNatErrorInfo* err
 bool CNatDataFile::bDeleteRecord(const WriteRequest& request, CNatErrorInfo* error) {
     if (!bCheckWrite(request.row, error)) return false;
     const bool deletedAlready =
-        m_recordDeleted && m_record->CurrentSnapshot().nGetRowFlags().has(RowFlag::NotStored);
+        m_origin.deleted && m_record->CurrentSnapshot().nGetRowFlags().has(RowFlag::NotStored);
     if (deletedAlready || !m_record->bHasOriginalValues()) return true;
     RowChange change;
     return bPrepareChange(StatementKind::Delete, {}, change, error) &&
@@ -53,7 +53,7 @@ bool CNatDataFile::bDeleteRecord(const WriteRequest& request, CNatErrorInfo* err
 bool CNatDataFile::bRereadCurrent(const WriteRequest& request, CNatErrorInfo* error) {
     if (!bCheckNoRowArgument(request.row, error) || !bCheckOpen(error)) return false;
     ReadOutcome outcome = ReadOutcome::RanOff;
-    if (m_record->bHasOriginalValues() && !m_recordDeleted) {
+    if (m_record->bHasOriginalValues() && !m_origin.deleted) {
         CNatStatement& statement = FileStatement();
         statement.SetLockMode(request.lock);
         outcome = statement.nRereadCurrentRow(error);
@@ -103,16 +103,17 @@ bool CNatDataFile::bPrepareChange(StatementKind kind, WriteOptions options, RowC
     if (kind == StatementKind::Insert || !m_record->bHasOriginalValues()) return true;
 
     if (!bGetRecordPlace(change.before, error)) return false;
-    if (rows && !m_recordDeleted)
+    if (rows && !m_origin.deleted)
         change.deferredRow = rows->nFindRow(*change.before.row, change.before.cacheIndex);
     if (rows && rows->bIsDeleted(change.deferredRow)) change.deferredRow = kNoRow;
     return true;
 }
 
 CNatStatement* CNatDataFile::pFindBrowseOnRecord() const {
-    CNatStatement* browse = m_recordBrowse;
-    const bool onRecord = browse && !m_recordDeleted && browse->bIsInResult() && browse->bHasUsableResult() &&
-                          !browse->bIsOnDeferredRows() && browse->bStandsOnRecord();
+    CNatStatement* browse = m_origin.browse;
+    const bool onRecord = browse && !m_origin.deleted && browse->bIsInResult() &&
+                          browse->bHasUsableResult() && !browse->bIsOnDeferredRows() &&
+                          browse->bStandsOnRecord();
     return onRecord ? browse : nullptr;
 }
 
@@ -121,7 +122,7 @@ bool CNatDataFile::bRepositionForWrite(CNatErrorInfo* error) {
     statement.SetLockMode(LockMode::Unchanged);
     ReadOutcome outcome = ReadOutcome::RanOff;
     const auto reread = [&] { return (outcome = statement.nRereadCurrentRow(error)) != ReadOutcome::Failed; };
-    if (!m_recordDeleted && !bLeavingRecordAlone(*m_record, error, reread)) return false;
+    if (!m_origin.deleted && !bLeavingRecordAlone(*m_record, error, reread)) return false;
     return outcome == ReadOutcome::Reached || statement.ReportLostRow(Unit::DataFile, Site{23}, error);
 }
 
@@ -137,7 +138,7 @@ bool CNatDataFile::bEndWrite(bool stored, RowChange& change, CNatErrorInfo* erro
 // The write is stored by now. Results that could not follow it are given up.
 bool CNatDataFile::SyncAfterWrite(RowChange& change, CNatErrorInfo* error) {
     const auto giveUpResults = [&] {
-        m_recordBrowse = nullptr;
+        m_origin.browse = nullptr;
         m_deferred = nullptr;
         for (const auto& [name, statement] : m_statements) statement->Close();
     };
@@ -153,8 +154,8 @@ bool CNatDataFile::SyncAfterWrite(RowChange& change, CNatErrorInfo* error) {
 
 bool CNatDataFile::bSyncBrowses(RowChange& change, CNatErrorInfo* error) {
     m_justQueried = false;
-    m_recordDeleted = change.kind == StatementKind::Delete;
-    if (m_recordDeleted) {
+    m_origin.deleted = change.kind == StatementKind::Delete;
+    if (m_origin.deleted) {
         m_record->MarkCurrentAsNew();
     } else if (!bTakeWrittenRecord(change, error)) {
         return false;
@@ -175,7 +176,7 @@ bool CNatDataFile::bSyncBrowses(RowChange& change, CNatErrorInfo* error) {
 }
 
 bool CNatDataFile::bTakeWrittenRecord(RowChange& change, CNatErrorInfo* error) {
-    if (change.kind == StatementKind::Insert) m_recordBrowse = nullptr;
+    if (change.kind == StatementKind::Insert) m_origin.browse = nullptr;
     for (CNatColumnValue* memo : m_record->MemoColumns()) memo->SetMemoEdit({});
     if (!bTakeCurrentAsOriginal(error)) return false;
 

@@ -26,6 +26,12 @@ struct BrowsePlace {
 
 class CNatStatement;
 
+// How the file has come by its record.
+struct RecordOrigin {
+    CNatStatement* browse = nullptr;  // has read it; null for one that was added or restored
+    bool deleted = false;             // so its key may belong to another row by now
+};
+
 // A write, as the browses of a file learn of it.
 struct RowChange {
     StatementKind kind = StatementKind::None;  // insert, update or delete

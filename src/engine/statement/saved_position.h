@@ -65,6 +65,9 @@ public:
     // The record that the position stands for.
     const SavedRow& Record() const { return record.id ? record : row; }
 
+    // `written` is the id of the row as it was, and `modified` what it has become, if anything.
+    void FollowChange(const RowChange& change, int32_t written, const SavedRow& modified);
+
     // A row that was deleted may be about to come back.
     void ExpectRollback() { row.twin.gone = record.twin.gone = false; }
 };

@@ -230,6 +230,14 @@ private:
         FilterHolder filter = {};
     };
 
+    // All that a read changes when it reaches a row.
+    struct Standpoint {
+        BrowsePlace place = {};
+        Ref<CNatRecordSnapshot> modifiedRow = {};
+        RecordOrigin origin = {};
+        KeptRecord record = {};
+    };
+
     // statement.cpp
     bool bCountByReading(int64_t& count, CNatErrorInfo* error);
     bool bFetchCount(int64_t& count, CNatErrorInfo* error);
@@ -280,6 +288,8 @@ private:
     bool bFollowRollback();
 
     // statement_position.cpp
+    bool bKeepStandpoint(Standpoint& kept, CNatErrorInfo* error);
+    bool bReturnTo(const Standpoint& kept, CNatErrorInfo* error);
     bool bRestoreRow(const CNatSavedPosition& position, CNatErrorInfo* error);
     ReadOutcome nRestoreInResult(const CNatSavedPosition& position, CNatErrorInfo* error);
 
@@ -287,7 +297,7 @@ private:
     bool bResultOutlives(const RowChange& change) const;
     bool bApplyToCache(const RowChange& change, CNatErrorInfo* error);
     bool bIsAboutPlace(const RowChange& change);
-    bool bRowKeepsPlace(const RowChange& change) const;
+    bool bKeepsPlace(const CNatRecordSnapshot& row) const;
     bool bFollowChange(const RowChange& change, CNatErrorInfo* error);
 
     void DropWindow() { m_window.usable = m_inResult = false; }

@@ -34,16 +34,11 @@ bool CNatStatement::bMatchesSearch(CNatErrorInfo* error) const {
 
 // Undoes a read that leaves the rows of the search.
 ReadOutcome CNatStatement::nStayOnKey(auto read, CNatErrorInfo* error) {
-    KeptRecord record;
-    BrowsePlace start = GetPlace();
-    if (start.row) start.row = start.row->piCloneSnapshot(kWholeSnapshot, error);
-    if (!Record().bKeepRecord(record, error)) return Failed;
-
+    Standpoint start;
+    if (!bKeepStandpoint(start, error)) return Failed;
     const ReadOutcome outcome = read();
     if (outcome != Reached || bMatchesSearch(error)) return outcome;
-    m_place = std::move(start);
-    m_inResult = false;
-    return Record().bPutBack(record, error) ? RanOff : Failed;
+    return bReturnTo(start, error) ? RanOff : Failed;
 }
 
 bool CNatStatement::bRunRead(auto read, CNatErrorInfo* error) {
@@ -59,7 +54,8 @@ bool CNatStatement::bRunRead(auto read, CNatErrorInfo* error) {
     return true;
 }
 
-bool CNatStatement::bReadFromEnd(Direction direction, int64_t count, OpenResult result, CNatErrorInfo* error) {
+bool CNatStatement::bReadFromEnd(Direction direction, int64_t count, OpenResult result,
+                                 CNatErrorInfo* error) {
     if (count < 1) {
         m_place = {};
         m_inResult = false;
@@ -94,7 +90,8 @@ ReadOutcome CNatStatement::nMove(Direction direction, int64_t count, CNatErrorIn
     if (m_cache || bRunsAlongResult(direction)) return nMoveInResult(direction, count, error);
 
     // Going back without a cache loses count of the twins.
-    if (bCanBrowseFile() && !(bCanMovePrevious() && m_order.bIsTotal())) return nReseek(direction, count, error);
+    if (bCanBrowseFile() && !(bCanMovePrevious() && m_order.bIsTotal()))
+        return nReseek(direction, count, error);
     if (bCanMovePrevious()) return nMoveInResult(direction, count, error);
     return nReachedIf(Describe(Failure(Err::CannotReadBackwards), Unit::DataFile, Site{27}).bReport(error));
 }

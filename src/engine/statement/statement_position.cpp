@@ -22,6 +22,20 @@ bool CNatStatement::bSetPlace(const BrowsePlace& place, CNatErrorInfo* error) {
     return true;
 }
 
+bool CNatStatement::bKeepStandpoint(Standpoint& kept, CNatErrorInfo* error) {
+    kept = {.place = GetPlace(), .modifiedRow = m_modifiedRow, .origin = m_file.GetRecordOrigin()};
+    if (m_place.row && !(kept.place.row = m_place.row->piCloneSnapshot(kWholeSnapshot, error))) return false;
+    return Record().bKeepRecord(kept.record, error);
+}
+
+bool CNatStatement::bReturnTo(const Standpoint& kept, CNatErrorInfo* error) {
+    m_place = kept.place;
+    m_modifiedRow = kept.modifiedRow;
+    m_inResult = false;
+    m_file.SetRecordOrigin(kept.origin);
+    return Record().bPutBack(kept.record, error);
+}
+
 void CNatStatement::ExpectRollback(const CNatDeferredResult* deferred) {
     if (deferred && m_onDeferredRows) m_committedRow = deferred->GetCommittedRow(m_place.cacheIndex);
     m_place.twin.gone = false;
@@ -36,7 +50,8 @@ bool CNatStatement::bSavePosition(CNatSavedPosition& position, CNatErrorInfo* er
 
     position.row = {m_file.nRowIdOfSnapshot(*m_place.row, error), GetPlace().twin};
     position.cacheIndex = m_place.cacheIndex;
-    if (m_modifiedRow) position.record = {m_file.nRowIdOfSnapshot(*m_modifiedRow, error)};
+    if (m_modifiedRow)
+        position.record = {m_file.nRowIdOfSnapshot(*m_modifiedRow, error), m_file.LastTwinOf(*m_modifiedRow)};
     if (!position.row.id || (m_modifiedRow && !position.record.id)) return false;
     if (!m_inResult) return true;
 
@@ -68,7 +83,7 @@ bool CNatStatement::bRestoreRow(const CNatSavedPosition& position, CNatErrorInfo
         if (outcome != RanOff) return outcome == Reached;
     }
     if (!m_file.bLoadRowIntoRecord(position.row.id, error)) return false;
-    m_file.NoteRecordRead(*this);
+    m_file.SetRecordOrigin({.browse = this});
     if (!bSetPlace({&Record().OriginalSnapshot(), position.row.twin, position.cacheIndex}, error))
         return false;
 

@@ -34,10 +34,8 @@ ReadOutcome CNatStatement::nReadCached(Direction direction, int64_t count, CNatE
 ReadOutcome CNatStatement::nReadDirect(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (count == 1) return nReadDirectStep(direction, 1, error);
 
-    KeptRecord record;
-    BrowsePlace start = GetPlace();
-    if (start.row) start.row = start.row->piCloneSnapshot(kWholeSnapshot, error);
-    if (!Record().bKeepRecord(record, error)) return Failed;
+    Standpoint start;
+    if (!bKeepStandpoint(start, error)) return Failed;
 
     const int64_t stride = m_order.bIsTotal() || !bIsForward(direction) ? count : 1;
     ReadOutcome outcome = Reached;
@@ -47,8 +45,7 @@ ReadOutcome CNatStatement::nReadDirect(Direction direction, int64_t count, CNatE
     if (outcome == Reached) return Reached;
 
     DropWindow();
-    m_place = std::move(start);
-    return Record().bPutBack(record, error) ? outcome : Failed;
+    return bReturnTo(start, error) ? outcome : Failed;
 }
 
 ReadOutcome CNatStatement::nReadDirectStep(Direction direction, int64_t count, CNatErrorInfo* error) {
@@ -110,7 +107,7 @@ ReadOutcome CNatStatement::nGoToCachedRow(int32_t index, CNatErrorInfo* error) {
 }
 
 ReadOutcome CNatStatement::nTakeRecordAsPlace(int32_t index, CNatErrorInfo* error) {
-    m_file.NoteRecordRead(*this);
+    m_file.SetRecordOrigin({.browse = this});
     m_inResult = false;
     Ref<CNatRecordSnapshot> row = m_place.row ? std::move(m_place.row) : MakeRef<CNatRecordSnapshot>();
     if (!row->bCopySnapshot(Record().OriginalSnapshot(), kWholeSnapshot, error)) return Failed;

@@ -13,7 +13,8 @@ bool CNatStatement::bSyncCacheAfterWrite(const RowChange& change, CNatErrorInfo*
         return false;
     }
     if (!m_positioned) return true;
-    return change.movesBrowses && change.after.row ? bSetPlace(change.after, error) : bFollowChange(change, error);
+    return change.movesBrowses && change.after.row ? bSetPlace(change.after, error)
+                                                   : bFollowChange(change, error);
 }
 
 // Only the result that was written through knows of the write, and only a row that stays where it was
@@ -25,7 +26,7 @@ bool CNatStatement::bResultOutlives(const RowChange& change) const {
     if (change.kind == StatementKind::Delete) return true;
 
     // Under a condition, the row may no longer belong to the browse.
-    return !m_file.bIsQueryBased() && !pGetActiveFilter() && bRowKeepsPlace(change);
+    return !m_file.bIsQueryBased() && !pGetActiveFilter() && bKeepsPlace(*change.after.row);
 }
 
 bool CNatStatement::bApplyToCache(const RowChange& change, CNatErrorInfo* error) {
@@ -38,17 +39,14 @@ bool CNatStatement::bApplyToCache(const RowChange& change, CNatErrorInfo* error)
 
 bool CNatStatement::bFollowChange(const RowChange& change, CNatErrorInfo* error) {
     if (!change.before.row || !m_place.row) return true;
-    if (m_modifiedRow && bEqualSnapshots(*m_modifiedRow, *change.before.row, Compare::WithMemos)) {
-        m_modifiedRow = change.after.row;
-    }
-    if (!bIsAboutPlace(change)) return true;
+    const bool hadLeft =
+        m_modifiedRow && bEqualSnapshots(*m_modifiedRow, *change.before.row, Compare::WithMemos);
+    if (!bIsAboutPlace(change) && !hadLeft) return true;
 
-    if (change.after.row && bRowKeepsPlace(change)) {
-        return m_place.row->bCopySnapshot(*change.after.row, kWholeSnapshot, error);
-    }
-    m_place.twin.gone = true;
-    m_modifiedRow = change.after.row;
-    return true;
+    // A row that has left may also come back into its gap.
+    m_place.twin.gone = !change.after.row || !bKeepsPlace(*change.after.row);
+    m_modifiedRow = m_place.twin.gone ? change.after.row : nullptr;
+    return m_place.twin.gone || m_place.row->bCopySnapshot(*change.after.row, kWholeSnapshot, error);
 }
 
 // Whether the row written is the one that the browse stands on. One of its twins shifts its place.
@@ -59,9 +57,12 @@ bool CNatStatement::bIsAboutPlace(const RowChange& change) {
     return byTwins || change.writer == this;
 }
 
-bool CNatStatement::bRowKeepsPlace(const RowChange& change) const {
-    if (!m_onDeferredRows) return !m_order.bSeparates(*change.before.row, *change.after.row);
-    return !m_clientIndex || !bDifferIn(*m_item, *change.before.row, *change.after.row);
+// Whether a row with these values stands where the browse does. On the client only the item decides, and
+// nothing does while the rows are read as they lie.
+bool CNatStatement::bKeepsPlace(const CNatRecordSnapshot& row) const {
+    if (!m_onDeferredRows && bCanBrowseFile()) return !m_order.bSeparates(*m_place.row, row);
+    if (!m_item || (m_onDeferredRows && !m_clientIndex)) return true;
+    return !bDifferIn(*m_item, *m_place.row, row);
 }
 
 }  // namespace zdoldb
