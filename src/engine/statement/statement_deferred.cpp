@@ -72,7 +72,7 @@ bool CNatStatement::bRefindInCache(CNatErrorInfo* error) {
 // Answers whether the row itself was taken back.
 bool CNatStatement::bFollowRollback() {
     const std::optional<Ref<CNatRecordSnapshot>> committed = std::exchange(m_committedRow, std::nullopt);
-    if (!committed || m_cache->nFindRow(*m_place.row) != kNoRow) return false;
+    if (!committed || m_cache->bMoveAndCompare(m_cache->nFindRow(*m_place.row), *m_place.row)) return false;
     if (*committed && (!m_item || !bDifferIn(*m_item, **committed, *m_place.row))) {
         m_place.row->bCopySnapshot(**committed, kWholeSnapshot, nullptr);
     }
