@@ -33,7 +33,7 @@ public:
     CNatTypedValue& typed() { return m_value; }
 
     // Each throws `std::bad_optional_access` for NULL, and for a value that does not convert.
-    int64_t AsInteger() const { return m_value.ToInt64().value(); }
+    int64_t AsInteger() const;
     double AsReal() const { return m_value.ToDouble().value(); }
     CNatString AsText() const { return m_value.ToText().value(); }
 

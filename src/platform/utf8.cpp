@@ -1,6 +1,9 @@
 #include "platform/utf8.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/unicode.h"
 
@@ -44,6 +47,19 @@ char32_t nTakeSequence(uint8_t lead, std::string_view& rest) {
     return kReplacementCharacter;
 }
 
+// Takes the ASCII at the start of a text, in blocks that the processor widens in one step.
+char16_t* pTakeAsciiBlocks(std::string_view& rest, char16_t* out) {
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    for (std::array<uint8_t, sizeof kHighBits> block; rest.size() >= block.size();) {
+        std::memcpy(block.data(), rest.data(), block.size());
+        if (std::bit_cast<uint64_t>(block) & kHighBits) break;
+        for (size_t i = 0; i < block.size(); ++i) out[i] = block[i];
+        out += block.size();
+        rest.remove_prefix(block.size());
+    }
+    return out;
+}
+
 void AppendSequence(std::string& out, char32_t point) {
     constexpr char32_t kFirstOfThreeBytes = 0x800;
     constexpr uint8_t kLeadMarks[] = {0xC0, 0xE0, 0xF0};
@@ -71,7 +87,7 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
 }
 
 size_t nUtf8ToUtf16(std::string_view utf8, char16_t* out) {
-    char16_t* end = out;
+    char16_t* end = pTakeAsciiBlocks(utf8, out);
     while (!utf8.empty()) {
         const uint8_t lead = utf8.front();
         utf8.remove_prefix(1);

@@ -216,12 +216,14 @@ bool bIsZeroValue(const CNatTypedValue& value) {
 }
 
 ByteView UsedBytes(ByteView slot, TypeCode type) {
-    constexpr std::byte kZero{0};
-    if (bIsAnsiTextType(type)) return {slot.begin(), std::ranges::find(slot, kZero)};
+    if (bIsAnsiTextType(type)) return {slot.begin(), std::ranges::find(slot, std::byte{0})};
     if (!bIsWideTextType(type)) return slot;
 
     size_t size = 0;
-    while (size + 1 < slot.size() && (slot[size] | slot[size + 1]) != kZero) size += sizeof(char16_t);
+    for (char16_t unit; size + sizeof unit <= slot.size(); size += sizeof unit) {
+        std::memcpy(&unit, &slot[size], sizeof unit);
+        if (unit == u'\0') break;
+    }
     return slot.first(size);
 }
 

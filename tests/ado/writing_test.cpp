@@ -45,6 +45,21 @@ TEST_P(Writing, ANewRowIsCurrentAndShowsItsIdentifierAndDefaults) {
     EXPECT_TRUE(FAILED(records.Change({{"more", Int(0)}})));
 }
 
+TEST_P(Writing, AStatementThatRunsAgainKeepsNothingOfItsLastValues) {
+    db.Run("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)");
+    const Row kTexts = {
+        "a longer one",       "short", "other", "", "x", "NULL", "y", std::string(5000, 'z'), "again",
+        std::string(100, 'w')};
+    Rows expected;
+    for (const std::string& text : kTexts) {
+        const auto id = static_cast<int32_t>(expected.size());
+        ado.Run("INSERT INTO t (id, a) VALUES (?, ?)",
+                {Int(id), text == "NULL" ? Variant::Null() : Text(text)});
+        expected.push_back({text});
+    }
+    EXPECT_EQ(db.Run("SELECT a FROM t ORDER BY id"), expected);
+}
+
 TEST_P(Writing, ANewRowShowsWhatATriggerMadeOfIt) {
     db.Run("CREATE TABLE t (id INTEGER PRIMARY KEY, a INTEGER)");
     ado.Run(db.isSqlite()

@@ -145,7 +145,8 @@ TEST(EntrySort, SortsEntriesThatShareLongBeginnings) {
         std::ranges::sort(entries);
         std::string sorted;
         for (const auto& entry : entries) sorted += entry;
-        EXPECT_EQ(StringOf(SortedEntries(BytesOf(unsorted), size)), sorted);
+        CNatChunkStore store;
+        EXPECT_EQ(StringOf(SortedEntries(BytesOf(unsorted), size, store)), sorted);
     }
 }
 

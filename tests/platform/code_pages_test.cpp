@@ -87,6 +87,7 @@ TEST(Utf8, ReplacesWhatIsNotWellFormed) {
         {"\xC0\xA7", u"\uFFFD\uFFFD"},  // an overlong quote
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"\xE2\x82'", u"\uFFFD'"},
+        {"8 ASCII.and 7 a\xC3\xA9\xFF", u"8 ASCII.and 7 a\u00E9\uFFFD"},
         {"a\xF0\x9F", u"a\uFFFD"},
     };
     for (const auto& [utf8, text] : kCases)

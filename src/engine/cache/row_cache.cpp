@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ranges>
 #include <string_view>
 
 #include "engine/record/slot.h"
@@ -31,17 +32,18 @@ void CNatRowCache::SwitchOff() {
 void CNatRowCache::Clear() {
     m_complete = false;
     m_lookup.clear();
-    m_rows.clear();
+    m_inserted.Clear();
+    m_appended.Clear();
     m_images.Clear();
     m_layout = nullptr;
-    m_deletedCount = m_frontCount = m_indexedBegin = m_indexedEnd = 0;
+    m_deletedCount = m_indexedBegin = m_indexedEnd = 0;
 }
 
 int32_t CNatRowCache::nLiveRowsBefore(int32_t index) const {
     const int32_t rows = std::clamp(index, 0, nRowCount());
     if (m_deletedCount == 0) return rows;
-    return rows -
-           static_cast<int32_t>(std::ranges::count_if(m_rows.begin(), m_rows.begin() + rows, &Row::deleted));
+    const auto isLive = [this](int32_t row) { return !RowAt(row).deleted; };
+    return static_cast<int32_t>(std::ranges::count_if(std::views::iota(0, rows), isLive));
 }
 
 int32_t CNatRowCache::nTargetIndex(int32_t current, Direction direction, int64_t count) const {
@@ -52,7 +54,7 @@ int32_t CNatRowCache::nTargetIndex(int32_t current, Direction direction, int64_t
     count = std::clamp<int64_t>(count, 0, kHighestIndex);
     while (m_deletedCount > 0 && count > 0 && index + step >= 0 && index + step < nRowCount()) {
         index += step;
-        if (!m_rows[index].deleted) --count;
+        if (!RowAt(index).deleted) --count;
     }
     return static_cast<int32_t>(std::clamp<int64_t>(index + step * count, kNoRow, kHighestIndex));
 }
@@ -60,13 +62,21 @@ int32_t CNatRowCache::nTargetIndex(int32_t current, Direction direction, int64_t
 void CNatRowCache::LoadRecord(CNatRecordSnapshot& snapshot, int32_t index) const {
     const CNatRecordBuffer* record = snapshot.pGetRecord();
     if (!record || !record->bHasLayoutOf(*m_layout)) snapshot.SetSnapshotRecord(*m_layout);
-    snapshot.pGetRecord()->SetImage(Image(m_rows[index]));
+    snapshot.pGetRecord()->SetImage(Image(RowAt(index)));
+}
+
+void CNatRowCache::Prefetch(int32_t next, int32_t afterNext) const {
+    constexpr size_t kLineSize = 64;
+    const ByteView image = Image(RowAt(next));
+    for (size_t offset = 0; offset < image.size(); offset += kLineSize) __builtin_prefetch(&image[offset]);
+    __builtin_prefetch(&image.back());
+    __builtin_prefetch(&RowAt(afterNext));
 }
 
 bool CNatRowCache::MoveInRowCache(CNatRecordSnapshot& snapshot, int32_t index, CNatErrorInfo* error) const {
     if (bIsOutside(index)) return false;
     LoadRecord(snapshot, index);
-    const Row& row = m_rows[index];
+    const Row& row = RowAt(index);
     if (CNatPositionKey* bookmark = pBookmark(row)) {
         snapshot.SetSnapshotKey(bookmark);
     } else if (!snapshot.pGetKey()) {
@@ -77,8 +87,8 @@ bool CNatRowCache::MoveInRowCache(CNatRecordSnapshot& snapshot, int32_t index, C
 
 bool CNatRowCache::bMoveAndCompare(int32_t index, const CNatRecordSnapshot& snapshot) const {
     return !bIsOutside(index) && snapshot.pGetRecord() &&
-           bEqualBytes(Image(m_rows[index]), snapshot.pGetRecord()->Image()) &&
-           Memos(m_rows[index]) == snapshot.Memos();
+           bEqualBytes(Image(RowAt(index)), snapshot.pGetRecord()->Image()) &&
+           Memos(RowAt(index)) == snapshot.Memos();
 }
 
 int32_t CNatRowCache::nFindRow(const CNatRecordSnapshot& snapshot, int32_t likely) const {
@@ -91,9 +101,9 @@ int32_t CNatRowCache::nFindRow(const CNatRecordSnapshot& snapshot, int32_t likel
     int32_t withOtherMemos = kNoRow;
     for (auto entry = m_lookup.lower_bound({hash, false, kLowestPlace});
          entry != m_lookup.end() && entry->hash == hash; ++entry) {
-        const int32_t index = entry->place + m_frontCount;
+        const int32_t index = entry->place + nFrontCount();
         if (!bHasKey(index, *key)) continue;
-        if (Memos(m_rows[index]) == snapshot.Memos()) return index;
+        if (Memos(RowAt(index)) == snapshot.Memos()) return index;
         if (withOtherMemos == kNoRow) withOtherMemos = index;
     }
     return withOtherMemos;
@@ -102,21 +112,20 @@ int32_t CNatRowCache::nFindRow(const CNatRecordSnapshot& snapshot, int32_t likel
 int32_t CNatRowCache::nAppendRow(const CNatRecordSnapshot& snapshot, CNatErrorInfo* error) {
     Row row;
     if (!bMakeRow(snapshot, row, error)) return kNoRow;
-    m_rows.push_back(std::move(row));
+    m_appended.Append(std::move(row));
     return nRowCount() - 1;
 }
 
 bool CNatRowCache::bInsertAtFront(const CNatRecordSnapshot& snapshot, CNatErrorInfo* error) {
     Row row;
     if (!bMakeRow(snapshot, row, error)) return false;
-    m_rows.push_front(std::move(row));
-    ++m_frontCount;
+    m_inserted.Append(std::move(row));
     return true;
 }
 
 // Keeps the look-up and the count of deleted rows in step with `change`, which does not throw.
 void CNatRowCache::ChangeRow(int32_t index, auto change) {
-    Row& row = m_rows[index];
+    Row& row = const_cast<Row&>(RowAt(index));
     auto entry = m_lookup.extract(EntryOf(index));
     m_deletedCount -= row.deleted;
     change(row);
@@ -128,7 +137,7 @@ void CNatRowCache::ChangeRow(int32_t index, auto change) {
 
 bool CNatRowCache::bReplaceRow(int32_t index, const CNatRecordSnapshot& snapshot, CNatErrorInfo* error) {
     if (bIsOutside(index)) return true;
-    Row replacement{m_rows[index].image, nullptr};
+    Row replacement{RowAt(index).image, nullptr};
     if (!bCopyExtras(snapshot, replacement, error)) return false;
     ChangeRow(index, [&](Row& row) {
         FillSlot({row.image, m_layout->Image().size()}, snapshot.pGetRecord()->Image());
@@ -178,21 +187,21 @@ const CNatMemoList& CNatRowCache::Memos(const Row& row) {
 
 bool CNatRowCache::bHasKey(int32_t index, const CNatPositionKey& key) const {
     if (bIsOutside(index) || !bIsFindable(index)) return false;
-    const Row& row = m_rows[index];
+    const Row& row = RowAt(index);
     const PositionKeyKind kind = pBookmark(row) ? PositionKeyKind::Bookmark : PositionKeyKind::Record;
     return kind == key.nGetKind() && bEqualBytes(KeyBytes(row), key.Bytes());
 }
 
 CNatRowCache::Entry CNatRowCache::EntryOf(int32_t index) const {
-    return {nHash(KeyBytes(m_rows[index])), m_rows[index].deleted, index - m_frontCount};
+    return {nHash(KeyBytes(RowAt(index))), RowAt(index).deleted, index - nFrontCount()};
 }
 
 void CNatRowCache::IndexNewRows() const {
-    for (; m_indexedBegin + m_frontCount > 0; --m_indexedBegin) {
-        m_lookup.insert(EntryOf(m_indexedBegin + m_frontCount - 1));
+    for (; m_indexedBegin + nFrontCount() > 0; --m_indexedBegin) {
+        m_lookup.insert(EntryOf(m_indexedBegin + nFrontCount() - 1));
     }
-    for (; m_indexedEnd + m_frontCount < nRowCount(); ++m_indexedEnd) {
-        m_lookup.insert(EntryOf(m_indexedEnd + m_frontCount));
+    for (; m_indexedEnd + nFrontCount() < nRowCount(); ++m_indexedEnd) {
+        m_lookup.insert(EntryOf(m_indexedEnd + nFrontCount()));
     }
 }
 

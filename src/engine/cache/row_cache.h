@@ -3,14 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <set>
 #include <span>
 
 #include "core/ref.h"
-#include "engine/cache/chunk_store.h"
 #include "engine/record/record_snapshot.h"
+#include "platform/chunk_list.h"
 #include "zdoldb/table_options.h"
 
 namespace zdoldb {
@@ -34,11 +33,11 @@ public:
 
     // ---- Counting and moving ----
 
-    int32_t nRowCount() const { return static_cast<int32_t>(m_rows.size()); }
+    int32_t nRowCount() const { return nFrontCount() + static_cast<int32_t>(m_appended.size()); }
     int32_t nLiveCount() const { return nRowCount() - m_deletedCount; }
     int32_t nLiveRowsBefore(int32_t index) const;
     bool bIsOutside(int32_t index) const { return index < 0 || index >= nRowCount(); }
-    bool bIsDeleted(int32_t index) const { return !bIsOutside(index) && m_rows[index].deleted; }
+    bool bIsDeleted(int32_t index) const { return !bIsOutside(index) && RowAt(index).deleted; }
 
     // Whether the row can only come from the provider.
     bool bNeedsFetch(int32_t index) const { return !m_on || (index >= nRowCount() && !m_complete); }
@@ -54,6 +53,10 @@ public:
 
     // The same for the record image alone. The row exists.
     void LoadRecord(CNatRecordSnapshot& snapshot, int32_t index) const;
+
+    // For a reader that jumps about: the processor starts to fetch the record of the row that comes next,
+    // and the address of the one after that. Both rows exist.
+    void Prefetch(int32_t next, int32_t afterNext) const;
 
     // Whether the row has the record and the memos of `snapshot`.
     bool bMoveAndCompare(int32_t index, const CNatRecordSnapshot& snapshot) const;
@@ -100,6 +103,12 @@ private:
         friend auto operator<=>(const Entry&, const Entry&) = default;
     };
 
+    int32_t nFrontCount() const { return static_cast<int32_t>(m_inserted.size()); }
+    const Row& RowAt(int32_t index) const {
+        const int32_t place = index - nFrontCount();
+        return place < 0 ? m_inserted[-place - 1] : m_appended[place];
+    }
+
     bool bMakeRow(const CNatRecordSnapshot& snapshot, Row& row, CNatErrorInfo* error);
     static bool bCopyExtras(const CNatRecordSnapshot& snapshot, Row& row, CNatErrorInfo* error);
     void ChangeRow(int32_t index, auto change);
@@ -116,9 +125,9 @@ private:
     bool m_complete = false;
     Ref<CNatRecordBuffer> m_layout;
     CNatChunkStore m_images;
-    std::deque<Row> m_rows;
+    CNatChunkList<Row> m_inserted;  // at the front, so the first row is the last of these
+    CNatChunkList<Row> m_appended;
     int32_t m_deletedCount = 0;
-    int32_t m_frontCount = 0;
 
     // The look-up covers the places from `m_indexedBegin` up to `m_indexedEnd`.
     mutable std::set<Entry> m_lookup;

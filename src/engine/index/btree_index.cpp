@@ -22,19 +22,18 @@ CBTreeIndex::CBTreeIndex(CNatRowCache& cache, CNatColumnValue& column)
       m_tree(m_keySize, sizeof(int32_t)) {}
 
 bool CBTreeIndex::bBuildClientIndex(CNatErrorInfo* error) {
-    std::vector<std::byte> entries;
-    entries.reserve(m_cache.nLiveCount() * m_entry.size());
+    CNatChunkStore scratch;
+    const std::span<std::byte> entries = scratch.Allocate(m_cache.nLiveCount() * m_entry.size());
+    std::byte* end = entries.data();
     const auto snapshot = MakeRef<CNatRecordSnapshot>();
     CNatTypedValue value;
     for (int32_t row = 0; row < m_cache.nRowCount(); ++row) {
         if (m_cache.bIsDeleted(row)) continue;
         m_cache.LoadRecord(*snapshot, row);
         if (!snapshot->bReadSnapshotColumn(m_column, value, error)) return false;
-        const ByteView entry = EntryOf(row, value);
-        entries.insert(entries.end(), entry.begin(), entry.end());
+        end = std::copy_n(EntryOf(row, value).data(), m_entry.size(), end);
     }
-    entries = SortedEntries(entries, m_entry.size());
-    m_tree.BTreeBuildSorted(entries);
+    m_tree.BTreeBuildSorted(SortedEntries(entries, m_entry.size(), scratch));
     return true;
 }
 

@@ -39,7 +39,18 @@ int32_t CClientIndex::nMoveClientIndex(Direction direction, int64_t count, const
     const int64_t target = nTargetPosition(direction, std::clamp<int64_t>(count, 0, INT32_MAX), search);
     if (target < 0 || target >= nClientIndexCount()) return kNoRow;
     bSettle(static_cast<int32_t>(target), true);
-    return nClientIndexRow();
+    const int32_t row = nClientIndexRow();
+    PrefetchAhead(bIsOneOf(direction, Direction::First, Direction::Next) ? 1 : -1);
+    return row;
+}
+
+// Neighbours in the index lie anywhere in the cache, so a long walk would wait for memory at every row.
+void CClientIndex::PrefetchAhead(int32_t step) const {
+    const int32_t next = nClientIndexPosition() + step;
+    if (next + step < 0 || next + step >= nClientIndexCount()) return;
+    const int32_t nextRow = nRowAt(next);
+    const int32_t rowAfter = nRowAt(next + step);
+    if (!m_cache.bIsOutside(nextRow) && !m_cache.bIsOutside(rowAfter)) m_cache.Prefetch(nextRow, rowAfter);
 }
 
 int64_t CClientIndex::nTargetPosition(Direction direction, int64_t count, const CNatPositionState& search) {

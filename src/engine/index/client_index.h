@@ -91,6 +91,7 @@ private:
 
     bool bSettleInGap(Gap gap);
     int64_t nTargetPosition(Direction direction, int64_t count, const CNatPositionState& search);
+    void PrefetchAhead(int32_t step) const;
     bool bSeekRow(int32_t row, const CNatTypedValue& value);
     bool bSeekRecord(const CNatRecordSnapshot& sought, const CNatTypedValue& value, uint32_t equalRowsBefore);
 

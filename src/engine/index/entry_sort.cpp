@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 namespace zdoldb {
 namespace {
@@ -44,7 +45,8 @@ void SortByNextWord(Tie tie, size_t entrySize, std::vector<Tie>& ties) {
 
 }  // namespace
 
-std::vector<std::byte> SortedEntries(std::span<const std::byte> entries, size_t entrySize) {
+std::span<const std::byte> SortedEntries(std::span<const std::byte> entries, size_t entrySize,
+                                         CNatChunkStore& store) {
     std::vector<Item> items(entries.size() / entrySize);
     for (size_t index = 0; index < items.size(); ++index) items[index].entry = &entries[index * entrySize];
 
@@ -54,9 +56,9 @@ std::vector<std::byte> SortedEntries(std::span<const std::byte> entries, size_t 
         SortByNextWord(tie, entrySize, ties);
     }
 
-    std::vector<std::byte> sorted;
-    sorted.reserve(entries.size());
-    for (const Item& item : items) sorted.insert(sorted.end(), item.entry, item.entry + entrySize);
+    const std::span<std::byte> sorted = store.Allocate(entries.size());
+    std::byte* end = sorted.data();
+    for (const Item& item : items) end = std::copy_n(item.entry, entrySize, end);
     return sorted;
 }
 

@@ -3,11 +3,14 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
+
+#include "platform/chunk_store.h"
 
 namespace zdoldb {
 
 // The entries of `entrySize` bytes that lie one after the other in `entries`, in the order of their bytes.
-std::vector<std::byte> SortedEntries(std::span<const std::byte> entries, size_t entrySize);
+// They are written into `store`.
+std::span<const std::byte> SortedEntries(std::span<const std::byte> entries, size_t entrySize,
+                                         CNatChunkStore& store);
 
 }  // namespace zdoldb

@@ -17,7 +17,7 @@ constexpr std::byte kAllBits{0xFF};
 // The flags of a byte count from its highest bit.
 struct FlagPlace {
     explicit FlagPlace(const IItemDesc& item) {
-        const int32_t ordinal = std::max(item.nGetOrdinal(), 0);
+        const uint32_t ordinal = std::max(item.nGetOrdinal(), 0);
         index = ordinal / CHAR_BIT;
         bit = std::byte{0x80} >> (ordinal % CHAR_BIT);
     }

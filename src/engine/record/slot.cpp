@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "core/failure.h"
@@ -72,6 +73,16 @@ bool bReportUnreadable(const IItemDesc& item, CNatErrorInfo* error) {
         .bReport(error);
 }
 
+// The most common columns need no converter.
+template <Scalar Number>
+bool bReadNumber(ByteView slot, CNatTypedValue& value) {
+    if (slot.size() < sizeof(Number)) return value.bSetBytes(slot, kTypeCodeOf<Number>);
+    Number number;
+    std::memcpy(&number, slot.data(), sizeof number);
+    value.Set(number);
+    return true;
+}
+
 bool bReadThroughConverter(ByteView slot, const IItemDesc& item, CNatTypedValue& value,
                            CNatErrorInfo* error) {
     IItemConverter* converter = piConverterOf(item);
@@ -118,6 +129,11 @@ bool bWriteSlot(std::span<std::byte> slot, const IItemDesc& item, const CNatType
 bool bReadSlot(ByteView slot, const IItemDesc& item, CNatTypedValue& value, CNatErrorInfo* error) {
     if (slot.empty()) return bReportUnreadable(item, error);
     switch (const ColumnType column = item.nGetTypeCode()) {
+        case ColumnType::AutoId32:
+        case ColumnType::Int32: return bReadNumber<int32_t>(slot, value);
+        case ColumnType::AutoId64:
+        case ColumnType::Int64: return bReadNumber<int64_t>(slot, value);
+        case ColumnType::Double: return bReadNumber<double>(slot, value);
         case ColumnType::CountedBinary: return value.bSetBytes(CountedBytes(slot));
         case ColumnType::Decimal: value.SetDecimal(slot, ColumnShape::Of(item).AsDecimal()); return true;
         case ColumnType::Converted32:

@@ -12,7 +12,7 @@ constexpr int64_t kMaxMove = INT32_MAX;
 void CAdoCursor::CloseIfOpen() {
     m_hasMoved = false;
     m_remember = Remember::No;
-    m_bookmarks = {};
+    m_bookmarks.Clear();
     CAdoRecordset::CloseIfOpen();
 }
 
@@ -122,7 +122,7 @@ int64_t CAdoCursor::nComputePosition() {
 // ---- Remembered records ----
 
 void CAdoCursor::RememberBookmark(Remember remember) {
-    if (remember == Remember::Yes && bSupportsBookmarks()) m_bookmarks.push_back(GetBookmark());
+    if (remember == Remember::Yes && bSupportsBookmarks()) m_bookmarks.Append(GetBookmark());
 }
 
 bool CAdoCursor::GoToRememberedRecord(int64_t number) {

@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "oledb/ado/recordset.h"
+#include "platform/chunk_list.h"
 
 namespace zdoldb {
 
@@ -66,7 +66,7 @@ private:
 
     bool m_hasMoved = false;
     Remember m_remember = Remember::No;
-    std::vector<Variant> m_bookmarks;
+    CNatChunkList<Variant> m_bookmarks;
 };
 
 }  // namespace zdoldb

@@ -1,17 +1,12 @@
 // A packed row is its state, then for each cell its kind and its number, or its length and its bytes.
 #include "platform/posix/ado/data/row_store.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace zdoldb::odbc {
 namespace {
 
 using Length = uint32_t;
-
-// Blocks grow, so that a result of one row stays small.
-constexpr size_t kFirstBlockSize = 256;
-constexpr size_t kLargestBlockDoublings = 10;
 
 size_t nPackedSize(const Cell& cell) {
     if (cell.isNull()) return sizeof(CellKind);
@@ -34,23 +29,12 @@ T Take(const char*& in) {
 
 }  // namespace
 
-char* RowStore::pAllocate(size_t size) {
-    if (size > m_free.size()) {
-        const size_t blockSize = kFirstBlockSize << std::min(m_blocks.size(), kLargestBlockDoublings);
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(std::max(size, blockSize)));
-        m_free = {m_blocks.back().get(), std::max(size, blockSize)};
-    }
-    char* start = m_free.data();
-    m_free = m_free.subspan(size);
-    return start;
-}
-
 RowStore::Packed RowStore::Pack(std::span<const Cell> cells) {
-    if (m_rows.size() == m_rows.capacity()) m_rows.reserve(2 * m_rows.size() + 2);
+    m_rows.MakeRoom();
 
     size_t size = sizeof(RowState);
     for (const Cell& cell : cells) size += nPackedSize(cell);
-    const Packed row = pAllocate(size);
+    const auto row = reinterpret_cast<Packed>(m_bytes.Allocate(size).data());
 
     char* out = row;
     Put(out, RowState::Live);
@@ -58,7 +42,7 @@ RowStore::Packed RowStore::Pack(std::span<const Cell> cells) {
         Put(out, cell.kind);
         if (cell.hasBytes()) {
             Put(out, static_cast<Length>(cell.bytes.size()));
-            out = std::ranges::copy(cell.bytes, out).out;
+            out += cell.bytes.copy(out, cell.bytes.size());
         } else if (cell.kind == CellKind::Integer) {
             Put(out, cell.integer);
         } else if (cell.kind == CellKind::Real) {

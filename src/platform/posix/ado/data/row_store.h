@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <span>
-#include <vector>
 
+#include "platform/chunk_list.h"
 #include "platform/posix/ado/data/cell.h"
 
 namespace zdoldb::odbc {
@@ -25,7 +24,7 @@ public:
 
     // Does all that can fail, so that placing the row afterwards cannot.
     Packed Pack(std::span<const Cell> cells);
-    void Append(Packed row) noexcept { m_rows.push_back(row); }
+    void Append(Packed row) noexcept { m_rows.Append(row); }
     void Replace(size_t index, Packed row) noexcept { m_rows[index] = row; }
 
     // The cells borrow from the store, which keeps every byte for as long as it lives.
@@ -35,11 +34,8 @@ public:
     void SetState(size_t index, RowState state) { *m_rows[index] = static_cast<char>(state); }
 
 private:
-    char* pAllocate(size_t size);
-
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    std::span<char> m_free;
-    std::vector<Packed> m_rows;
+    CNatChunkStore m_bytes;
+    CNatChunkList<Packed> m_rows;
 };
 
 }  // namespace zdoldb::odbc
