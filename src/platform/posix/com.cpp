@@ -1,4 +1,8 @@
 // The classes that can be created, and the error information of each thread.
+#include <map>
+#include <mutex>
+#include <thread>
+
 #include "platform/posix/ado/catalog/catalog.h"
 #include "platform/posix/ado/catalog/table.h"
 #include "platform/posix/ado/objects/command.h"
@@ -38,7 +42,23 @@ RegisteredClass* pFindClass(REFCLSID id) {
     return found == std::end(gClasses) ? nullptr : found;
 }
 
-thread_local ComPtr<::IErrorInfo> gThreadErrorInfo;
+// Not a `thread_local`: one with a destructor keeps the library loaded until its thread ends.
+std::map<std::thread::id, ComPtr<::IErrorInfo>> gErrorInfos;
+std::mutex gErrorInfosLock;
+
+ComPtr<::IErrorInfo> TakeErrorInfo() {
+    const std::lock_guard lock(gErrorInfosLock);
+    const auto entry = gErrorInfos.extract(std::this_thread::get_id());
+    return entry ? std::move(entry.mapped()) : nullptr;
+}
+
+HRESULT KeepErrorInfo(::IErrorInfo* info) try {
+    const std::lock_guard lock(gErrorInfosLock);
+    gErrorInfos[std::this_thread::get_id()] = info;
+    return S_OK;
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+}
 
 }  // namespace
 
@@ -56,12 +76,9 @@ HRESULT CoCreateInstance(REFCLSID kind, IUnknown* outer, DWORD, REFIID id, void*
     return found && found->factory ? found->factory(id, object) : REGDB_E_CLASSNOTREG;
 }
 
-HRESULT SetErrorInfo(ULONG, IErrorInfo* info) {
-    zdoldb::gThreadErrorInfo = info;
-    return S_OK;
-}
+HRESULT SetErrorInfo(ULONG, IErrorInfo* info) { return zdoldb::KeepErrorInfo(info); }
 
 HRESULT GetErrorInfo(ULONG, IErrorInfo** info) {
-    *info = zdoldb::gThreadErrorInfo.Detach();
+    *info = zdoldb::TakeErrorInfo().Detach();
     return *info ? S_OK : S_FALSE;
 }

@@ -121,7 +121,9 @@ void Statement::BindParameter(size_t index, const Cell& cell) {
     }
 
     const void* const data = cell.bytes.empty() ? static_cast<const void*>(&slot.integer) : cell.bytes.data();
-    const size_t least = cell.kind >= CellKind::Text ? kLongestShortParameter : 1;
+
+    // SQLite's driver takes the length of bytes when they are bound, and that of a text at each run.
+    const size_t least = cell.kind == CellKind::Text ? kLongestShortParameter : 1;
     const Binding binding{cell.kind, data, std::max(cell.bytes.size(), least), nDecimalsOf(cell)};
     if (binding == slot.bound) return;
     Check(SQLBindParameter(m_handle.get(), nOrdinal(index), SQL_PARAM_INPUT, nTransferType(cell.kind),
