@@ -176,7 +176,7 @@ Bool32 CNatTableObject::bDeactivateKeyFilter(ITableContext* context, const char1
     const Bool32 ended = Forward(context, error, [&](File& file, Errors*) {
         known = true;
         file.DeactivateKeyFilter(name);
- return true;
+        return true;
     });
     return ended || !known;
 }

@@ -34,13 +34,15 @@ void CNatOleDbCursor::CloseRecordset() {
 
 bool CNatOleDbCursor::PrepareAndExecute(CNatSqlDialect& text, ReadOptions options, int64_t& affectedRows,
                                         CNatErrorInfo* error) {
-    if (bIsOneOf(text.nGetStatementKind(), StatementKind::Update, StatementKind::Insert, StatementKind::Delete)) {
+    if (bIsOneOf(text.nGetStatementKind(), StatementKind::Update, StatementKind::Insert,
+                 StatementKind::Delete)) {
         return CNatOleDbSqlDialect::Of(text).bRunAsCommand(affectedRows, error);
     }
     if (!m_result) m_result = MakeRef<CNatOleDbSqlResult>(Connection());
-    const OpenRequest request{.lock = nLockTypeForLockMode(nGetLockMode()),
-                              .need = options.has(ReadOption::AnyCursor) ? CursorNeed::Any : CursorNeed::Browsable,
-                              .maxRecords = std::exchange(m_maxRecords, 0)};
+    const OpenRequest request{
+        .lock = nLockTypeForLockMode(nGetLockMode()),
+        .need = options.has(ReadOption::AnyCursor) ? CursorNeed::Any : CursorNeed::Browsable,
+        .maxRecords = std::exchange(m_maxRecords, 0)};
     return m_result->bOpenTable(text, request, error);
 }
 
@@ -55,7 +57,8 @@ bool CNatOleDbCursor::bReopenForWriting(CNatErrorInfo* error) {
 }
 
 bool CNatOleDbCursor::bReportNotOpen(Site site, CNatErrorInfo* error) const {
-    return Describe(Failure(Err::RecordsetNotOpen, File().pszGetTableName(), pszGetName()), Unit::OleDbCursor, site)
+    return Describe(Failure(Err::RecordsetNotOpen, File().pszGetTableName(), pszGetName()), Unit::OleDbCursor,
+                    site)
         .bReport(error);
 }
 
@@ -93,7 +96,8 @@ bool CNatOleDbCursor::bGetRecordCount(int64_t& count, CNatErrorInfo* error) cons
 std::optional<RecordsetRow> CNatOleDbCursor::GetRow() const {
     CAdoCursor* recordset = pGetRecordset();
     const CNatRowCache* cache = pGetRowCache();
-    const bool isCurrent = recordset && m_isOnFetchedRow && (!cache || nGetRowIndex() == cache->nRowCount() - 1);
+    const bool isCurrent =
+        recordset && m_isOnFetchedRow && (!cache || nGetRowIndex() == cache->nRowCount() - 1);
     if (isCurrent) return RecordsetRow{recordset};
     return cache ? RecordsetRow::OfCached(recordset, *cache, nGetRowIndex()) : std::nullopt;
 }
@@ -101,15 +105,17 @@ std::optional<RecordsetRow> CNatOleDbCursor::GetRow() const {
 bool CNatOleDbCursor::bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error) {
     const std::optional<RecordsetRow> row = bIsInResult() ? GetRow() : std::nullopt;
     if (row && !row->remembered && !column.bIsModified()) {
-        return bCatchErrors(&Connection(), error,
-                            [&] { row->recordset->GetFieldInfo(column.nGetOrdinal()).SaveFieldToFile(path); });
+        return bCatchErrors(&Connection(), error, [&] {
+            row->recordset->GetFieldInfo(column.nGetOrdinal()).SaveFieldToFile(path);
+        });
     }
     CNatTypedValue value;
     if (!column.bReadValue(value, error)) return false;
     if (value.isNull()) return bSaveBytesToFile({}, path, error);
     if (!bIsAnsiTextType(value.type())) return bSaveBytesToFile(value.bytes(), path, error);
 
-    const CNatString text = CodePageToWide(Connection().nGetHostCodePage(), value.ansiText()).value_or(CNatString());
+    const CNatString text =
+        CodePageToWide(Connection().nGetHostCodePage(), value.ansiText()).value_or(CNatString());
     return bSaveBytesToFile(std::as_bytes(std::span(text.view())), path, error);
 }
 
@@ -120,7 +126,8 @@ bool CNatOleDbCursor::SaveProviderPosition(CNatSavedPosition& position, CNatErro
     return bCatchErrors(&Connection(), error, [&] { saved.bookmark = recordset->GetBookmark(); });
 }
 
-ReadOutcome CNatOleDbCursor::nRestoreProviderPosition(const CNatSavedPosition& position, CNatErrorInfo* error) {
+ReadOutcome CNatOleDbCursor::nRestoreProviderPosition(const CNatSavedPosition& position,
+                                                      CNatErrorInfo* error) {
     const std::optional<Variant>& bookmark = static_cast<const CNatOleDbSavedPosition&>(position).bookmark;
     CAdoCursor* recordset = pGetRecordset();
     if (!recordset || !bookmark) return ReadOutcome::RanOff;

@@ -18,7 +18,8 @@ struct RecordsetRow {
 
     // Row `index` of a cache that was filled from `recordset`, which may be null. Nothing unless each
     // row of the cache has its bookmark there.
-    static std::optional<RecordsetRow> OfCached(CAdoCursor* recordset, const CNatRowCache& cache, int32_t index);
+    static std::optional<RecordsetRow> OfCached(CAdoCursor* recordset, const CNatRowCache& cache,
+                                                int32_t index);
 };
 
 // It writes records through a recordset, not by SQL texts: through its own, or through that of the

@@ -92,7 +92,8 @@ private:
         const bool needsIdentifier = column.bIsAutoIncrement() && !m_options.hasAny(kOwnIdentifier) &&
                                      (m_write == FieldWrite::Insert || column.bIsModified());
         if (needsIdentifier) {
-            if (!m_options.has(WriteOption::ComputeIdentifier) && bProviderGivesIdentifier(column)) return true;
+            if (!m_options.has(WriteOption::ComputeIdentifier) && bProviderGivesIdentifier(column))
+                return true;
             if (!m_file.bReadInsertedIdentity(error)) return false;
         }
         return CNatOleDbColumnValue::Of(column).WriteToField(m_recordset, m_write, error);
@@ -100,7 +101,8 @@ private:
 
     bool bProviderGivesIdentifier(CNatColumnValue& column) {
         CNatTypedValue value;
-        return column.bReadFromRow(*this, nullptr) && column.bReadValue(value, nullptr) && value.ToInt64().value_or(0) != 0;
+        return column.bReadFromRow(*this, nullptr) && column.bReadValue(value, nullptr) &&
+               value.ToInt64().value_or(0) != 0;
     }
 
     // A provider says only that a constraint was violated, so the record is examined for which.
@@ -122,7 +124,8 @@ private:
         });
         if (missing) return Restate(error, kMandatory, missing->pszGetItemName());
 
-        const StatementKind kind = m_write == FieldWrite::Insert ? StatementKind::Insert : StatementKind::Update;
+        const StatementKind kind =
+            m_write == FieldWrite::Insert ? StatementKind::Insert : StatementKind::Update;
         if (const CNatColumnValue* key = m_file.pFindDuplicateKey(kind, unsent)) {
             return Restate(error, kDuplicate, key->pszGetItemName());
         }
@@ -150,14 +153,16 @@ private:
 
 }  // namespace
 
-bool CNatOleDbCursor::bCheckOwnIdentifier(StatementKind write, WriteOptions options, CNatErrorInfo* error) const {
+bool CNatOleDbCursor::bCheckOwnIdentifier(StatementKind write, WriteOptions options,
+                                          CNatErrorInfo* error) const {
     if (!options.hasAny(kOwnIdentifier) || !Record().piFindAutoIdColumn()) return true;
     const auto refuse = [&](Err id, Site site) {
         const TextView table = File().pszGetTableName();
         return Failure(id, table).On(table).At(Unit::OleDbCursor, site).In(&Connection()).bReport(error);
     };
     const bool isInsert = write == StatementKind::Insert;
-    if (Connection().bIsSqlServer()) return refuse(Err::ForcedIdentityOnSqlServer, isInsert ? Site{4} : Site{6});
+    if (Connection().bIsSqlServer())
+        return refuse(Err::ForcedIdentityOnSqlServer, isInsert ? Site{4} : Site{6});
     return isInsert || !Connection().bIsJetFamily() || refuse(Err::ForcedIdentityOnJet, Site{5});
 }
 

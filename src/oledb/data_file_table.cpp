@@ -20,7 +20,9 @@ void Explain(CNatErrorInfo* error, Msg message, TextView table) {
 
 }  // namespace
 
-CNatOleDbConnection& CNatOleDbDataFile::OleDbConnection() const { return CNatOleDbConnection::Of(Connection()); }
+CNatOleDbConnection& CNatOleDbDataFile::OleDbConnection() const {
+    return CNatOleDbConnection::Of(Connection());
+}
 
 bool CNatOleDbDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo* error) {
     const std::optional<Route> route = ChangeTableSomehow(change, error);
@@ -77,7 +79,8 @@ void CNatOleDbDataFile::TakeBackNewTable(Route route, CNatErrorInfo* error) {
     Explain(error, byCatalog ? Msg::AdoxTableNotOpened : Msg::SqlTableNotOpened, pszGetTableName());
     const bool dropped = byCatalog ? bCreateTableThroughAdox(TableChange::Drop, nullptr)
                                    : ChangeTableSomehow(TableChange::Drop, nullptr).has_value();
-    if (!dropped) Explain(error, byCatalog ? Msg::AdoxCleanUpFailed : Msg::SqlCleanUpFailed, pszGetTableName());
+    if (!dropped)
+        Explain(error, byCatalog ? Msg::AdoxCleanUpFailed : Msg::SqlCleanUpFailed, pszGetTableName());
 }
 
 // The indexes of all of an Oracle schema's tables share one set of names.

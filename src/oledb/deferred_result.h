@@ -19,7 +19,9 @@ public:
     void CloseProviderRows() override { m_recordset = nullptr; }
 
     // Null when it is closed.
-    CAdoCursor* pGetRecordset() const { return m_recordset && m_recordset->bIsOpen() ? m_recordset.get() : nullptr; }
+    CAdoCursor* pGetRecordset() const {
+        return m_recordset && m_recordset->bIsOpen() ? m_recordset.get() : nullptr;
+    }
 
     std::optional<RecordsetRow> GetRow(int32_t index) const {
         return RecordsetRow::OfCached(pGetRecordset(), Rows(), index);

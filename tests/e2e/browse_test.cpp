@@ -10,7 +10,8 @@ class Browsing : public DatabaseTest {
 protected:
     Table OpenPeople() {
         Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(9), age INTEGER)");
-        Sql("INSERT INTO t VALUES (1, 'cy', 30), (2, 'al', 0), (3, 'bo', NULL), (4, 'al', -5), (5, '', 30), (6, NULL, 0)");
+        Sql("INSERT INTO t VALUES (1, 'cy', 30), (2, 'al', 0), (3, 'bo', NULL), (4, 'al', -5), (5, '', 30), "
+            "(6, NULL, 0)");
         return Db().Open(u"t");
     }
 
@@ -74,7 +75,8 @@ TEST_P(Browsing, SeeksOnEveryTypeOfColumn) {
         SCOPED_TRACE(type);
         Sql("DROP TABLE IF EXISTS t");
         Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, v " + type + ")");
-        Sql("INSERT INTO t VALUES (1, " + high + "), (2, " + low + "), (3, NULL), (4, " + high + "), (5, " + low + ")");
+        Sql("INSERT INTO t VALUES (1, " + high + "), (2, " + low + "), (3, NULL), (4, " + high + "), (5, " +
+            low + ")");
         Table table = Db().Open(u"t");
         ExpectOrder(table, u"v", "3 2 5 1 4");
     }
@@ -86,7 +88,8 @@ TEST_P(Browsing, SearchesADateByItsStart) {
     Table table = Db().Open(u"t");
     Browse byBirth = table.By(u"born");
     EXPECT_EQ(Walk(table, byBirth, u"id", byBirth.Find(u"2024", Match::Prefix)), "2 3 4");
-    EXPECT_EQ(Walk(table, byBirth, u"id", byBirth.FindLast(u"2024", Match::Prefix), Direction::Previous), "3 2 1");
+    EXPECT_EQ(Walk(table, byBirth, u"id", byBirth.FindLast(u"2024", Match::Prefix), Direction::Previous),
+              "3 2 1");
 }
 
 TEST_P(Browsing, SeeksInAWideTableWithoutAKey) {
@@ -159,7 +162,8 @@ TEST_P(Browsing, ABrowseWithoutAnItemMeetsEveryRowOnce) {
 
 TEST_P(Browsing, FiltersByAConditionOfTheRuntime) {
     Table table = OpenPeople();
-    const auto condition = host::Query::Condition(u"age = 30 OR id = {n}", table.Description(), {{u"n", Value(3).typed()}});
+    const auto condition =
+        host::Query::Condition(u"age = 30 OR id = {n}", table.Description(), {{u"n", Value(3).typed()}});
     Browse chosen = table.Where(condition->Analysis());
     EXPECT_EQ(chosen.item(), u"id");
     EXPECT_EQ(Forwards(table, chosen, u"id", Committing(Db())), "1 3 5");
@@ -215,7 +219,8 @@ TEST_P(Browsing, RefusesBadInput) {
     EXPECT_EQ(ErrorOf([&] { byId.Restore(ofFile); }).id, Err::UnknownPosition);
     EXPECT_EQ(ErrorOf([&] { table.SameRecord(ofFile, host::Position{0}); }).id, Err::UnknownPosition);
     table.Free(ofFile);
-    EXPECT_EQ(ErrorOf([&] { table.Call(&ITable::bDeleteRecord, 5, LockMode::None); }).id, Err::RecordNumberNotSupported);
+    EXPECT_EQ(ErrorOf([&] { table.Call(&ITable::bDeleteRecord, 5, LockMode::None); }).id,
+              Err::RecordNumberNotSupported);
 
     table.Call(&ITable::bEmptyTable);
     EXPECT_EQ(ErrorOf([&] { byId.First(); }).id, Err::TableNotOpen);

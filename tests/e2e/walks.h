@@ -9,8 +9,8 @@ namespace zdoldb::test {
 
 // The values of `item` from the record on, with a blank between them. `reached` is the answer of the
 // read that began the walk; `between` runs on each record, after its value is taken.
-inline std::string Walk(Table& table, Browse browse, TextView item, bool reached, Direction move = Direction::Next,
-                        const std::function<void()>& between = {}) {
+inline std::string Walk(Table& table, Browse browse, TextView item, bool reached,
+                        Direction move = Direction::Next, const std::function<void()>& between = {}) {
     constexpr size_t kEndless = 4000;
     std::string met;
     for (; reached && met.size() < kEndless; reached = browse.Read(move)) {
@@ -20,11 +20,13 @@ inline std::string Walk(Table& table, Browse browse, TextView item, bool reached
     return met;
 }
 
-inline std::string Forwards(Table& table, Browse browse, TextView item, const std::function<void()>& between = {}) {
+inline std::string Forwards(Table& table, Browse browse, TextView item,
+                            const std::function<void()>& between = {}) {
     return Walk(table, browse, item, browse.First(), Direction::Next, between);
 }
 
-inline std::string Backwards(Table& table, Browse browse, TextView item, const std::function<void()>& between = {}) {
+inline std::string Backwards(Table& table, Browse browse, TextView item,
+                             const std::function<void()>& between = {}) {
     return Walk(table, browse, item, browse.Last(), Direction::Previous, between);
 }
 

@@ -77,7 +77,8 @@ bool CNatDataFile::bChooseRowsToContinue(CNatStatement& browse, CNatErrorInfo* e
 // Another order would change which rows a row limit keeps, and cannot be asked of a raw text at all.
 bool CNatDataFile::bOpenDeferredResult(CNatStatement& browse, CNatErrorInfo* error) {
     ReleaseDeferredResult();
-    const CNatColumnValue* orderItem = bHasQueryOption4() || bQueryHasLimit() ? nullptr : browse.pGetBrowseItem();
+    const CNatColumnValue* orderItem =
+        bHasQueryOption4() || bQueryHasLimit() ? nullptr : browse.pGetBrowseItem();
     return browse.bRunDeferredSelect(orderItem, error) && bAttachDeferredResult(browse, orderItem, error);
 }
 

@@ -70,7 +70,8 @@ void CNatDataFile::DeactivateFilter(TextView browse) {
     if (statement && statement->piGetCurrentFilter()) statement->piGetCurrentFilter()->SwitchFilter(false);
 }
 
-bool CNatDataFile::bCountRecords(int64_t& count, CountFlags flags, ReadOptions options, CNatErrorInfo* error) {
+bool CNatDataFile::bCountRecords(int64_t& count, CountFlags flags, ReadOptions options,
+                                 CNatErrorInfo* error) {
     count = -1;
     if (!bCheckOpen(error)) return false;
     int64_t counted = 0;
@@ -107,7 +108,8 @@ bool CNatDataFile::bCountInDatabase(const CNatBoundsFilter* filter, int64_t& cou
 }
 
 bool CNatDataFile::bCountRecordsRelative(const BrowseOrder& order, const CNatRecordSnapshot& row,
-                                         const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) {
+                                         const CNatBoundsFilter* filter, int64_t& count,
+                                         CNatErrorInfo* error) {
     CNatFilter before;
     if (!before.bInitForKey(order.DecidingItems(row), row, error)) return false;
     before.RestartFilter(Direction::Previous);
@@ -130,7 +132,8 @@ bool CNatDataFile::bGetPerMillePosition(TextView name, int32_t& perMille, CNatEr
     }
     int64_t total = 0;
     int64_t before = 0;
-    if (!bCountBrowse(*browse, total, error) || (total != 0 && !browse->bCountRowsBefore(total, before, error))) {
+    if (!bCountBrowse(*browse, total, error) ||
+        (total != 0 && !browse->bCountRowsBefore(total, before, error))) {
         return false;
     }
     const int64_t ordinal = std::clamp<int64_t>(before + 1, 1, std::max<int64_t>(total, 1));

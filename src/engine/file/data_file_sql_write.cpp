@@ -16,8 +16,8 @@ bool CNatDataFile::bAddLow(const WriteRequest& request, RowChange&, CNatErrorInf
 bool CNatDataFile::bModifyLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) {
     if (m_record->CurrentSnapshot().nGetRowFlags().has(RowFlag::NotStored)) {
         change = {.kind = StatementKind::Insert, .movesBrowses = change.movesBrowses};
-        return bAddLow({.options = request.options | WriteOption::ForceIdentifier, .lock = request.lock}, change,
-                       error);
+        return bAddLow({.options = request.options | WriteOption::ForceIdentifier, .lock = request.lock},
+                       change, error);
     }
     if (!bRunStatementOfKind(StatementKind::Update, request.options, error)) return false;
 

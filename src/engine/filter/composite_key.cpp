@@ -93,7 +93,8 @@ CNatTypedValue ReadComponent(const CNatColumnValue& column, ByteView bytes) {
 
 CNatTypedValue PaddingValue(const CNatColumnValue& column, ByteView bytes, BoundClass padding) {
     CNatTypedValue value(column.nGetValueType());
-    if (bIsPlainTextType(value.type()) || value.type() == TypeCode::VmBuffer) return ReadComponent(column, bytes);
+    if (bIsPlainTextType(value.type()) || value.type() == TypeCode::VmBuffer)
+        return ReadComponent(column, bytes);
     padding == BoundClass::Minimum ? FillMinimumValue(value) : FillMaximumValue(value);
     return value;
 }
@@ -126,7 +127,9 @@ void FillMinimumValue(CNatTypedValue& value) { FillLimit(value, BoundClass::Mini
 void FillMaximumValue(CNatTypedValue& value) { FillLimit(value, BoundClass::Maximum); }
 
 size_t nPaddingLength(const CNatTypedValue& value) {
-    const auto lengthIn = [](auto text, auto highest) { return text.size() - (text.find_last_not_of(highest) + 1); };
+    const auto lengthIn = [](auto text, auto highest) {
+        return text.size() - (text.find_last_not_of(highest) + 1);
+    };
     return lengthIn(value.ansiText(), '\xFF') + lengthIn(value.text(), u'\xFFFF');
 }
 

@@ -42,15 +42,16 @@ bool bIsOneValue(const Bound& lower, const Bound& upper) {
 }
 
 Ref<CNatCondition> piRangeCondition(CNatColumnValue& key, Bound lower, Bound upper) {
-    if (bIsOneValue(lower, upper)) return piBoundCondition(key, *lower.value, Equal, ConditionFlag::LowerBound);
+    if (bIsOneValue(lower, upper))
+        return piBoundCondition(key, *lower.value, Equal, ConditionFlag::LowerBound);
     if (lower.value && upper.value && key.Item().bIsDescending(kWholeKey)) std::swap(lower, upper);
 
     const auto end = [&](const Bound& bound, ConditionOp op, ConditionFlag side) {
         return bound.value ? piBoundCondition(key, *bound.value, op, side) : nullptr;
     };
-    return CNatCondition::piNewNode(And,
-                                    end(lower, lower.inclusive ? GreaterOrEqual : Greater, ConditionFlag::LowerBound),
-                                    end(upper, upper.inclusive ? LessOrEqual : Less, ConditionFlag::UpperBound));
+    return CNatCondition::piNewNode(
+        And, end(lower, lower.inclusive ? GreaterOrEqual : Greater, ConditionFlag::LowerBound),
+        end(upper, upper.inclusive ? LessOrEqual : Less, ConditionFlag::UpperBound));
 }
 
 }  // namespace
@@ -128,8 +129,11 @@ bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& r
 
 bool bAppendFilterSql(CNatSqlDialect& dialect, const CNatFilter* keyFilter, const CNatFilter* filter,
                       EmptyValues empties, CNatErrorInfo* error) {
-    const auto conditionOf = [](const CNatFilter* one) { return one ? one->piGetActiveCondition() : nullptr; };
-    const Ref<CNatCondition> both = CNatCondition::piNewNode(And, conditionOf(keyFilter), conditionOf(filter));
+    const auto conditionOf = [](const CNatFilter* one) {
+        return one ? one->piGetActiveCondition() : nullptr;
+    };
+    const Ref<CNatCondition> both =
+        CNatCondition::piNewNode(And, conditionOf(keyFilter), conditionOf(filter));
     return !both || both->bAppendConditionSql(dialect, empties, error);
 }
 

@@ -80,8 +80,9 @@ Ref<CNatCondition> piLexicographicCondition(KeyParts parts, ConditionOp op, Cond
     if (parts.size() == 1) return piComponentLeaf(parts.front(), op, flags);
     const KeyParts head = parts.first(nHeadSize(parts));
     const ConditionOp strict = op == Less || op == LessOrEqual ? Less : Greater;
-    Ref<CNatCondition> tie = CNatCondition::piNewNode(And, piCompositeEquality(head, flags),
-                                                      piLexicographicCondition(parts.subspan(head.size()), op, flags));
+    Ref<CNatCondition> tie =
+        CNatCondition::piNewNode(And, piCompositeEquality(head, flags),
+                                 piLexicographicCondition(parts.subspan(head.size()), op, flags));
     return CNatCondition::piNewNode(Or, piLexicographicCondition(head, strict, flags), std::move(tie));
 }
 

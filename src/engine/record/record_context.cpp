@@ -131,13 +131,17 @@ CNatColumnValue* CNatRecordContext::piFindAutoIdColumn() const {
 }
 
 CNatColumnValue* CNatRecordContext::piFindIdentifyingColumn(const CNatRecordSnapshot& row) const {
-    const auto isPresent = [&](const CNatColumnValue* column) { return row.pGetRecord()->bIsPresent(column->Item()); };
+    const auto isPresent = [&](const CNatColumnValue* column) {
+        return row.pGetRecord()->bIsPresent(column->Item());
+    };
     if (m_identityColumn && isPresent(m_identityColumn)) return m_identityColumn;
 
     CNatColumnValue* found = nullptr;
     for (const Ref<CNatColumnValue>& key : m_columns) {
         if (!key->bIsUniqueKey()) continue;
-        if (key->bIsCompositeKey() ? !std::ranges::all_of(key->Components(), isPresent) : !isPresent(key.get())) continue;
+        if (key->bIsCompositeKey() ? !std::ranges::all_of(key->Components(), isPresent)
+                                   : !isPresent(key.get()))
+            continue;
         if (!found || key->Item().bIsPrimaryKey()) found = key.get();
     }
     return found;

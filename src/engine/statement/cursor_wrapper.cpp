@@ -13,7 +13,8 @@ bool CNatCursorWrapper::bSeek(const BrowsePlace& place, CNatErrorInfo* error) {
 bool CNatCursorWrapper::SyncAfterRowChange(const RowChange& change, CNatErrorInfo* error) {
     const CNatRecordSnapshot* before = change.before.row.get();
     const CNatRecordSnapshot* after = change.after.row.get();
-    if (change.deferredRow == kNoRow || (before && after && !bDifferIn(*m_item, *before, *after))) return true;
+    if (change.deferredRow == kNoRow || (before && after && !bDifferIn(*m_item, *before, *after)))
+        return true;
 
     CNatTypedValue value;
     if (before) {

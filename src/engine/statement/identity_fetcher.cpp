@@ -8,7 +8,8 @@ constexpr int32_t kSqlServerWithScopeIdentity = 8;
 }  // namespace
 
 bool CNatIdentityFetcher::bFetchIdentity(CNatTypedValue& value, CNatErrorInfo* error) {
-    const ReadOutcome outcome = nQueryValue(m_nextValue, &CNatIdentityFetcher::NextValueQueryText, value, error);
+    const ReadOutcome outcome =
+        nQueryValue(m_nextValue, &CNatIdentityFetcher::NextValueQueryText, value, error);
     if (outcome == ReadOutcome::RanOff) {
         const TextView table = m_file.pszGetTableName();
         return Failure(Err::NoNextIdentity, m_column.pszGetItemName(), table)
@@ -58,13 +59,15 @@ std::optional<CNatString> CNatIdentityFetcher::pszIdentityQueryText(CNatErrorInf
         return hasScope ? u"SELECT SCOPE_IDENTITY()" : u"SELECT @@IDENTITY";
     }
     if (connection.nGetDbmsKind() == DbmsKind::Informix && m_column.bIsAutoIncrement()) {
-        const TextView serial = m_column.nGetItemType() == ColumnType::AutoId32 ? u"sqlca.sqlerrd1" : u"SERIAL8";
+        const TextView serial =
+            m_column.nGetItemType() == ColumnType::AutoId32 ? u"sqlca.sqlerrd1" : u"SERIAL8";
         return Concat(u"SELECT FIRST 1 DBINFO( '", serial, u"' ) AS id FROM systables");
     }
     return MaximumQueryText({}, error);
 }
 
-std::optional<CNatString> CNatIdentityFetcher::MaximumQueryText(TextView increment, CNatErrorInfo* error) const {
+std::optional<CNatString> CNatIdentityFetcher::MaximumQueryText(TextView increment,
+                                                                CNatErrorInfo* error) const {
     CNatString table;
     if (!m_file.bGetQuotedTableName(table, error)) return std::nullopt;
     const TextView hint = m_file.Connection().nGetDbmsKind() == DbmsKind::Kind8 ? u" WITH (NOLOCK)" : u"";

@@ -36,7 +36,8 @@ bool CNatStatement::bExecuteStatement(ReadOptions options, CNatErrorInfo* error)
     Reset();
     m_affectedRows = 0;
     if (m_text->bIsEmpty()) return true;
-    return m_text->bResolveNamedParameters(error) && PrepareAndExecute(*m_text, options, m_affectedRows, error);
+    return m_text->bResolveNamedParameters(error) &&
+           PrepareAndExecute(*m_text, options, m_affectedRows, error);
 }
 
 bool CNatStatement::bDescribeResult(CNatTableDesc& description, CNatErrorInfo* error) {

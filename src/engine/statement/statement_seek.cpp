@@ -99,7 +99,8 @@ ReadOutcome CNatStatement::nMoveAmongTwins(Direction direction, int64_t& count, 
 }
 
 ReadOutcome CNatStatement::nRereadCurrentRow(CNatErrorInfo* error) {
-    if (m_file.bHasQueryOption4() || !m_file.bRowsCanBeWritten()) return nFindRecordAmong(nullptr, false, error);
+    if (m_file.bHasQueryOption4() || !m_file.bRowsCanBeWritten())
+        return nFindRecordAmong(nullptr, false, error);
 
     CNatFilter sameValues;
     bool identifies = false;
@@ -113,7 +114,8 @@ ReadOutcome CNatStatement::nRereadCurrentRow(CNatErrorInfo* error) {
 
 // A row with the record's values and memos is the record's. Failing that, so is the first with its
 // values, or the only one with its key.
-ReadOutcome CNatStatement::nFindRecordAmong(const CNatFilter* keyFilter, bool identifies, CNatErrorInfo* error) {
+ReadOutcome CNatStatement::nFindRecordAmong(const CNatFilter* keyFilter, bool identifies,
+                                            CNatErrorInfo* error) {
     if (!bSelectRows({.keyFilter = keyFilter}, {}, error)) return Failed;
 
     const CNatRecordSnapshot& sought = Record().OriginalSnapshot();

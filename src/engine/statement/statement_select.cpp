@@ -29,7 +29,8 @@ bool CNatStatement::bSetBrowse(TextView item, ReadOptions options, CNatErrorInfo
     }
 
     // A text that is not analysed gives the same rows whatever is asked of it.
-    const bool otherRows = column != m_item || options.only(kOptionsOfResult) != m_options.only(kOptionsOfResult);
+    const bool otherRows =
+        column != m_item || options.only(kOptionsOfResult) != m_options.only(kOptionsOfResult);
     if (otherRows && !m_onDeferredRows && !m_file.bHasQueryOption4()) DropWindow();
     if (column != m_item || !m_positioned) {
         m_order = MakeOrder(column);
@@ -47,7 +48,9 @@ BrowseOrder CNatStatement::MakeOrder(CNatColumnValue* item) const {
     return analysed ? BrowseOrder::OfQuery(Record()) : BrowseOrder();
 }
 
-bool CNatStatement::bCanBrowseFile() const { return m_file.bRowsCanBeSelected() && m_order.bFollowsFromValues(); }
+bool CNatStatement::bCanBrowseFile() const {
+    return m_file.bRowsCanBeSelected() && m_order.bFollowsFromValues();
+}
 
 CNatBoundsFilter* CNatStatement::pGetActiveFilter() const {
     return m_filter && m_filter->bIsOn() ? m_filter.get() : nullptr;
@@ -87,7 +90,8 @@ bool CNatStatement::bRunWindowSelect(const SelectRequest& request, RowLimit limi
     const Ref<CNatSqlDialect> select = piNewTextBuilder();
     if (!bBuildSelect(*this, request, *select, error)) return false;
     select->SetRowLimit(limit);
-    if (!RunText(*select, request.options, error) || !m_file.bDescribeFromStatement(*this, error)) return false;
+    if (!RunText(*select, request.options, error) || !m_file.bDescribeFromStatement(*this, error))
+        return false;
 
     m_window = {.usable = true,
                 .reversed = select->bIsReverseOrder(),

@@ -94,8 +94,8 @@ bool bBuildCreateTable(const CNatStatement& statement, CNatSqlDialect& sql, CNat
     return true;
 }
 
-bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, TextView name, CNatSqlDialect& sql,
-                       CNatErrorInfo* error) {
+bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, TextView name,
+                       CNatSqlDialect& sql, CNatErrorInfo* error) {
     CNatString table;
     if (!statement.File().bGetQuotedTableName(table, error)) return false;
 
@@ -103,7 +103,8 @@ bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, Tex
     for (const SortItem& part : KeyColumns(key)) columns.AppendItem(part.column->pszGetQuotedSqlName());
     const TextView unique = key.Item().bIsUniqueKey() ? u"UNIQUE" : u"";
     sql.SetStatementKind(StatementKind::CreateTable);
-    sql.AppendSqlText(Concat(u"CREATE ", unique, u" INDEX ", name, u" ON ", table, u" ( ", columns.text(), u" ) "));
+    sql.AppendSqlText(
+        Concat(u"CREATE ", unique, u" INDEX ", name, u" ON ", table, u" ( ", columns.text(), u" ) "));
     return true;
 }
 

@@ -125,7 +125,8 @@ bool bBuildUpdate(const CNatStatement& statement, WriteOptions options, CNatSqlD
 }
 
 bool bBuildDelete(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error) {
-    return bBuildDmlHead(statement, StatementKind::Delete, sql, error) && bBuildRowWhere(statement, sql, error);
+    return bBuildDmlHead(statement, StatementKind::Delete, sql, error) &&
+           bBuildRowWhere(statement, sql, error);
 }
 
 bool bBuildDeleteAllRows(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error) {

@@ -71,7 +71,8 @@ private:
     void Delete(Walker& walker);
     void Reread(Walker& walker);
     void Transact(Walker& walker);
-    bool Store(const Cells& cells, int serial, void (Table::*write)(const host::Fields&, WriteOptions), WriteOptions options);
+    bool Store(const Cells& cells, int serial, void (Table::*write)(const host::Fields&, WriteOptions),
+               WriteOptions options);
     WriteOptions RandomWriteOptions();
     void ForgetPlacesAmongTwins(const ModelRow& row, const Walker* writer);
     void Settle(const ModelRow& row, WriteOptions options);
@@ -91,8 +92,8 @@ private:
     std::vector<ModelRow> m_rows;
     std::optional<std::vector<ModelRow>> m_rowsAtBegin;  // during a transaction
     int m_lastSerial = 0;
-    int m_current = 0;             // the serial of the row that a write changes
-    Walker* m_reader = nullptr;    // has read it, and has not moved since
+    int m_current = 0;           // the serial of the row that a write changes
+    Walker* m_reader = nullptr;  // has read it, and has not moved since
 };
 
 }  // namespace zdoldb::test

@@ -55,7 +55,8 @@ Cells Scenario::RandomKey(const Walker& walker) {
     const ModelRow* row = m_rows.empty() || m_dice.OneIn(2) ? nullptr : &m_dice.Among(m_rows);
     Cells key;
     for (const size_t column : walker.model.key) {
-        key.push_back(row && row->cells[column] != Cell() ? row->cells[column] : m_dice.ValueOf(m_shape.columns[column].kind));
+        key.push_back(row && row->cells[column] != Cell() ? row->cells[column]
+                                                          : m_dice.ValueOf(m_shape.columns[column].kind));
     }
     return key;
 }
@@ -78,7 +79,8 @@ void Scenario::Search(Walker& walker) {
         text.resize(1 + m_dice.Below(text.size()));
     }
     const Direction end = m_dice.OneIn(3) ? Direction::Last : Direction::First;
-    Note(On(walker.real) + (end == Direction::First ? "find " : "find last ") + (search.prefix ? "prefix " : "") + Show(search.key));
+    Note(On(walker.real) + (end == Direction::First ? "find " : "find last ") +
+         (search.prefix ? "prefix " : "") + Show(search.key));
 
     const Value value = KeyValue(walker, search.key);
     const host::Match match = search.prefix ? host::Match::Prefix : host::Match::Exact;
@@ -99,9 +101,11 @@ void Scenario::WalkAll(Walker& walker) {
     walker.model.place.reset();
     m_reader = nullptr;
 
-    for (bool more = forward ? walker.real.First() : walker.real.Last(); more; more = forward ? walker.real.Next() : walker.real.Previous()) {
+    for (bool more = forward ? walker.real.First() : walker.real.Last(); more;
+         more = forward ? walker.real.Next() : walker.real.Previous()) {
         const auto row = std::ranges::find(left, Record(), &ModelRow::cells);
-        Require(row != left.end() && row->At(walker.model.key) == left.front().At(walker.model.key), "met " + Show(Record()) + " out of turn");
+        Require(row != left.end() && row->At(walker.model.key) == left.front().At(walker.model.key),
+                "met " + Show(Record()) + " out of turn");
         m_current = row->serial;
         left.erase(row);
         if (m_dice.OneIn(12)) Delete(walker);
@@ -141,12 +145,14 @@ void Scenario::Count(Walker& walker) {
 
     const Cells before = Record();
     const int64_t count = m_table->Count(filtered ? ReadOption::KeepBrowse : ReadOptions());
-    Require(count == std::ssize(filtered ? walker.model.View(m_rows) : m_rows), "counted " + std::to_string(count));
+    Require(count == std::ssize(filtered ? walker.model.View(m_rows) : m_rows),
+            "counted " + std::to_string(count));
     Require(Record() == before, "the count changed the record");
 }
 
 bool Scenario::IsOnRecord(const Walker& walker) {
-    return m_reader == &walker && Current() && walker.model.place && walker.model.place->cells == Current()->cells;
+    return m_reader == &walker && Current() && walker.model.place &&
+           walker.model.place->cells == Current()->cells;
 }
 
 void Scenario::PerMille(Walker& walker) {
@@ -157,13 +163,15 @@ void Scenario::PerMille(Walker& walker) {
     Note(On(walker.real) + "per mille");
     const int64_t total = std::ssize(view);
     const int32_t perMille = walker.real.PerMille();
-    Require(perMille == ((row - view.begin() + 1) * kPerMille + total - 1) / total, "gave " + std::to_string(perMille));
+    Require(perMille == ((row - view.begin() + 1) * kPerMille + total - 1) / total,
+            "gave " + std::to_string(perMille));
     if (walker.model.filter.on) return;
 
     const auto target = static_cast<int32_t>(m_dice.Below(kPerMille + 1));
     Note(On(walker.real) + "go to per mille " + std::to_string(target));
     walker.model.search.reset();
-    Arrive(walker, walker.real.GoToPerMille(target), view[std::max<int64_t>(target * total / kPerMille, 1) - 1]);
+    Arrive(walker, walker.real.GoToPerMille(target),
+           view[std::max<int64_t>(target * total / kPerMille, 1) - 1]);
 }
 
 void Scenario::Save(Walker& walker) {

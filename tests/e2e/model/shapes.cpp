@@ -12,7 +12,8 @@ const Shape kKeyed = {
                 {"qty", "INTEGER", Kind::Small, true},
                 {"note", "TEXT", Kind::Memo, true}},
     .indexes = {"UNIQUE INDEX by_code ON t (code)", "INDEX by_grp ON t (grp)", "INDEX by_word ON t (word)",
-                "UNIQUE INDEX by_badge ON t (badge)", "INDEX by_born ON t (born)", "INDEX by_pair ON t (grp, word)"},
+                "UNIQUE INDEX by_badge ON t (badge)", "INDEX by_born ON t (born)",
+                "INDEX by_pair ON t (grp, word)"},
     .keys = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {2, 3}},
     .tieBreakers = {0},
 };

@@ -27,17 +27,22 @@ protected:
 
     std::string Left() {
         std::string ids;
-        for (const Ref<CAdoCursor> rows = Open(kSelect); rows->bCursorNext();) ids += std::to_string(nId(*rows));
+        for (const Ref<CAdoCursor> rows = Open(kSelect); rows->bCursorNext();)
+            ids += std::to_string(nId(*rows));
         return ids;
     }
 
     // As if another user had deleted them.
     void MarkDeleted(std::function<bool(int64_t row)> fits) {
-        provider.On("Recordset.get_Status").When([fits](const ProviderCall& call) { return fits(call.row); }).Answer(Variant::Int32(adRecDBDeleted));
+        provider.On("Recordset.get_Status")
+            .When([fits](const ProviderCall& call) { return fits(call.row); })
+            .Answer(Variant::Int32(adRecDBDeleted));
     }
 
     void Lacks(CursorOptionEnum option) {
-        provider.On("Recordset.Supports").When([option](const ProviderCall& call) { return call.number(0) == option; }).Answer(Variant::Bool(false));
+        provider.On("Recordset.Supports")
+            .When([option](const ProviderCall& call) { return call.number(0) == option; })
+            .Answer(Variant::Bool(false));
     }
 
     // One that is not checked for what it supports, but may be asked.
@@ -86,7 +91,8 @@ TEST_F(AdoCursor, AMoveThatRunsOutStaysAndTellsHowFarItCouldGo) {
         EXPECT_EQ(reachable, possible);
         EXPECT_EQ(nId(*rows), 8);
     }
-    EXPECT_EQ(Thrown([&] { rows->bCursorMove(int64_t{INT32_MAX} + 1, reachable); }).nGetId(), Err::MoveTooFar);
+    EXPECT_EQ(Thrown([&] { rows->bCursorMove(int64_t{INT32_MAX} + 1, reachable); }).nGetId(),
+              Err::MoveTooFar);
 }
 
 TEST_F(AdoCursor, FindsItsPositionWhenTheProviderCannotTell) {
@@ -146,10 +152,13 @@ TEST_F(AdoCursor, TellsAConstraintFromAnyOtherRefusedWrite) {
         ErrorCode code;
     } kCases[] = {
         {u"P", "Recordset.AddNew", E_FAIL, Err::AddNewFailed, ErrorCode::Failure},
-        {u"P", "Recordset.AddNew", DB_E_INTEGRITYVIOLATION, Err::AddViolatesConstraint, ErrorCode::ConstraintViolated},
+        {u"P", "Recordset.AddNew", DB_E_INTEGRITYVIOLATION, Err::AddViolatesConstraint,
+         ErrorCode::ConstraintViolated},
         {u"P", "Recordset.Update", E_FAIL, Err::UpdateFailed, ErrorCode::Failure},
-        {u"P", "Recordset.Update", DB_E_INTEGRITYVIOLATION, Err::UpdateViolatesConstraint, ErrorCode::ConstraintViolated},
-        {u"MSDAORA", "Recordset.Update", E_FAIL, Err::UpdateViolatesConstraint, ErrorCode::ConstraintViolated},
+        {u"P", "Recordset.Update", DB_E_INTEGRITYVIOLATION, Err::UpdateViolatesConstraint,
+         ErrorCode::ConstraintViolated},
+        {u"MSDAORA", "Recordset.Update", E_FAIL, Err::UpdateViolatesConstraint,
+         ErrorCode::ConstraintViolated},
     };
     for (const auto& refusal : kCases) {
         Connect({.provider = refusal.provider});

@@ -37,7 +37,8 @@ protected:
         m_rows->UpdateRecord();
 
         std::vector<size_t> chunks;
-        for (const ProviderCall& call : provider.CallsOf("Field.AppendChunk")) chunks.push_back(SafeArrayLock(call.arguments[0].parray).bytes().size());
+        for (const ProviderCall& call : provider.CallsOf("Field.AppendChunk"))
+            chunks.push_back(SafeArrayLock(call.arguments[0].parray).bytes().size());
         return {chunks, Read(Open(u"SELECT data FROM t")->GetFieldInfo(0))};
     }
 
@@ -56,7 +57,9 @@ private:
 TEST_F(AdoField, MakesTheItemThatHoldsItsValues) {
     using enum ColumnType;
     constexpr TextView kDbase = u"Microsoft.Jet.OLEDB.4.0;Extended Properties=dBase IV;";
-    const auto numeric = [](BYTE precision, BYTE scale) { return CannedField{"f", adNumeric, 19, 0, precision, scale}; };
+    const auto numeric = [](BYTE precision, BYTE scale) {
+        return CannedField{"f", adNumeric, 19, 0, precision, scale};
+    };
     const struct {
         TextView provider;
         CannedField field;
@@ -90,7 +93,10 @@ TEST_F(AdoField, MakesTheItemThatHoldsItsValues) {
     EXPECT_EQ(Canned({"f", adInteger}).MapAdoTypeToItemType().type, AutoId32);
     provider.On("Field.get_Properties").Crash();
     EXPECT_EQ(Canned({"f", adInteger}).MapAdoTypeToItemType().type, Int32);
-    EXPECT_EQ(Thrown([&] { Canned({"f", adIDispatch}).MapAdoTypeToItemType(); }).nGetId(), Err::UnsupportedAdoType);
+    EXPECT_EQ(Thrown([&] {
+                  Canned({"f", adIDispatch}).MapAdoTypeToItemType();
+              }).nGetId(),
+              Err::UnsupportedAdoType);
 }
 
 TEST_F(AdoField, AnErrorNamesItWhenItsNameCanBeRead) {
@@ -127,7 +133,8 @@ TEST_F(AdoField, ReadsAMemoWhole) {
     for (const auto& memo : kCases) {
         const std::string bytes = Pattern(memo.size);
         provider.calls.clear();
-        EXPECT_TRUE(Read(Canned({"f", memo.type, -1, kLong}, Variant::Bytes(BytesOf(bytes)))) == bytes) << memo.size;
+        EXPECT_TRUE(Read(Canned({"f", memo.type, -1, kLong}, Variant::Bytes(BytesOf(bytes)))) == bytes)
+            << memo.size;
         EXPECT_EQ(provider.CallsOf("Field.GetChunk").size(), memo.chunks);
     }
     EXPECT_EQ(Read(Canned({"f", adLongVarBinary}, Variant::Bytes({}))), "NULL");
@@ -136,7 +143,8 @@ TEST_F(AdoField, ReadsAMemoWhole) {
     const std::string bytes = Pattern(2 * kChunk + 5);
     for (const int32_t announced : {-1, int32_t{kChunk + 1}, int32_t{4 * kChunk}}) {
         provider.On("Field.get_ActualSize").Once().Answer(Variant::Int32(announced));
-        EXPECT_TRUE(Read(Canned({"f", adLongVarBinary, -1, kLong}, Variant::Bytes(BytesOf(bytes)))) == bytes) << announced;
+        EXPECT_TRUE(Read(Canned({"f", adLongVarBinary, -1, kLong}, Variant::Bytes(BytesOf(bytes)))) == bytes)
+            << announced;
     }
     provider.On("Field.get_ActualSize").Once().Answer(Variant::Int32(-1));
     EXPECT_EQ(Read(Canned({"f", adLongVarBinary})), "NULL");
@@ -148,19 +156,25 @@ TEST_F(AdoField, ReadsAMemoWhole) {
 
 TEST_F(AdoField, WritesALongValueOrAFileInChunks) {
     const std::string bytes = Pattern(2 * kChunk + kChunk / 2);
-    const auto fromValue = Written([&](CAdoFieldInfo& field) { field.WriteFieldValue(CNatTypedValue::FromBytes(BytesOf(bytes))); });
+    const auto fromValue = Written(
+        [&](CAdoFieldInfo& field) { field.WriteFieldValue(CNatTypedValue::FromBytes(BytesOf(bytes))); });
     EXPECT_THAT(fromValue.first, ElementsAre(kChunk, kChunk, kChunk / 2));
     EXPECT_TRUE(fromValue.second == bytes);
 
     const std::string even = Pattern(2 * kChunk);
-    const auto fromFile = Written([&](CAdoFieldInfo& field) { field.LoadFieldFromFile(folder.Write(u"even", even)); });
+    const auto fromFile =
+        Written([&](CAdoFieldInfo& field) { field.LoadFieldFromFile(folder.Write(u"even", even)); });
     EXPECT_THAT(fromFile.first, ElementsAre(kChunk, kChunk, 0));
     EXPECT_TRUE(fromFile.second == even);
 
-    EXPECT_EQ(Written([&](CAdoFieldInfo& field) { field.LoadFieldFromFile(folder.Write(u"empty", "")); }).second, "NULL");
-    EXPECT_EQ(Written([](CAdoFieldInfo& field) { field.WriteFieldValue(CNatTypedValue::Null()); }).second, "NULL");
+    EXPECT_EQ(
+        Written([&](CAdoFieldInfo& field) { field.LoadFieldFromFile(folder.Write(u"empty", "")); }).second,
+        "NULL");
+    EXPECT_EQ(Written([](CAdoFieldInfo& field) { field.WriteFieldValue(CNatTypedValue::Null()); }).second,
+              "NULL");
 
-    const _CXErrorModule17 missing = Thrown([&] { Canned({"f"}).LoadFieldFromFile(folder.PathOf(u"missing.bin")); });
+    const _CXErrorModule17 missing =
+        Thrown([&] { Canned({"f"}).LoadFieldFromFile(folder.PathOf(u"missing.bin")); });
     EXPECT_EQ(missing.nGetId(), Err::FieldFileFailed);
     EXPECT_THAT(ToUtf8(missing.pszGetMessage()), HasSubstr("missing.bin"));
 }
@@ -175,7 +189,8 @@ TEST_F(AdoField, SavesItsBytesOrItsUnitsToAFile) {
     EXPECT_EQ(saved(adLongVarBinary, Variant::Null()), "");
     for (const size_t length : {kChunk / 2 + 1, kChunk + 1}) {
         const std::u16string text(length, u'é');
-        EXPECT_TRUE(saved(adLongVarWChar, Variant::Text(text)) == StringOf(std::as_bytes(std::span(text)))) << length;
+        EXPECT_TRUE(saved(adLongVarWChar, Variant::Text(text)) == StringOf(std::as_bytes(std::span(text))))
+            << length;
     }
 
     provider.On("Field.GetChunk").After(1).Refuse(E_FAIL);

@@ -23,7 +23,8 @@ protected:
         const char* const kTypes[] = {"forward", "keyset", "dynamic", "static"};
         std::string tried;
         for (const SentStatement& open : provider.statements) {
-            tried += std::string(tried.empty() ? "" : ", ") + (open.location == adUseServer ? "server " : "client ") + kTypes[open.cursorType];
+            tried += std::string(tried.empty() ? "" : ", ") +
+                     (open.location == adUseServer ? "server " : "client ") + kTypes[open.cursorType];
         }
         return error.bHasError() ? tried + ": error " + std::to_string(error.nGetErrorId()) : tried;
     }
@@ -48,7 +49,8 @@ TEST_F(OpenLadder, RemembersTheFirstCursorThatServesForItsLockType) {
 
 TEST_F(OpenLadder, EndsWhenNoCursorServes) {
     CannotGoBack([](const SentStatement&) { return true; });
-    EXPECT_EQ(Tried(), "server keyset, server static, server dynamic, server forward, client static: error 170105");
+    EXPECT_EQ(Tried(),
+              "server keyset, server static, server dynamic, server forward, client static: error 170105");
 
     provider.calls.clear();
     EXPECT_FALSE(Open(u"SELECT 1", {.need = CursorNeed::Any})->bSupportsBookmarks());
@@ -62,7 +64,8 @@ TEST_F(OpenLadder, EndsAtARefusedOpenAndAtAStatementWithoutRows) {
     provider.On("Recordset.Open").Refuse(E_FAIL);
     EXPECT_EQ(Tried(), "server keyset: error 170129");
     EXPECT_THAT(Dump(Thrown([&] { Open(u"SELECT 42"); })),
-                AllOf(HasSubstr("SELECT 42"), HasSubstr("IEZDOLDB=111.5"), HasSubstr("Wanted = LockType = <adLockOptimistic>, Location = <adUseServer>")));
+                AllOf(HasSubstr("SELECT 42"), HasSubstr("IEZDOLDB=111.5"),
+                      HasSubstr("Wanted = LockType = <adLockOptimistic>, Location = <adUseServer>")));
 }
 
 TEST_F(OpenLadder, KeepsToWhatTheProgramAsksFor) {
@@ -75,7 +78,8 @@ TEST_F(OpenLadder, KeepsToWhatTheProgramAsksFor) {
         {u"P", CursorOption::Server | CursorOption::Dynamic, "server dynamic"},
         {u"P", CursorOption::Client, "client static"},
         {u"P", CursorOption::Keyset, "server keyset, client keyset"},
-        {u"P", CursorOption::Server, "server keyset, server static, server dynamic, server forward: error 170105"},
+        {u"P", CursorOption::Server,
+         "server keyset, server static, server dynamic, server forward: error 170105"},
         {u"NORVADE.QBSQL", {}, "client static"},
     };
     for (const auto& asked : kCases) {
@@ -91,7 +95,8 @@ TEST_F(OpenLadder, KeepsToWhatTheProgramAsksFor) {
 TEST_F(OpenLadder, ARecordsetOpensAgainAfterAnyFailure) {
     Run(u"CREATE TABLE t (a INTEGER)");
     const auto rows = MakeRef<CAdoRecordset>(u"t", Ado(), kNoCacheSize);
-    for (const char* member : {"Recordset.put_CacheSize", "Recordset.get_State", "Recordset.get_BOF", "Recordset.Supports"}) {
+    for (const char* member :
+         {"Recordset.put_CacheSize", "Recordset.get_State", "Recordset.get_BOF", "Recordset.Supports"}) {
         provider.On(member).Once().Refuse(E_FAIL);
         Thrown([&] { rows->bOpenTableRecordset(*Sql(u"SELECT a FROM t"), {}); });
         EXPECT_TRUE(rows->bOpenTableRecordset(*Sql(u"SELECT a FROM t"), {})) << member;
@@ -117,12 +122,16 @@ class Bindings : public ScriptedConnection, public testing::WithParamInterface<W
 protected:
     // Answers the texts that were tried.
     std::vector<std::string> Send(bool succeeds) {
-        const auto text = Sql(u"DO ?,?,?", {CNatTypedValue::From(7), CNatTypedValue::FromText(u"20240131", TypeCode::WideDateText), CNatTypedValue::FromText(u"O'B")});
+        const auto text = Sql(u"DO ?,?,?", {CNatTypedValue::From(7),
+                                            CNatTypedValue::FromText(u"20240131", TypeCode::WideDateText),
+                                            CNatTypedValue::FromText(u"O'B")});
         provider.Can("DO", {});
         provider.statements.clear();
         error.Reset();
         int64_t affected = 0;
-        EXPECT_EQ(GetParam() == Way::Open ? MakeRef<CNatOleDbSqlResult>(Db())->bOpenTable(*text, {}, &error) : text->bRunAsCommand(affected, &error), succeeds);
+        EXPECT_EQ(GetParam() == Way::Open ? MakeRef<CNatOleDbSqlResult>(Db())->bOpenTable(*text, {}, &error)
+                                          : text->bRunAsCommand(affected, &error),
+                  succeeds);
         return provider.StatementTexts();
     }
 
@@ -164,7 +173,8 @@ TEST_P(Bindings, AreTriedAgainOnlyAfterWhatMayBeTheirRefusal) {
         provider.ClearRules();
         provider.RefuseBindings(refusal.result, "BSTR:");
         Connect(refusal.connection);
-        EXPECT_THAT(Send(refusal.retries), SizeIs(refusal.retries ? 2 : 1)) << ToUtf8(refusal.connection.provider);
+        EXPECT_THAT(Send(refusal.retries), SizeIs(refusal.retries ? 2 : 1))
+            << ToUtf8(refusal.connection.provider);
     }
 }
 
@@ -173,7 +183,8 @@ TEST_P(Bindings, AreNotTriedAgainAfterAFault) {
     provider.On("Recordset.Open").Crash();
     provider.On("Command.Execute").Crash();
     EXPECT_THAT(Send(false), SizeIs(1));
-    EXPECT_EQ(error.error().nGetId(), GetParam() == Way::Open ? Err::RecordsetOpenFailed : Err::ProviderFault);
+    EXPECT_EQ(error.error().nGetId(),
+              GetParam() == Way::Open ? Err::RecordsetOpenFailed : Err::ProviderFault);
 }
 
 class Command : public ScriptedConnection {};
@@ -182,7 +193,8 @@ TEST_F(Command, GivesEachParameterItsTypeSizeAndPrecision) {
     Connect({.provider = u"MSDAORA"});
     provider.Can("DO", {});
     int64_t affected = 0;
-    ASSERT_TRUE(Sql(u"DO ?,?", {CNatTypedValue::FromText(u"abc"), CNatTypedValue::From(INT64_MAX)})->bRunAsCommand(affected, nullptr));
+    ASSERT_TRUE(Sql(u"DO ?,?", {CNatTypedValue::FromText(u"abc"), CNatTypedValue::From(INT64_MAX)})
+                    ->bRunAsCommand(affected, nullptr));
 
     EXPECT_EQ(provider.statements.back().text, "DO ( ? ) ,( ? )");
     const std::vector<ProviderCall> created = provider.CallsOf("Command.CreateParameter");
@@ -194,14 +206,16 @@ TEST_F(Command, GivesEachParameterItsTypeSizeAndPrecision) {
 }
 
 TEST_F(Command, DescribesItselfAsFarAsItCanBeRead) {
-    const auto text = Sql(u"SELECT ?,?", {CNatTypedValue::From(7), CNatTypedValue::FromText(CNatString(300, u'x'))});
+    const auto text =
+        Sql(u"SELECT ?,?", {CNatTypedValue::From(7), CNatTypedValue::FromText(CNatString(300, u'x'))});
     const auto describe = [&] {
         const Ref<CAdoCommand> command = text->piPrepareAdoCommand({});
         command->GetCommandVariant();
         return ToUtf8(command->pszGetCommandDiagnostics());
     };
     const std::string whole = describe();
-    EXPECT_THAT(whole, AllOf(HasSubstr("SELECT ? ,? \r\n"), HasSubstr("  : <3> = <adInteger>\r\n"), testing::EndsWith("  : <" + std::string(255, 'x') + ">")));
+    EXPECT_THAT(whole, AllOf(HasSubstr("SELECT ? ,? \r\n"), HasSubstr("  : <3> = <adInteger>\r\n"),
+                             testing::EndsWith("  : <" + std::string(255, 'x') + ">")));
 
     provider.On("Parameter.get_Type").After(1).Refuse(E_FAIL);
     EXPECT_EQ(describe(), whole.substr(0, whole.rfind("\r\n\t", whole.find("adBSTR"))));
@@ -212,7 +226,12 @@ class Literals : public ScriptedConnection, public testing::WithParamInterface<R
 protected:
     Literals() : ScriptedConnection(ScriptedProvider::kAsGiven) {
         const ConnectionSettings& real = database.settings();
-        Connect({.provider = real.provider, .source = real.source, .database = real.database, .user = real.user, .password = real.password, .extendedInfo = real.extendedInfo});
+        Connect({.provider = real.provider,
+                 .source = real.source,
+                 .database = real.database,
+                 .user = real.user,
+                 .password = real.password,
+                 .extendedInfo = real.extendedInfo});
         Ado().AddInlinedFamilies(kAllValueFamilies);
     }
 
@@ -232,14 +251,17 @@ protected:
 INSTANTIATE_TEST_SUITE_P(, Literals, testing::ValuesIn(kEachRoute), testing::PrintToStringParamName());
 
 TEST_P(Literals, HoldTheirWholeValueAndNothingElse) {
-    for (const char16_t* text : {u"'), ('x", uR"(\'), ('x') -- )", uR"(C:\temp\new\)", u"\"?\" {d '1'} /* # */", u"\U0001D11E é"}) {
+    for (const char16_t* text :
+         {u"'), ('x", uR"(\'), ('x') -- )", uR"(C:\temp\new\)", u"\"?\" {d '1'} /* # */", u"\U0001D11E é"}) {
         EXPECT_EQ(Stored("VARCHAR(40)", CNatTypedValue::FromText(text)), ToUtf8(text));
     }
     EXPECT_EQ(Stored("BIGINT", CNatTypedValue::From(INT64_MIN)), "-9223372036854775808");
     EXPECT_EQ(Stored("DECIMAL(10,3)", ValueOf(TypeCode::Decimal, u"-12.345")), "-12.345");
     EXPECT_EQ(Stored("BLOB", CNatTypedValue::FromBytes(BytesOf({"\0'\\", 3}))), "00275C");
     EXPECT_EQ(Stored("DATE", CNatTypedValue::FromText(u"20240131", TypeCode::WideDateText)), "2024-01-31");
-    EXPECT_EQ(Stored(database.isSqlite() ? "TIMESTAMP" : "DATETIME(3)", CNatTypedValue::From(CNatDateTime(2024, 1, 31, 1250))), "2024-01-31 00:00:01.250");
+    EXPECT_EQ(Stored(database.isSqlite() ? "TIMESTAMP" : "DATETIME(3)",
+                     CNatTypedValue::From(CNatDateTime(2024, 1, 31, 1250))),
+              "2024-01-31 00:00:01.250");
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace zdoldb::test {
 
 class ScriptedConnection : public testing::Test {
 protected:
-    explicit ScriptedConnection(std::u16string_view target = ScriptedProvider::kScratchDatabase) : provider(target) {}
+    explicit ScriptedConnection(std::u16string_view target = ScriptedProvider::kScratchDatabase)
+        : provider(target) {}
 
     // Replaces the connection by one that is not open yet.
     CNatOleDbConnection& Describe(host::ConnectionParameters parameters) {
