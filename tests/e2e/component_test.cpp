@@ -195,6 +195,88 @@ TEST_P(Component, SomeOperationsPassOverAnUnknownContext) {
     EXPECT_EQ(Error(error.get()).id, Err::TableNotOpen);
 }
 
+TEST_P(Component, OperationsWithLittleToDoAnswerAsTheySay) {
+    Table table = Db().Open(u"t");
+    TableContext unknown(9);
+    IComponent& api = Api();
+    const Word x = 0;
+
+    Bool32 answer = 7;
+    table.Call(&ITable::bReportYes, &answer, x);
+    EXPECT_EQ(answer, 1);
+    table.Call(&ITable::bReportNo, &answer);
+    EXPECT_EQ(answer, 0);
+    table.Call(&ITable::bNothingToDo);
+    table.Call(&ITable::bSetSharedOption, 5u);
+    EXPECT_EQ(table.api().nAnswerZero(table.context()), 0u);
+    EXPECT_EQ(table.api().nAnswerZero(&unknown), 0u);
+
+    answer = 7;
+    const Error notOpen = ErrorOf([&] { Call(table.api(), &ITable::bReportYes, &unknown, &answer, x); });
+    EXPECT_EQ(notOpen.id, Err::TableNotOpen);
+    EXPECT_EQ(answer, 7);
+
+    EXPECT_TRUE(api.bSucceedWithoutWork());
+    EXPECT_EQ(api.nReturnOne(), 1u);
+    EXPECT_TRUE(api.StoreOptionPair(1, 2));
+    EXPECT_TRUE(api.StoreOptionValue(3));
+    EXPECT_TRUE(Library().ConnectSql(Parameters()).api().StoreOptionPair(1, 2));
+    Call(api, &IComponent::bSetSharedOptionAll, table.context(), 5u);
+    Call(api, &IComponent::bSetContextText, table.context(), u"orders");
+
+    CNatTypedValue text = CNatTypedValue::FromText(u"full");
+    text.SetNull();
+    EXPECT_TRUE(api.bReturnEmptyText(&text));
+    EXPECT_EQ(text.type(), TypeCode::WideText);
+    EXPECT_TRUE(text.hasValue());
+    EXPECT_EQ(CNatString(text.text()), u"");
+
+    ErrorOut empty;
+    EXPECT_FALSE(api.bRefuseWithEmptyError(x, x, x, x, empty));
+    ASSERT_NE(empty.get(), nullptr);
+    EXPECT_EQ(Error(empty.get()).id, Err::None);
+
+    EXPECT_EQ(ErrorOf([&] { Call(api, &IComponent::bConnectionOperation, Db().description(), x); }).id,
+              Err::None);
+    Db().Begin();
+    for (auto operation : {&IComponent::bTransactionOperationA, &IComponent::bTransactionOperationB}) {
+        EXPECT_EQ(ErrorOf([&] { Call(api, operation, Db().description(), x); }).id,
+                  Err::TransactionOperationNotSupported);
+    }
+    Db().Rollback();
+}
+
+TEST_P(Component, ARecordHandedBackIsTheOneThatIsWritten) {
+    Table table = Db().Open(u"t");
+    table.By(u"id").First();
+
+    IRecordBuffer* record = nullptr;
+    table.Call(&ITable::bGetOriginalRecordBuffer, &record);
+    IRecordBuffer* changed = record->piClone();
+    record->Release();
+    const auto id = HostRef<IItemDesc>::Adopt(table.Description().piFindItem(u"id"));
+    const host::Value ten = 10;
+    ASSERT_TRUE(changed->bWriteColumnValue(id.get(), &ten.typed(), 0));
+
+    table.Call(&ITable::bSetOriginalRecordBuffer, changed);
+    table.Call(&ITable::bModifyRecordAlias, Word{0}, 0u, LockMode::None);
+    EXPECT_EQ(Sql("SELECT id FROM t ORDER BY id"), (Rows{{"2"}, {"3"}, {"10"}}));
+}
+
+TEST_P(Component, AnAttachedContextIsKnownBeforeItOpens) {
+    Table table = Db().Open(u"t");
+    TableContext other(4);
+    Call(table.api(), &ITable::bAttachContext, &other, Db().description(), kUnused, Word{0});
+    EXPECT_FALSE(table.api().nIsCreated(&other));
+
+    Bool32 answer = 0;
+    Call(table.api(), &ITable::bReportYes, &other, &answer, Word{0});
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(ErrorOf([&] { Call(table.api(), &ITable::bAddRecord, &other, 0u, LockMode::None); }).id,
+              Err::TableNotOpen);
+    Call(table.api(), &ITable::bCloseWithError, &other, Db().description());
+}
+
 TEST_P(Component, AnOlderComponentTakesOverFromOneThatIsDestroyed) {
     Table table = Db().Open(u"t");
     host::Client{TheRuntime()};
