@@ -182,6 +182,9 @@ TEST_P(OracleListing, ListsFromTheDictionary) {
     } kCases[] = {
         {{}, {}, {"SCOTT.EMP", "SCOTT.\"OLD EMP\"", "\"O'HARA\".BILLS"}},
         {u"", SystemTables | Sorted, {"LBACSYS.LABELS", "SYS.DUAL"}},
+        {{},
+         Tables | SystemTables | Sorted,
+         {"LBACSYS.LABELS", "\"O'HARA\".BILLS", "SCOTT.EMP", "SCOTT.\"OLD EMP\"", "SYS.DUAL"}},
         {u"o'hara", Tables, {"\"O'HARA\".BILLS"}},
         {u"x' OR '1'='1", Tables, {}},
         {u"scott",
