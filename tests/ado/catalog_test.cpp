@@ -74,7 +74,7 @@ protected:
 
     ComPtr<adox::Catalog> catalog = piCreate(adox::kCatalogClass);
 };
-ON_ROUTES(Catalog, kEachDatabase);
+ON_ROUTES(Catalog, kEachKnownRoute);
 
 TEST_P(Catalog, ListsTablesAndViewsAndFindsEachByItsRawName) {
     const Row names = {"a%", "a_c", "abc", "it's \"é\" `x`?"};

@@ -16,7 +16,7 @@ protected:
     Connection() { db.Run("CREATE TABLE t (id INTEGER PRIMARY KEY)"); }
     Rows Stored() { return db.Run("SELECT id FROM t ORDER BY id"); }
 };
-ON_ROUTES(Connection, kEachDatabase);
+ON_ROUTES(Connection, kEachKnownRoute);
 
 TEST_P(Connection, OpensAgainAfterAFailureAndAfterClose) {
     const Client client;

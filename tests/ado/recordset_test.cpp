@@ -21,7 +21,7 @@ protected:
         return ends.empty() ? records.Shown("id").substr(3) : ends;
     }
 };
-ON_ROUTES(Reading, kEachDatabase);
+ON_ROUTES(Reading, kEachKnownRoute);
 
 TEST_P(Reading, MovesAndRunsOffBothEnds) {
     const Records records = ado.Select("SELECT id FROM t ORDER BY id");

@@ -19,7 +19,7 @@ protected:
         return ado.Select("SELECT v FROM t WHERE " + condition, parameters).FirstColumn().size();
     }
 };
-ON_ROUTES(FieldValues, kEachDatabase);
+ON_ROUTES(FieldValues, kEachKnownRoute);
 
 TEST_P(FieldValues, AreDescribedAsDeclaredAlsoInAJoin) {
     struct Case {

@@ -11,7 +11,7 @@ protected:
         return records;
     }
 };
-ON_ROUTES(Writing, kEachDatabase);
+ON_ROUTES(Writing, kEachKnownRoute);
 
 TEST_P(Writing, ANewRowIsCurrentAndShowsItsIdentifierAndDefaults) {
     db.Run("CREATE TABLE t (id " + db.AutomaticKey() +

@@ -25,6 +25,9 @@ enum class Route {
 };
 
 constexpr Route kEachDatabase[] = {Route::Sqlite, Route::MySqlProvider};
+
+// Each database by every route on which it is known for what it is.
+constexpr Route kEachKnownRoute[] = {Route::Sqlite, Route::MySqlProvider, Route::MySqlDataSource};
 constexpr Route kEachRoute[] = {Route::Sqlite, Route::MySqlProvider, Route::MySqlDataSource,
                                 Route::GenericMariaDb};
 
