@@ -264,5 +264,34 @@ TEST_P(Literals, HoldTheirWholeValueAndNothingElse) {
               "2024-01-31 00:00:01.250");
 }
 
+// The library knows the driver of a data source by a name that the registry gives in 127 UTF-16 units.
+class DriverNames : public ScriptedConnection {
+protected:
+    DriverNames() : ScriptedConnection(ScriptedProvider::kAsGiven) {}
+    TestDatabase database{Route::MySqlDataSource};
+};
+
+TEST_F(DriverNames, OfAnyLengthLeaveABackslashItself) {
+    const ConnectionSettings& real = database.settings();
+    for (const size_t length : {127, 128}) {
+        std::string name = "MySQL";
+        while (FromUtf8(name).size() < length) name += "é";
+        Connect(
+            {.source = AddDataSource(name, "Driver=MariaDB Unicode\nSocket=" + SharedMariaDbSocket() + "\n"),
+             .database = real.database,
+             .user = real.user,
+             .password = real.password});
+        EXPECT_EQ(Db().nGetDbmsKind(), length == 127 ? DbmsKind::MySql : DbmsKind::Generic);
+        Ado().AddInlinedFamilies(kAllValueFamilies);
+
+        database.Run("CREATE TABLE t (v VARCHAR(9))");
+        int64_t affected = 0;
+        EXPECT_TRUE(Sql(u"INSERT INTO t VALUES (?)", {CNatTypedValue::FromText(uR"(C:\t\)")})
+                        ->bRunAsCommand(affected, nullptr));
+        EXPECT_EQ(database.Run("SELECT v FROM t"), Rows{{R"(C:\t\)"}}) << length;
+        database.Run("DROP TABLE t");
+    }
+}
+
 }  // namespace
 }  // namespace zdoldb::test

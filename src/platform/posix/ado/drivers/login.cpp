@@ -2,6 +2,7 @@
 
 #include "platform/posix/ado/odbc/configuration.h"
 #include "platform/posix/ado/text.h"
+#include "platform/utf8.h"
 
 namespace zdoldb::odbc {
 namespace {
@@ -73,9 +74,10 @@ Login::Provider ProviderNamed(std::string_view name) {
     Fail(adErrProviderNotFound, "The provider is not installed. There are MSDASQL and MySQLProv.");
 }
 
+// The library reads the name from the registry, as UTF-16 with its terminator in 256 bytes.
 bool bIsTakenForMySql(const std::string& driverName) {
     constexpr size_t kLongestNameRead = 127;
-    return driverName.size() <= kLongestNameRead && bHolds(driverName, "MySQL") &&
+    return FromUtf8(driverName).size() <= kLongestNameRead && bHolds(driverName, "MySQL") &&
            !bHolds(driverName, "Microsoft Access") && !bHolds(driverName, "SQL Server") &&
            !bHolds(driverName, "Oracle");
 }
