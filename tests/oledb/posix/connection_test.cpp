@@ -1,5 +1,6 @@
 // The connection: how it opens, what it learns of its provider, and what its errors tell.
 #include <clocale>
+#include <set>
 
 #include "host/table_builder.h"
 #include "oledb/ado/connection_report.h"
@@ -150,6 +151,40 @@ TEST_F(OleDbConnection, WritesATimeForSqlServerAsADateTime) {
     EXPECT_EQ(literal(u"Other", u"101112"), u"{t '10:11:12.000'}");
     EXPECT_EQ(literal(u"SQLOLEDB", u"  "), u"NULL");
     EXPECT_EQ(literal(u"SQLOLEDB", u"1'--"), u"refused");
+}
+
+// What the library asks of a real database's own schemas.
+class ARealDatabase : public ScriptedConnection, public testing::WithParamInterface<Route> {
+protected:
+    ARealDatabase() : ScriptedConnection(ScriptedProvider::kAsGiven) {
+        const ConnectionSettings& real = database.settings();
+        Connect({.provider = real.provider,
+                 .source = real.source,
+                 .database = real.database,
+                 .user = real.user,
+                 .password = real.password,
+                 .extendedInfo = real.extendedInfo});
+    }
+
+    TestDatabase database{GetParam()};
+};
+INSTANTIATE_TEST_SUITE_P(, ARealDatabase, testing::ValuesIn(kEachKnownRoute),
+                         testing::PrintToStringParamName());
+
+TEST_P(ARealDatabase, ListsItsTypesAndQuotesAsItSays) {
+    CNatTypedValue list;
+    ASSERT_TRUE(Db().bGetProviderTypes(list, nullptr));
+    std::set<std::string> codes;
+    for (size_t i = 0; const auto line = GetPart(list.text(), i, kNewLine); ++i) {
+        const std::string text = ToUtf8(*line);
+        EXPECT_THAT(text, testing::MatchesRegex("[^\t]+\t[0-9]+")) << i;
+        codes.insert(text.substr(text.find('\t') + 1));
+    }
+    EXPECT_THAT(codes, testing::IsSupersetOf({"1", "3", "4", "7", "12", "16", "19", "20"}));
+
+    CNatString quoted;
+    EXPECT_TRUE(Db().bQuoteIdentifier(u"a b", quoted, nullptr));
+    EXPECT_EQ(quoted, u"`a b`");
 }
 
 // ---- Errors ----
