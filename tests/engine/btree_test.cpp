@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -131,6 +133,59 @@ TEST(BTree, FindsAndSkips) {
         EXPECT_EQ(tree.bBTreeSkip(c.count, moved, c.options), c.succeeds);
         EXPECT_EQ(moved, c.moved);
         EXPECT_EQ(tree.nBTreeRank(), c.rank);
+    }
+}
+
+// A walk along the entries would go through a node for every few of them. These go through a few nodes on
+// each level, and with the least order there are as many levels as halvings of the count.
+TEST(BTree, GoesThroughAFewNodesOnEachLevel) {
+    constexpr int32_t kOrder = 4;
+    constexpr int32_t kEntries = 1 << 14;
+    constexpr uint64_t kNodesOnEachLevel = 8;
+    std::mt19937 random(3);
+    const auto randomEntry = [&] { return RandomText(random, 4, 200); };
+
+    CBTree tree(3, 1, kOrder);
+    std::vector<std::string> entries;
+    while (tree.nBTreeCount() < kEntries) {
+        if (std::string entry = randomEntry(); tree.bBTreeInsert(BytesOf(entry))) entries.push_back(entry);
+    }
+
+    int32_t moved = 0;
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } kOperations[] = {
+        {"find", [&] { tree.bBTreeFind(BytesOf(randomEntry().substr(0, 3))); }},
+        {"insert", [&] { tree.bBTreeInsert(BytesOf(randomEntry())); }},
+        {"remove",
+         [&] {
+             std::swap(entries[random() % entries.size()], entries.back());
+             tree.bBTreeDelete(BytesOf(entries.back()));
+             entries.pop_back();
+         }},
+        {"rank", [&] { tree.nLowerBound(BytesOf(randomEntry())); }},
+        {"go to a rank",
+         [&] {
+             tree.BTreeGoTo(static_cast<int32_t>(random() % kEntries));
+             tree.BTreeCurrentKey();
+         }},
+        {"skip",
+         [&] {
+             tree.bBTreeSkip(static_cast<int32_t>(random() % kEntries) - kEntries / 2, moved,
+                             SkipOption::Partial);
+             tree.BTreeCurrentData();
+         }},
+    };
+    const uint64_t kLevels = std::bit_width(static_cast<uint32_t>(kEntries));
+    for (const auto& operation : kOperations) {
+        uint64_t most = 0;
+        for (int time = 0; time < 300; ++time) {
+            const uint64_t before = tree.nNodesVisited();
+            operation.run();
+            most = std::max(most, tree.nNodesVisited() - before);
+        }
+        EXPECT_LE(most, kNodesOnEachLevel * kLevels) << operation.name;
     }
 }
 

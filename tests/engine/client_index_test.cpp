@@ -1,6 +1,7 @@
 #include "engine/index/client_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,6 +107,23 @@ TEST_P(ClientIndex, AgreesWithASortedVector) {
         std::vector<int32_t> rows;
         for (const auto& entry : model) rows.push_back(entry.second);
         EXPECT_EQ(Walk(), rows);
+    }
+}
+
+TEST_P(ClientIndex, IsBuiltInNLogNSteps) {
+    constexpr uint64_t kStepsForEachRowAndLevel = 4;
+    std::mt19937 random(5);
+    for (const int32_t rows : {1'000, 16'000}) {
+        cache = MakeRef<CNatRowCache>();
+        index = CClientIndex::Create(*cache, record[u"key"]);
+        for (int32_t row = 0; row < rows; ++row) {
+            std::u16string key;
+            for (int length = 0; length < 6; ++length) key += static_cast<char16_t>(u'a' + random() % 26);
+            cache->nAppendRow(Row(key, row), nullptr);
+        }
+        ASSERT_TRUE(index->bBuildClientIndex(nullptr));
+        const uint64_t levels = std::bit_width(static_cast<uint32_t>(rows));
+        EXPECT_LE(index->nStepsTaken(), kStepsForEachRowAndLevel * rows * levels) << rows;
     }
 }
 

@@ -32,6 +32,7 @@ CBTree::CBTree(size_t keySize, size_t dataSize, int32_t order)
 // ---- Nodes ----
 
 CBTree::Node* CBTree::pNewNode(bool leaf) {
+    ++m_nodesVisited;
     return new ((leaf ? m_leaves : m_branches).pAllocElement()) Node{0, leaf};
 }
 
@@ -83,6 +84,7 @@ void CBTree::AddLink(Node& branch, int32_t index, Node& child) {
 void CBTree::RefreshLink(Node& branch, int32_t index) {
     Link& link = LinkOf(branch, index);
     const Node& child = *link.child;
+    ++m_nodesVisited;
     std::memcpy(pItem(branch, index), pItem(child, 0), m_entrySize);
     link.count = 0;
     for (int32_t item = 0; item < child.size; ++item) {
@@ -119,6 +121,7 @@ void CBTree::BTreeBuildSorted(Bytes entries) {
 int32_t CBTree::nCountBelow(Bytes start, int limit) const {
     int32_t rank = 0;
     for (const Node* node = m_root; node;) {
+        ++m_nodesVisited;
         const auto items = std::views::iota(0, node->size);
         const auto isBelow = [&](int32_t index) {
             return (start.empty() ? 0 : std::memcmp(pItem(*node, index), start.data(), start.size())) < limit;
@@ -135,7 +138,8 @@ CBTree::Bytes CBTree::EntryAt(int32_t rank) const {
     if (!m_lastLeaf || rank < m_lastLeafRank || rank >= m_lastLeafRank + m_lastLeaf->size) {
         int32_t rest = rank;
         const Node* node = m_root;
-        while (!node->leaf) node = LinkOf(*node, nChildFor(*node, rest)).child;
+        for (; !node->leaf; ++m_nodesVisited) node = LinkOf(*node, nChildFor(*node, rest)).child;
+        ++m_nodesVisited;
         m_lastLeaf = node;
         m_lastLeafRank = rank - rest;
     }
@@ -162,6 +166,7 @@ bool CBTree::bBTreeInsert(Bytes entry) {
 }
 
 void CBTree::InsertBelow(Node& node, int32_t rank, Bytes entry) {
+    ++m_nodesVisited;
     if (node.leaf) {
         OpenItems(node, rank, 1);
         std::memcpy(pItem(node, rank), entry.data(), m_entrySize);
@@ -203,6 +208,7 @@ void CBTree::RemoveAt(int32_t rank) {
 }
 
 void CBTree::RemoveBelow(Node& node, int32_t rank) {
+    ++m_nodesVisited;
     if (node.leaf) return CloseItems(node, rank, 1);
     const int32_t index = nChildFor(node, rank);
     Node& child = *LinkOf(node, index).child;
@@ -218,6 +224,7 @@ void CBTree::RemoveBelow(Node& node, int32_t rank) {
 void CBTree::EvenOutChildren(Node& branch, int32_t left) {
     Node& first = *LinkOf(branch, left).child;
     Node& second = *LinkOf(branch, left + 1).child;
+    m_nodesVisited += 2;
     const int32_t total = first.size + second.size;
     const int32_t share = total <= m_order ? total : total / 2;
     if (share > first.size) {

@@ -82,6 +82,9 @@ public:
     Bytes BTreeCurrentData() const;
     int32_t nBTreeCurrentValueCount() const;
 
+    // The nodes that the tree's operations have gone through since it was made, which is their cost.
+    uint64_t nNodesVisited() const { return m_nodesVisited; }
+
 private:
     struct Node;
     struct Link;
@@ -121,6 +124,8 @@ private:
     // The leaf that `EntryAt` reached last, and the rank of its first entry.
     mutable const Node* m_lastLeaf = nullptr;
     mutable int32_t m_lastLeafRank = 0;
+
+    mutable uint64_t m_nodesVisited = 0;
 };
 
 }  // namespace zdoldb

@@ -33,7 +33,7 @@ bool CBTreeIndex::bBuildClientIndex(CNatErrorInfo* error) {
         if (!snapshot->bReadSnapshotColumn(m_column, value, error)) return false;
         end = std::copy_n(EntryOf(row, value).data(), m_entry.size(), end);
     }
-    m_tree.BTreeBuildSorted(SortedEntries(entries, m_entry.size(), scratch));
+    m_tree.BTreeBuildSorted(SortedEntries(entries, m_entry.size(), scratch, &m_sortComparisons));
     return true;
 }
 

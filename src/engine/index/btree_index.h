@@ -19,6 +19,7 @@ public:
     bool bBuildClientIndex(CNatErrorInfo* error) override;
     int32_t nClientIndexCount() const override { return m_tree.nBTreeCount(); }
     int32_t nClientIndexPosition() const override { return m_tree.nBTreeRank(); }
+    uint64_t nStepsTaken() const override { return m_sortComparisons + m_tree.nNodesVisited(); }
 
 private:
     Range EqualRange(const CNatTypedValue& value, KeyMatch match) override;
@@ -36,6 +37,7 @@ private:
     size_t m_keySize;
     std::vector<std::byte> m_entry;
     CBTree m_tree;
+    uint64_t m_sortComparisons = 0;
 };
 
 }  // namespace zdoldb

@@ -53,6 +53,10 @@ public:
     // The rows before the cursor.
     virtual int32_t nClientIndexPosition() const = 0;
 
+    // The values that the index has compared and the nodes of its tree that it has gone through, since it
+    // was made: the cost of its work.
+    virtual uint64_t nStepsTaken() const = 0;
+
 protected:
     // The positions from `begin` up to `end`.
     struct Range {

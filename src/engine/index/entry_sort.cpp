@@ -29,15 +29,21 @@ uint64_t nWordOf(const std::byte* bytes, size_t size) {
     return word;
 }
 
-void SortByNextWord(Tie tie, size_t entrySize, std::vector<Tie>& ties) {
+void SortByNextWord(Tie tie, size_t entrySize, std::vector<Tie>& ties, uint64_t& comparisons) {
+    const auto isBefore = [&](const Item& a, const Item& b) {
+        ++comparisons;
+        return a.word < b.word;
+    };
     const size_t wordSize = std::min(sizeof(uint64_t), entrySize - tie.sorted);
     for (Item& item : tie.items) item.word = nWordOf(item.entry + tie.sorted, wordSize);
-    if (!std::ranges::is_sorted(tie.items, {}, &Item::word)) std::ranges::sort(tie.items, {}, &Item::word);
+    if (!std::ranges::is_sorted(tie.items, isBefore)) std::ranges::sort(tie.items, isBefore);
     if (tie.sorted + wordSize == entrySize) return;
 
     for (auto first = tie.items.begin(); first != tie.items.end();) {
-        const auto end =
-            std::find_if(first, tie.items.end(), [&](const Item& item) { return item.word != first->word; });
+        const auto end = std::find_if(first, tie.items.end(), [&](const Item& item) {
+            ++comparisons;
+            return item.word != first->word;
+        });
         if (end - first > 1) ties.push_back({{first, end}, tie.sorted + wordSize});
         first = end;
     }
@@ -46,15 +52,17 @@ void SortByNextWord(Tie tie, size_t entrySize, std::vector<Tie>& ties) {
 }  // namespace
 
 std::span<const std::byte> SortedEntries(std::span<const std::byte> entries, size_t entrySize,
-                                         CNatChunkStore& store) {
+                                         CNatChunkStore& store, uint64_t* comparisons) {
+    uint64_t made = 0;
     std::vector<Item> items(entries.size() / entrySize);
     for (size_t index = 0; index < items.size(); ++index) items[index].entry = &entries[index * entrySize];
 
     for (std::vector<Tie> ties{{items, 0}}; !ties.empty();) {
         const Tie tie = ties.back();
         ties.pop_back();
-        SortByNextWord(tie, entrySize, ties);
+        SortByNextWord(tie, entrySize, ties, made);
     }
+    if (comparisons) *comparisons += made;
 
     const std::span<std::byte> sorted = store.Allocate(entries.size());
     std::byte* end = sorted.data();

@@ -15,13 +15,14 @@ std::string_view BytesOf(const CNatTypedValue& value) {
     return {reinterpret_cast<const char*>(value.bytes().data()), value.bytes().size()};
 }
 
-// Below, at or above 0. Both values have the column's type.
-int nCompareMemos(const CNatTypedValue& own, const CNatTypedValue& other, KeyMatch match) {
+}  // namespace
+
+int CSortedArrayIndex::nCompare(const CNatTypedValue& own, const CNatTypedValue& other,
+                                KeyMatch match) const {
+    ++m_comparisons;
     return bIsWideTextType(own.type()) ? nCompareViews(own.text(), other.text(), match)
                                        : nCompareViews(BytesOf(own), BytesOf(other), match);
 }
-
-}  // namespace
 
 // The value in the column's type. It is empty for NULL, and when it does not convert.
 CNatTypedValue CSortedArrayIndex::Comparable(const CNatTypedValue& value) const {
@@ -40,8 +41,8 @@ bool CSortedArrayIndex::bBuildClientIndex(CNatErrorInfo* error) {
         if (!snapshot->bReadSnapshotColumn(m_column, value, error)) return false;
         m_entries.push_back({row, Comparable(value)});
     }
-    std::ranges::sort(m_entries, [](const Entry& a, const Entry& b) {
-        const int order = nCompareMemos(a.value, b.value, KeyMatch::Whole);
+    std::ranges::sort(m_entries, [this](const Entry& a, const Entry& b) {
+        const int order = nCompare(a.value, b.value, KeyMatch::Whole);
         return order != 0 ? order < 0 : a.row < b.row;
     });
     return true;
@@ -50,9 +51,7 @@ bool CSortedArrayIndex::bBuildClientIndex(CNatErrorInfo* error) {
 CClientIndex::Range CSortedArrayIndex::EqualRange(const CNatTypedValue& value, KeyMatch match) {
     const CNatTypedValue sought = Comparable(value);
     const auto countBelow = [&](int limit) {
-        const auto isBelow = [&](const Entry& entry) {
-            return nCompareMemos(entry.value, sought, match) < limit;
-        };
+        const auto isBelow = [&](const Entry& entry) { return nCompare(entry.value, sought, match) < limit; };
         return static_cast<int32_t>(std::ranges::partition_point(m_entries, isBelow) - m_entries.begin());
     };
     return {countBelow(0), countBelow(1)};

@@ -16,6 +16,7 @@ public:
     bool bBuildClientIndex(CNatErrorInfo* error) override;
     int32_t nClientIndexCount() const override { return static_cast<int32_t>(m_entries.size()); }
     int32_t nClientIndexPosition() const override { return m_position; }
+    uint64_t nStepsTaken() const override { return m_comparisons; }
 
 private:
     // The value shares its text with the cache's.
@@ -33,8 +34,12 @@ private:
 
     CNatTypedValue Comparable(const CNatTypedValue& value) const;
 
+    // Below, at or above 0. Both values have the column's type.
+    int nCompare(const CNatTypedValue& own, const CNatTypedValue& other, KeyMatch match) const;
+
     std::vector<Entry> m_entries;
     int32_t m_position = 0;
+    mutable uint64_t m_comparisons = 0;
 };
 
 }  // namespace zdoldb
