@@ -262,6 +262,43 @@ TEST(QueryRewrite, NamesTheItemsOfAFilterFromInsideOrOutside) {
     EXPECT_EQ(written(ItemScope::OutsideQuery), u" `id`=1 AND `a`>2 AND `b`<5");
 }
 
+// A column of the record of a query, as far as a filter names it.
+struct ResultColumn final : ISqlColumn {
+    explicit ResultColumn(HostRef<IItemDesc> described) : item(std::move(described)) {}
+
+    IItemDesc& Item() const override { return *item; }
+    ColumnType nCheckItemLink() const override { return ColumnType::None; }
+    const CNatString* pszGetQualifiedName(CNatErrorInfo*) override { return nullptr; }
+    bool bTakesPartInRead(MemoUses) const override { return true; }
+    CNatValue* pGetNatValue() const override { return nullptr; }
+
+    HostRef<IItemDesc> item;
+};
+
+TEST(QueryRewrite, NamesAComputedItemOfAFilterOrSaysWhyNot) {
+    const auto query = SnapshotOf(AnalyseSample(u"SELECT MATCH(name, 'x') AS a, b * 2 AS code FROM t"));
+    const HostRef<ITableDesc> table = FindSampleTable(u"t");
+    const struct {
+        TextView item;
+        TextView expected;
+        Err error;
+    } kCases[] = {
+        {u"code", u"(`t`.`b` * 2)", Err::None},
+        {u"a", u"", Err::ExpressionNotSupported},
+    };
+    for (const auto& c : kCases) {
+        Writer writer(MySql);
+        const auto column =
+            MakeRef<ResultColumn>(HostRef<IItemDesc>::Adopt(table->piFindItem(c.item.data())));
+        CNatString text;
+        EXPECT_EQ(
+            writer.dialect->bBuildItemReference(text, *column, query.get(), NodeKind::Greater, &writer.error),
+            c.error == Err::None);
+        EXPECT_EQ(text, CNatString(c.expected));
+        EXPECT_EQ(writer.error.nGetErrorId(), nValueOf(c.error));
+    }
+}
+
 TEST(DescSnapshot, ChoosesTheEntryToSortBy) {
     const struct {
         TextView query;
