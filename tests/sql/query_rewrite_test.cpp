@@ -235,6 +235,27 @@ TEST(QueryRewrite, RefusesWhatNoDatabaseCanRun) {
     EXPECT_EQ(unreachable.Rewritten(AnalyseSample(u"SELECT id FROM t")), u"<failed>");
 }
 
+TEST(QueryRewrite, TakesTheStatementKindOfTheQuery) {
+    using enum StatementKind;
+    const struct {
+        TextView query;
+        bool raw;
+        StatementKind before, after;
+    } kCases[] = {
+        {u"UPDATE t SET a=1", false, None, Update}, {u"INSERT INTO u VALUES (1, 'x')", false, None, Insert},
+        {u"DELETE FROM t", false, None, Delete},    {u"SELECT a FROM t", false, Insert, Insert},
+        {u" SET NAMES utf8 ;", true, None, Set},    {u"SET @a = 1", true, None, None},
+    };
+    for (const auto& c : kCases) {
+        Writer writer(MySql);
+        writer.dialect->SetStatementKind(c.before);
+        writer.dialect->SetTreeMode(c.raw);
+        const auto query = c.raw ? Query::Raw(c.query) : AnalyseSample(c.query);
+        writer.dialect->SetQueryDescription(SnapshotOf(query).get());
+        EXPECT_EQ(writer.dialect->nGetStatementKind(), c.after) << ToUtf8(c.query);
+    }
+}
+
 // The record of a query's result, as far as a filter needs it.
 struct ResultRecord final : ISqlColumns {
     size_t nGetColumnCount() const override { return 0; }
