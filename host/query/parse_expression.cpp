@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "host/query/literals.h"
 #include "host/query/parser.h"
@@ -293,9 +294,22 @@ NodePtr Parser::ParseCall() {
     m_tokens.bAccept(u"DISTINCT");
     if (!m_tokens.bAccept(u"*") && !m_tokens.Peek().bIs(u")")) ParseArguments(*call);
     m_tokens.Expect(u")");
+    if (call->kind == NodeKind::Right) TakeIntegerArgument(*call);
 
     call->fullSpan = m_tokens.SpanFrom(name.span.start);
     return Finish(std::move(call));
+}
+
+// A count of RIGHT that is a whole number in the text is the call's own number, and no argument.
+void Parser::TakeIntegerArgument(Node& call) {
+    if (call.arguments.size() != 2) return;
+    const Node& count = *call.arguments[1];
+    if (count.kind != NodeKind::Value || count.value != &count.literal) return;
+    if (count.literal.type() != TypeCode::Int64 || !std::in_range<int32_t>(count.literal.raw<int64_t>()))
+        return;
+
+    call.integerArgument = static_cast<int32_t>(count.literal.raw<int64_t>());
+    call.arguments.pop_back();
 }
 
 void Parser::ParseArguments(Node& call) {

@@ -72,6 +72,7 @@ private:
     NodePtr ParseCase();
     NodePtr ParseCall();
     void ParseArguments(Node& call);
+    void TakeIntegerArgument(Node& call);
     NodePtr ParseColumn();
 
     bool bAtValue() const;

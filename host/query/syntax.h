@@ -58,7 +58,7 @@ struct Node final : QueryPart<IQueryNode> {
     Bool32 bIsOuterJoined() const override { return outerJoined; }
     char16_t nGetEscapeCharacter() const override { return escape; }
     IQueryAnalysis* piGetNestedQuery(const char16_t* text) const override;
-    int32_t nGetIntegerArgument() const override { return 0; }
+    int32_t nGetIntegerArgument() const override { return integerArgument; }
     HostItemType nGetItemType() const override { return shape.type; }
     IQueryNode* piNextArgument(QueryCursor* cursor) const override { return piArgument((*cursor)++); }
 
@@ -77,6 +77,7 @@ struct Node final : QueryPart<IQueryNode> {
     const CNatTypedValue* value = &literal;  // or the query's value of a parameter
     bool isPattern = false;
     char16_t escape = u'\0';
+    int32_t integerArgument = 0;
     std::unique_ptr<Statement> nested;
 };
 
