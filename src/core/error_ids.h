@@ -23,7 +23,7 @@ enum class Err : uint32_t {
 
     // Values.
     InvalidValue = 43,      // a date or time text that is none, or a VARIANT that cannot be cleared
-    ConversionFailed = 53,  // (source type, item type, value)
+    ConversionFailed = 53,  // (source type, item type, value?)
 
     // Connections and transactions.
     UnknownTransaction = 9,        // (name?)
@@ -112,8 +112,8 @@ enum class Err : uint32_t {
 
     // The catalog.
     CompositeKeyAsColumn = 170112,     // (table, item)
-    StructureReadFailed = 170126,      // (table, recordset or data source?)
-    TableDefinitionFailed = 170127,    // (table); creating or deleting it
+    StructureReadFailed = 170126,      // (recordset, table or data source?)
+    TableDefinitionFailed = 170127,    // (table); creating, changing or deleting it
     CreateDatabaseFailed = 170128,     // (data source)
     IndexAppendFailed = 170150,        // (table, index)
     ColumnAppendFailed = 170151,       // (table, column?)

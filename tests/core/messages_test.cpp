@@ -4,7 +4,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/error_ids.h"
 #include "core/message_table.h"
 
 namespace zdoldb {
@@ -98,6 +100,28 @@ TEST_F(Messages, TheRuntimeReadsThemWithinItsBuffer) {
     EXPECT_EQ(nRun(MessageCommand::GetKind, Msg::OutOfMemory), 0);
     EXPECT_EQ(nRun(MessageCommand::GetKind, kUnknown), -1);
     EXPECT_EQ(nRun(MessageCommand{5}, 0), 0);
+}
+
+// Some sites leave out an insert, or have only an empty one: their errors still read whole.
+TEST_F(Messages, AnErrorReadsWholeWithoutItsOptionalInserts) {
+    const struct {
+        Err id;
+        std::vector<TextArgument> inserts;
+        TextView text;
+    } kCases[] = {
+        {Err::ConversionFailed,
+         {135, 39, u""},
+         u"A value of type 135 cannot be converted for an item of type 39."},
+        {Err::NotSupported, {}, u"This operation is not available through OLE DB."},
+        {Err::RecordsetNotOpen, {}, u"The table or query has no open set of records for this browse."},
+        {Err::ColumnAppendFailed, {u"T"}, u"Cannot add a column to the table 'T'."},
+        {Err::MandatoryValueMissing, {u"T", u""}, u"A mandatory item of 'T' has no value."},
+    };
+    for (const auto& c : kCases) {
+        CNatString text;
+        ASSERT_TRUE(bFormatMessageText(pFindErrorDef(c.id)->message, c.inserts, text));
+        EXPECT_EQ(text.view(), c.text);
+    }
 }
 
 std::multiset<char16_t> InsertsOf(TextView text) {
