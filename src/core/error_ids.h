@@ -33,7 +33,7 @@ enum class Err : uint32_t {
     TransactionOperationNotSupported = 84,
 
     // SQL texts and results.
-    NothingToExecute = 2,
+    NothingToExecute = 2,         // (table?)
     CircularItem = 32,            // (item)
     SubqueryNotSupported = 41,    // (query)
     ExpressionNotSupported = 48,  // (access name)

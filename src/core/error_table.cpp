@@ -64,9 +64,9 @@ constexpr ErrorDef kRows[] = {
 
     // SQL texts and results.
     {Err::NothingToExecute, Msg{25016},
-     {u"No SQL statement has been prepared for execution.",
-      u"Aucune instruction SQL n'a été préparée pour l'exécution.",
-      u"No se ha preparado ninguna instrucción SQL para su ejecución."}},
+     {u"No SQL statement has been prepared for execution (%1).",
+      u"Aucune instruction SQL n'a été préparée pour l'exécution (%1).",
+      u"No se ha preparado ninguna instrucción SQL para su ejecución (%1)."}},
     {Err::CircularItem, Msg{28876},
      {u"The computed item '%1' is defined in terms of itself.",
       u"La rubrique calculée « %1 » est définie à partir d'elle-même.",
