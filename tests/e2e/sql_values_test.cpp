@@ -1,6 +1,7 @@
 // Values on their way through the SQL functions into a database and back.
 #include <limits>
 #include <random>
+#include <set>
 
 #include "tests/e2e/fixture.h"
 
@@ -152,6 +153,31 @@ TEST_P(SqlValues, NoneLeavesItsParameterOrItsLiteral) {
         const host::QueryValues pattern = {{u"pattern", CNatTypedValue::FromText(PatternOf(text))}};
         Table written = Db().Select(u"SELECT id FROM notes WHERE note LIKE {pattern}", pattern);
         EXPECT_EQ(ReadAll(written, written.By(u"")), expected);
+    }
+}
+
+// A search for the start of a text sends it as a LIKE pattern in which it stands for itself.
+TEST_P(SqlValues, ASoughtStartIsFoundAsItIs) {
+    Sql("CREATE TABLE notes (id INTEGER PRIMARY KEY, note VARCHAR(40))");
+    Sql("CREATE INDEX by_note ON notes (note)");
+    // Each of these would be found for one of the hostile texts, were a wildcard or a quote left loose.
+    std::vector<CNatString> texts = {u"100x_\\%", u"100%x\\%", u"'"};
+    texts.insert(texts.end(), std::begin(kHostileTexts), std::end(kHostileTexts));
+    int id = 0;
+    for (const CNatString& text : texts) m_db.Execute(u"INSERT INTO notes VALUES (?, ?)", {++id, text});
+
+    Table notes = Db().Open(u"notes");
+    Browse byNote = notes.By(u"note");
+    for (const char16_t* sought : kHostileTexts) {
+        SCOPED_TRACE(ToUtf8(sought));
+        std::set<int64_t> expected, found;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i].view().starts_with(sought)) expected.insert(static_cast<int64_t>(i + 1));
+        }
+        for (bool more = byNote.Find(sought, host::Match::Prefix); more && byNote.Found();
+             more = byNote.Next())
+            found.insert(notes[u"id"].AsInteger());
+        EXPECT_EQ(found, expected);
     }
 }
 
