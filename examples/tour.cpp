@@ -61,8 +61,9 @@ void PlainSql(SqlConnection& sql) {
 
 int main(int argc, char** argv) try {
     if (argc != 2) throw std::invalid_argument("Usage: tour FILE");
-    const ConnectionParameters sqlite = {.provider = u"MSDASQL",
-                                         .extendedInfo = u"Driver=SQLite3;Database=" + FromUtf8(argv[1])};
+    // The library quotes the file's name, so that it stays one whatever it holds.
+    const ConnectionParameters sqlite = {
+        .provider = u"MSDASQL", .database = FromUtf8(argv[1]), .extendedInfo = u"Driver=SQLite3"};
 
     const Runtime runtime;  // loads the library by name
     Client client(runtime);
