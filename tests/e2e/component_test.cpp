@@ -238,11 +238,15 @@ TEST_P(Component, OperationsWithLittleToDoAnswerAsTheySay) {
 
     EXPECT_EQ(ErrorOf([&] { Call(api, &IComponent::bConnectionOperation, Db().description(), x); }).id,
               Err::None);
+    const auto refuseTransactionOperations = [&] {
+        for (auto operation : {&IComponent::bTransactionOperationA, &IComponent::bTransactionOperationB}) {
+            EXPECT_EQ(ErrorOf([&] { Call(api, operation, Db().description(), x); }).id,
+                      Err::TransactionOperationNotSupported);
+        }
+    };
+    refuseTransactionOperations();
     Db().Begin();
-    for (auto operation : {&IComponent::bTransactionOperationA, &IComponent::bTransactionOperationB}) {
-        EXPECT_EQ(ErrorOf([&] { Call(api, operation, Db().description(), x); }).id,
-                  Err::TransactionOperationNotSupported);
-    }
+    refuseTransactionOperations();
     Db().Rollback();
 }
 
