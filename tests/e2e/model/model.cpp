@@ -11,6 +11,15 @@ Cells ModelRow::At(const std::vector<size_t>& columns) const {
     return picked;
 }
 
+Cells ModelBrowse::SortKey(const ModelRow& row) const {
+    Cells picked;
+    for (const size_t column : order) {
+        picked.push_back(row.cells[column]);
+        if (picked.back() != Cell() && std::ranges::find(unique, column) != unique.end()) break;
+    }
+    return picked;
+}
+
 bool ModelBrowse::Before(const ModelRow& a, const ModelRow& b) const {
     return std::pair(SortKey(a), a.serial) < std::pair(SortKey(b), b.serial);
 }

@@ -79,6 +79,10 @@ void Scenario::OpenTable() {
                         : m_connection.Select(kQuery));
 
     const bool indexed = road != Road::Table && m_variant.options.has(ReadOption::KeepBrowse);
+    std::vector<size_t> unique;
+    for (size_t column = 0; column < m_shape.columns.size(); ++column) {
+        if (m_shape.columns[column].unique) unique.push_back(column);
+    }
     for (const std::vector<size_t>& key : m_shape.keys) {
         const ModelColumn& first = m_shape.columns[key.front()];
         if (key.size() > 1 && road != Road::Table) continue;
@@ -88,7 +92,7 @@ void Scenario::OpenTable() {
         std::vector<size_t> order = key;
         order.insert(order.end(), m_shape.tieBreakers.begin(), m_shape.tieBreakers.end());
         m_walkers.push_back({m_table->By(item, m_variant.options),
-                             {key, order, first.unique},
+                             {key, order, unique},
                              !indexed || (first.unique && !first.nullable)});
     }
 }

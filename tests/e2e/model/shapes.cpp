@@ -25,6 +25,15 @@ const Shape kKeyless = {
     .tieBreakers = {0, 1},
 };
 
+const Shape kNullableKey = {
+    .columns = {{"badge", "INTEGER", Kind::Identifier, true, true},
+                {"grp", "INTEGER NOT NULL", Kind::Small},
+                {"word", "VARCHAR(8) NOT NULL", Kind::Word}},
+    .indexes = {"UNIQUE INDEX by_badge ON t (badge)", "INDEX by_grp ON t (grp)"},
+    .keys = {{0}, {1}, {2}},
+    .tieBreakers = {0, 1, 2},
+};
+
 std::string Dice::Letters(size_t count) {
     std::string text;
     while (text.size() < count) text += "abc"[Below(3)];

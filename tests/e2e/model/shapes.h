@@ -27,11 +27,13 @@ struct Shape {
     std::vector<std::vector<size_t>> keys;  // the columns of each item that is browsed
     std::vector<size_t> tieBreakers;
 
-    bool HasUniqueKey() const { return columns.front().unique; }
+    // One that every row has a value of, and so no two rows tie on.
+    bool HasUniqueKey() const { return columns.front().unique && !columns.front().nullable; }
 };
 
 extern const Shape kKeyed;
 extern const Shape kKeyless;
+extern const Shape kNullableKey;  // whose only unique key may be NULL, where rows tie
 
 // With `ReadOption::KeepBrowse`, client-side indexes order the rows of a query.
 enum class Road { Table, Query, RawText };
