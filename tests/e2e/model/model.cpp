@@ -15,7 +15,8 @@ Cells ModelBrowse::SortKey(const ModelRow& row) const {
     Cells picked;
     for (const size_t column : order) {
         picked.push_back(row.cells[column]);
-        if (picked.back() != Cell() && std::ranges::find(unique, column) != unique.end()) break;
+        const bool pastKey = picked.size() >= key.size();
+        if (pastKey && picked.back() != Cell() && std::ranges::find(unique, column) != unique.end()) break;
     }
     return picked;
 }

@@ -61,7 +61,7 @@ struct ModelBrowse {
     bool Ties(const ModelRow& row) const { return place && SortKey(*place) == SortKey(row); }
 
 private:
-    // A unique column that has a value leaves no tie to break.
+    // Beyond the item, a unique column that has a value leaves no tie to break.
     Cells SortKey(const ModelRow& row) const;
     bool Passes(const ModelRow& row) const;
     bool Before(const ModelRow& a, const ModelRow& b) const;

@@ -29,8 +29,9 @@ const Shape kNullableKey = {
     .columns = {{"badge", "INTEGER", Kind::Identifier, true, true},
                 {"grp", "INTEGER NOT NULL", Kind::Small},
                 {"word", "VARCHAR(8) NOT NULL", Kind::Word}},
-    .indexes = {"UNIQUE INDEX by_badge ON t (badge)", "INDEX by_grp ON t (grp)"},
-    .keys = {{0}, {1}, {2}},
+    .indexes = {"UNIQUE INDEX by_badge ON t (badge)", "INDEX by_grp ON t (grp)",
+                "INDEX by_pair ON t (badge, word)"},
+    .keys = {{0}, {1}, {2}, {0, 2}},
     .tieBreakers = {0, 1, 2},
 };
 
