@@ -137,5 +137,23 @@ TEST_P(Describing, SeesAChangeOfTheTable) {
     EXPECT_FALSE(Db().Exists(u"t"));
 }
 
+TEST_P(Describing, AQueryRunAgainInItsContextHasItsOwnColumns) {
+    Sql("CREATE TABLE t (a INTEGER, b INTEGER, c INTEGER)");
+    Sql("INSERT INTO t VALUES (1, 2, 3)");
+    host::TableContext context(Db().description()->pGetIdentity()->context);
+    const auto select = [&](TextView text) {
+        ITable* opened = nullptr;
+        host::Call(Db().component(), &IComponent::bOpenTable, &opened, &context, u"q", Db().description(),
+                   &Db().Analyse(text)->Analysis(), 0u, nullptr, nullptr);
+        return Table(HostRef<ITable>::Adopt(opened), Db().description(), context);
+    };
+    const Table first = select(u"SELECT a FROM t");
+    EXPECT_EQ(first.Description().nGetItemCount(), 1u);
+
+    Table second = select(u"SELECT b, c FROM t");
+    EXPECT_EQ(second.Description().nGetItemCount(), 2u);
+    EXPECT_EQ(second.Get(u"c").ToString(), "3");
+}
+
 }  // namespace
 }  // namespace zdoldb::test
