@@ -158,8 +158,11 @@ bool CNatDateTime::AddMilliseconds(int64_t milliseconds) {
     // Counting from the day before keeps the remainder from being negative.
     const int64_t sinceYesterday = milliseconds % kMillisecondsPerDay + m_milliseconds + kMillisecondsPerDay;
     const int64_t days = milliseconds / kMillisecondsPerDay + sinceYesterday / kMillisecondsPerDay - 1;
-    m_milliseconds = static_cast<uint32_t>(sinceYesterday % kMillisecondsPerDay);
-    return days == 0 || bAddDays(days);
+    CNatDateTime moved = *this;
+    moved.m_milliseconds = static_cast<uint32_t>(sinceYesterday % kMillisecondsPerDay);
+    if (days != 0 && !moved.bAddDays(days)) return false;
+    *this = moved;
+    return true;
 }
 
 CNatDateTime DateTimeFromSystemTime(const SYSTEMTIME& time) {

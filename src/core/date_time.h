@@ -77,7 +77,7 @@ public:
     // valid or would leave the years 1 to 9999.
     bool bAddDays(int64_t days);
 
-    // Carries into the date as `bAddDays` does. When that fails, the time of day has already moved.
+    // Carries into the date as `bAddDays` does, and changes nothing when that fails.
     bool AddMilliseconds(int64_t milliseconds);
 
     friend bool operator==(const CNatDateTime&, const CNatDateTime&) = default;

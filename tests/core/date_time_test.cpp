@@ -43,6 +43,7 @@ TEST(DateTime, AddingCarriesIntoTheDateWithinTheYears1To9999) {
         {{2024, 2, 28, kLastMillisecond}, 1, true, {2024, 2, 29}},
         {{1500, 3, 1}, -kMillisecondsPerDay, true, {1500, 2, 29}},
         {{9999, 12, 31}, kMillisecondsPerDay, false, {9999, 12, 31}},
+        {{9999, 12, 31, kLastMillisecond}, 1, false, {9999, 12, 31, kLastMillisecond}},
         {{1, 1, 1}, -kMillisecondsPerDay, false, {1, 1, 1}},
         {{2023, 1, 1}, kMillisecondsPerDay * (int64_t{1} << 32), false, {2023, 1, 1}},
         {{2023, 13, 1}, kMillisecondsPerDay, false, {2023, 13, 1}},
