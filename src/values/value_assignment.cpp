@@ -13,7 +13,7 @@ namespace {
 
 // The bytes of a slot that a text of this type leaves to its terminator.
 size_t nTerminatorSize(TypeCode type) {
-    if (bIsOneOf(type, TypeCode::AnsiChar, TypeCode::WideChar) || !bIsTextType(type)) return 0;
+    if (!bIsTextType(type)) return 0;
     return bIsWideTextType(type) ? sizeof(char16_t) : sizeof(char);
 }
 
@@ -228,8 +228,11 @@ void CNatValue::SetEmbeddedText(const CNatVmString& text) {
     typed().bSetBytes(std::as_bytes(text.bytes()), type());
 }
 
-// The part of the buffer that the data may take. A text of fixed width fills its slot.
+// The part of the buffer that the data may take. A character takes one unit, whatever its slot, and a
+// text of fixed width fills its slot.
 std::span<std::byte> CNatValue::Room() const {
+    if (type() == TypeCode::AnsiChar) return buffer().first(std::min(m_capacity, sizeof(char)));
+    if (type() == TypeCode::WideChar) return buffer().first(std::min(m_capacity, sizeof(char16_t)));
     const size_t terminator = m_itemType == ColumnType::FixedText ? 0 : nTerminatorSize(type());
     const size_t size = m_capacity - std::min(m_capacity, terminator);
     return buffer().first(terminator == sizeof(char16_t) ? size - size % terminator : size);

@@ -72,6 +72,8 @@ TEST(ValueBuffer, AStoreConvertsCutsAndWritesTheWholeSlot) {
         {{ColumnType::UnicodeText, 6}, CNatTypedValue::FromAnsi("abc"), "a\0b\0\0\0"s, u"ab"},
         {{ColumnType::Character, 1}, CNatTypedValue::FromAnsi("x", AnsiChar), "x", u"x"},
         {{ColumnType::Character, 1}, CNatTypedValue::FromText(u"éa"), "\xE9", u"é"},
+        {{ColumnType::Character, 3}, CNatTypedValue::FromText(u"éa"), "\xE9\0\0"s, u"é"},
+        {{ColumnType::Character, 3}, CNatTypedValue::FromAnsi("xyz"), "x\0\0"s, u"x"},
         {{ColumnType::Boolean, 1}, CNatTypedValue::FromBytes(BytesOf("\0\2"s), Boolean), "\1", u"1"},
         {{ColumnType::Int16, 2}, CNatTypedValue::FromText(u"-2"), "\xFE\xFF", u"-2"},
         {{ColumnType::Type25, 8}, ValueOf(Decimal, u"258"), "\2\1\0\0\0\0\0\0"s, u"258"},
