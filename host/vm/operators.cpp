@@ -103,9 +103,24 @@ Status nNegate(const Operand& number, void* result, TypeCode& type) {
         type = number.type;
         return Status::Ok;
     }
-    constexpr int8_t kMinusOne = -1;
+    if (!bIsNumberType(number.type)) return Status::NotSupported;
+
+    // The opposite keeps the operand's type where it fits there, as an unsigned zero does.
     ResultCell cell;
-    const Status status = nMultiply(number, {&kMinusOne, TypeCode::Int8}, cell, type);
+    Status status = Status::Ok;
+    type = number.type;
+    if (number.type == TypeCode::Float) {
+        status = nPut(cell, -number.as<float>());
+    } else if (number.type == TypeCode::Double) {
+        status = nPut(cell, -number.as<double>());
+    } else {
+        ExactNumber opposite = number.exact();
+        opposite.units = -opposite.units;
+        if (bFailed(nPutExact(opposite, number.type, cell))) {
+            constexpr int8_t kMinusOne = -1;
+            status = nMultiply(number, {&kMinusOne, TypeCode::Int8}, cell, type);
+        }
+    }
     if (!bFailed(status)) std::memcpy(result, &cell, kValueAreaSize);
     return status;
 }

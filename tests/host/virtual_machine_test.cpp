@@ -120,6 +120,32 @@ TEST(VirtualMachine, ComparesExactly) {
     EXPECT_TRUE(bFailed(nCompareValues(ValueOf(VmString, u"x"), ValueOf(Int32, u"0"), order)));
 }
 
+TEST(VirtualMachine, AnOppositeKeepsItsTypeWhereItFits) {
+    const struct {
+        CNatTypedValue operand;
+        TypeCode type;
+        const char16_t* expected;
+    } kCases[] = {
+        {ValueOf(Int32, u"5"), Int32, u"-5"},
+        {ValueOf(Int8, u"-128"), Int64, u"128"},
+        {ValueOf(UInt8, u"0"), UInt8, u"0"},
+        {ValueOf(UInt32, u"5"), Int64, u"-5"},
+        {ValueOf(Float, u"1.5"), Float, u"-1.5"},
+        {ValueOf(FixedPoint, u"-0.000001"), FixedPoint, u"0.000001"},
+        {ValueOf(Decimal, u"2.5"), Decimal, u"-2.5"},
+        {CNatTypedValue::Null(Int16), Int16, u"<NULL>"},
+        {ValueOf(VmString, u"1"), VmString, kFails},
+    };
+    for (const auto& [operand, type, expected] : kCases) {
+        SCOPED_TRACE(testing::PrintToString(operand));
+        CNatTypedValue opposite = CNatTypedValue::FromText(u"kept");
+        const Status status = nNegateValue(operand, opposite);
+        EXPECT_TRUE(expected ? status == Status::Ok : bFailed(status));
+        EXPECT_EQ(opposite.type(), expected ? type : VmString);
+        EXPECT_EQ(DumpTypedValue(opposite), expected ? expected : u"kept");
+    }
+}
+
 TEST(VirtualMachine, ADecimalHasOneFormInASlot) {
     const auto slotOf = [](TextView text) -> std::optional<std::string> {
         std::string slot(3, '?');
