@@ -1,6 +1,8 @@
 // Between a value buffer and the VARIANT that ADO reads and fills.
 #include "oledb/column_buffer.h"
 
+#include <cstring>
+
 #include "host/table_builder.h"
 #include "tests/support/fake_connection.h"
 #include "tests/support/values.h"
@@ -47,6 +49,7 @@ public:
     }
 
     VariantSize size() const { return m_value->GetParameterSize(); }
+    ByteView bytes() const { return m_value->bytes(); }
 
 private:
     static CNatString Shown(const CNatErrorInfo& error) {
@@ -80,6 +83,75 @@ TEST(ColumnBuffer, ReadsAVariantIntoItsItem) {
 
     EXPECT_EQ(Slot(DateTime).Read(Variant::Date(1e9)), u"error 53");
     EXPECT_EQ(Slot(DateTime, 0, None, DbmsKind::Jet).Read(Variant::Date(1e9)), u"<NULL>");
+}
+
+// A VARIANT of a type that ADO fills plainly, with its value in place.
+Variant Plain(VARTYPE type, auto number) {
+    Variant variant;
+    variant.vt = type;
+    std::memcpy(&variant.llVal, &number, sizeof number);
+    return variant;
+}
+
+TEST(ColumnBuffer, ReadsEveryPlainVariantType) {
+    using enum ColumnType;
+    const struct {
+        Variant variant;
+        ColumnType item;
+        const char16_t* read;
+    } kCases[] = {
+        {Plain(VT_I1, int8_t{-3}), Int32, u"-3"},
+        {Plain(VT_UI1, uint8_t{200}), Int32, u"200"},
+        {Plain(VT_I2, int16_t{-300}), Int32, u"-300"},
+        {Plain(VT_UI2, uint16_t{60000}), Int32, u"60000"},
+        {Plain(VT_I4, int32_t{-70000}), Int32, u"-70000"},
+        {Plain(VT_UI4, uint32_t{4000000000}), Int64, u"4000000000"},
+        {Plain(VT_R4, 1.5f), Double, u"1.5"},
+        {Plain(VT_R8, -2.25), Double, u"-2.25"},
+        {Variant::Bool(true), Boolean, u"1"},
+        {Variant::Bool(false), Int32, u"0"},
+        {Variant(), Int32, u"<NULL>"},
+        {Plain(VT_I8, int64_t{1}), Int64, u"error 53"},
+    };
+    for (const auto& read : kCases) {
+        EXPECT_EQ(Slot(read.item, 8).Read(read.variant), CNatString(read.read)) << read.variant.vt;
+    }
+
+    Slot counted(CountedBinary, 8);
+    counted.Read(Variant::Bytes(BytesOf({"x\0z", 3})));
+    EXPECT_EQ(StringOf(counted.bytes()), std::string("x\0z", 3));
+}
+
+TEST(ColumnBuffer, SendsEachNumberAsItsVariantType) {
+    using enum ColumnType;
+    const struct {
+        ColumnType item;
+        CNatTypedValue value;
+        const char16_t* sent;
+        size_t size;
+    } kCases[] = {
+        {Int8, CNatTypedValue::From(int8_t{-3}), u"16 -3", 1},
+        {UInt8, CNatTypedValue::From(uint8_t{200}), u"17 200", 1},
+        {Int16, CNatTypedValue::From(int16_t{-300}), u"2 -300", 2},
+        {UInt16, CNatTypedValue::From(uint16_t{60000}), u"18 60000", 2},
+        {Int32, CNatTypedValue::From(-70000), u"3 -70000", 4},
+        {UInt32, CNatTypedValue::From(uint32_t{4000000000}), u"19 4000000000", 4},
+        {Int64, CNatTypedValue::From(int64_t{7}), u"19 7", 4},
+        {Int64, CNatTypedValue::From(int64_t{-0x7FFFFFFF}), u"3 -2147483647", 4},
+        {Int64, CNatTypedValue::From(int64_t{-0x80000000LL}), u"14 -2147483648", 16},
+        {UInt64, CNatTypedValue::From(uint64_t{5}), u"14 5", 16},
+        {Float, CNatTypedValue::From(1.5f), u"4 1.5", 4},
+        {Double, CNatTypedValue::From(-2.25), u"5 -2.25", 8},
+        {Character, ValueOf(TypeCode::AnsiChar, u"Q"), u"8 Q", 1},
+    };
+    for (const auto& sent : kCases) {
+        Slot slot(sent.item);
+        EXPECT_EQ(slot.Write(sent.value), CNatString(sent.sent));
+        EXPECT_EQ(slot.size().size, sent.size) << ToUtf8(sent.sent);
+    }
+    Slot flag(Boolean);
+    EXPECT_EQ(flag.Write(CNatTypedValue::From(Bool32{7})).Left(3), u"11 ");
+    EXPECT_EQ(flag.Write(CNatTypedValue::From(Bool32{0})), u"11 0");
 }
 
 TEST(ColumnBuffer, ChoosesTheVariantAndItsSize) {
