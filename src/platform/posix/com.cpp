@@ -1,7 +1,7 @@
 // The classes that can be created, and the error information of each thread.
-#include <map>
-#include <mutex>
-#include <thread>
+#include <pthread.h>
+
+#include <utility>
 
 #include "platform/posix/ado/catalog/catalog.h"
 #include "platform/posix/ado/catalog/table.h"
@@ -42,23 +42,51 @@ RegisteredClass* pFindClass(REFCLSID id) {
     return found == std::end(gClasses) ? nullptr : found;
 }
 
-// Not a `thread_local`: one with a destructor keeps the library loaded until its thread ends.
-std::map<std::thread::id, ComPtr<::IErrorInfo>> gErrorInfos;
-std::mutex gErrorInfosLock;
+// Each thread's error information, which is released when the thread ends. Not a `thread_local`: one
+// with a destructor keeps the library loaded until its thread ends. The key is deleted when the library
+// is unloaded, so that no thread that ends later calls into it.
+class ThreadErrorInfo {
+public:
+    ThreadErrorInfo() : m_isReady(pthread_key_create(&m_key, Release) == 0) {}
+    ~ThreadErrorInfo() {
+        if (m_isReady) pthread_key_delete(m_key);
+    }
+    ThreadErrorInfo(const ThreadErrorInfo&) = delete;
+    ThreadErrorInfo& operator=(const ThreadErrorInfo&) = delete;
 
-ComPtr<::IErrorInfo> TakeErrorInfo() {
-    const std::lock_guard lock(gErrorInfosLock);
-    const auto entry = gErrorInfos.extract(std::this_thread::get_id());
-    return entry ? std::move(entry.mapped()) : nullptr;
-}
+    ComPtr<::IErrorInfo> Take() {
+        ComPtr<::IErrorInfo> taken;
+        if (!m_isReady) return taken;
+        *taken.put() = pHeld();
+        pthread_setspecific(m_key, nullptr);
+        return taken;
+    }
 
-HRESULT KeepErrorInfo(::IErrorInfo* info) try {
-    const std::lock_guard lock(gErrorInfosLock);
-    gErrorInfos[std::this_thread::get_id()] = info;
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+    HRESULT Keep(::IErrorInfo* info) {
+        if (!m_isReady) return E_OUTOFMEMORY;
+        ::IErrorInfo* const previous = pHeld();
+        if (pthread_setspecific(m_key, info) != 0) return E_OUTOFMEMORY;
+        if (info) info->AddRef();
+        Release(previous);
+        return S_OK;
+    }
+
+private:
+    static void Release(void* info) {
+        if (info) static_cast<::IErrorInfo*>(info)->Release();
+    }
+
+    ::IErrorInfo* pHeld() const { return static_cast<::IErrorInfo*>(pthread_getspecific(m_key)); }
+
+    pthread_key_t m_key{};
+    bool m_isReady;
+};
+
+ThreadErrorInfo gErrorInfo;
+
+ComPtr<::IErrorInfo> TakeErrorInfo() { return gErrorInfo.Take(); }
+
+HRESULT KeepErrorInfo(::IErrorInfo* info) { return gErrorInfo.Keep(info); }
 
 }  // namespace
 
