@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/posix/ado/failure.h"
+#include "platform/posix/ado/injected_failure.h"
 
 namespace zdoldb::odbc {
 
@@ -76,6 +77,9 @@ HRESULT ReportFailure(ErrorLog* log) noexcept;
 // Runs the body of a member. `log` is null for an object without a connection.
 HRESULT Guard(ErrorLog* log, const auto& body) noexcept {
     try {
+        if (InjectedFailure::bFailsNow()) [[unlikely]] {
+            Fail(E_FAIL, "The call fails, as a test asked.");
+        }
         body();
         return S_OK;
     } catch (...) {
