@@ -189,19 +189,24 @@ TEST(BTree, GoesThroughAFewNodesOnEachLevel) {
     }
 }
 
+// Of one letter, all entries are equal; of two, long runs of them share long beginnings.
 TEST(EntrySort, SortsEntriesThatShareLongBeginnings) {
     std::mt19937 random(1);
     for (const size_t size : {3, 8, 21}) {
-        std::vector<std::string> entries;
-        std::string unsorted;
-        for (int count = 0; count < 2000; ++count) {
-            unsorted += entries.emplace_back(RandomText(random, size, 2));
+        for (const int count : {0, 1, 2, 2000}) {
+            for (const int letters : {1, 2}) {
+                std::vector<std::string> entries;
+                std::string unsorted;
+                for (int made = 0; made < count; ++made) {
+                    unsorted += entries.emplace_back(RandomText(random, size, letters));
+                }
+                std::ranges::sort(entries);
+                std::string sorted;
+                for (const auto& entry : entries) sorted += entry;
+                CNatChunkStore store;
+                EXPECT_EQ(StringOf(SortedEntries(BytesOf(unsorted), size, store)), sorted);
+            }
         }
-        std::ranges::sort(entries);
-        std::string sorted;
-        for (const auto& entry : entries) sorted += entry;
-        CNatChunkStore store;
-        EXPECT_EQ(StringOf(SortedEntries(BytesOf(unsorted), size, store)), sorted);
     }
 }
 

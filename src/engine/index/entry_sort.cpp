@@ -29,7 +29,24 @@ uint64_t nWordOf(const std::byte* bytes, size_t size) {
     return word;
 }
 
+// The bytes from `tie.sorted` on that all its entries share. Equal keys share all but their record
+// numbers, which this finds in one pass instead of one for each word.
+size_t nSharedBytes(const Tie& tie, size_t entrySize, uint64_t& comparisons) {
+    const std::byte* const first = tie.items.front().entry + tie.sorted;
+    size_t shared = entrySize - tie.sorted;
+    for (const Item& item : tie.items.subspan(1)) {
+        ++comparisons;
+        shared =
+            static_cast<size_t>(std::mismatch(first, first + shared, item.entry + tie.sorted).first - first);
+        if (shared == 0) break;
+    }
+    return shared;
+}
+
 void SortByNextWord(Tie tie, size_t entrySize, std::vector<Tie>& ties, uint64_t& comparisons) {
+    if (tie.items.size() < 2) return;
+    tie.sorted += nSharedBytes(tie, entrySize, comparisons);
+    if (tie.sorted == entrySize) return;
     const auto isBefore = [&](const Item& a, const Item& b) {
         ++comparisons;
         return a.word < b.word;
