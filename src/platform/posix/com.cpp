@@ -1,7 +1,9 @@
 // The classes that can be created, and the error information of each thread.
 #include <pthread.h>
 
-#include <utility>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "platform/posix/ado/catalog/catalog.h"
 #include "platform/posix/ado/catalog/table.h"
@@ -42,51 +44,48 @@ RegisteredClass* pFindClass(REFCLSID id) {
     return found == std::end(gClasses) ? nullptr : found;
 }
 
-// Each thread's error information, which is released when the thread ends. Not a `thread_local`: one
-// with a destructor keeps the library loaded until its thread ends. The key is deleted when the library
-// is unloaded, so that no thread that ends later calls into it.
+// Each thread's error information, which is released when the thread ends, or else with the library.
+// Not a `thread_local`: one with a destructor keeps the library loaded until its thread ends. A key of
+// the thread serves instead, and is deleted with the library, so that no thread that ends later calls
+// into it.
 class ThreadErrorInfo {
 public:
-    ThreadErrorInfo() : m_isReady(pthread_key_create(&m_key, Release) == 0) {}
+    ThreadErrorInfo() : m_isKeyed(pthread_key_create(&m_ending, Forget) == 0) {}
     ~ThreadErrorInfo() {
-        if (m_isReady) pthread_key_delete(m_key);
+        if (m_isKeyed) pthread_key_delete(m_ending);
     }
     ThreadErrorInfo(const ThreadErrorInfo&) = delete;
     ThreadErrorInfo& operator=(const ThreadErrorInfo&) = delete;
 
     ComPtr<::IErrorInfo> Take() {
-        ComPtr<::IErrorInfo> taken;
-        if (!m_isReady) return taken;
-        *taken.put() = pHeld();
-        pthread_setspecific(m_key, nullptr);
-        return taken;
+        const std::lock_guard lock(m_lock);
+        const auto entry = m_infos.extract(std::this_thread::get_id());
+        return entry ? std::move(entry.mapped()) : nullptr;
     }
 
-    HRESULT Keep(::IErrorInfo* info) {
-        if (!m_isReady) return E_OUTOFMEMORY;
-        ::IErrorInfo* const previous = pHeld();
-        if (pthread_setspecific(m_key, info) != 0) return E_OUTOFMEMORY;
-        if (info) info->AddRef();
-        Release(previous);
+    HRESULT Keep(::IErrorInfo* info) try {
+        const std::lock_guard lock(m_lock);
+        m_infos[std::this_thread::get_id()] = info;
+        if (m_isKeyed) pthread_setspecific(m_ending, this);
         return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     }
 
 private:
-    static void Release(void* info) {
-        if (info) static_cast<::IErrorInfo*>(info)->Release();
-    }
+    static void Forget(void* infos) { static_cast<ThreadErrorInfo*>(infos)->Take(); }
 
-    ::IErrorInfo* pHeld() const { return static_cast<::IErrorInfo*>(pthread_getspecific(m_key)); }
-
-    pthread_key_t m_key{};
-    bool m_isReady;
+    std::map<std::thread::id, ComPtr<::IErrorInfo>> m_infos;
+    std::mutex m_lock;
+    pthread_key_t m_ending{};  // holds this object for a thread that has an entry
+    bool m_isKeyed;
 };
 
-ThreadErrorInfo gErrorInfo;
+ThreadErrorInfo gErrorInfos;
 
-ComPtr<::IErrorInfo> TakeErrorInfo() { return gErrorInfo.Take(); }
+ComPtr<::IErrorInfo> TakeErrorInfo() { return gErrorInfos.Take(); }
 
-HRESULT KeepErrorInfo(::IErrorInfo* info) { return gErrorInfo.Keep(info); }
+HRESULT KeepErrorInfo(::IErrorInfo* info) { return gErrorInfos.Keep(info); }
 
 }  // namespace
 
