@@ -1,6 +1,7 @@
 // The scenario, with the n-th call to ADO failing for every n in turn, then with the n-th request for
-// memory failing for a sample of n. Each run must end with a reported error or a correct result, leave
-// no block of memory, host string or lock behind, and keep every row that it reported as stored.
+// memory failing for every n, or for an even sample of them should there be very many. Each run must end
+// with a reported error or a correct result, leave no block of memory, host string or lock behind, and
+// keep every row that it reported as stored.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,7 +25,7 @@ using namespace std::chrono_literals;
 // A run that takes longer waits for a lock that an earlier run left held.
 constexpr auto kLongestRun = 60s;
 
-// The allocations of one run are far too many to fail each in turn.
+// The most runs that fail an allocation: beyond, every so many allocations are failed.
 constexpr int64_t kAllocationRuns = 5'000;
 
 // Room for an error's text that copying it into does not take from the heap.
