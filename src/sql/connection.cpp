@@ -213,14 +213,13 @@ bool CNatConnection::bRollbackNestedTransaction(TextView name, CNatErrorInfo* er
     return m_transactions->bRollbackNamed(name, error);
 }
 
-// The level chain refuses both operations; without one yet, the connection refuses them alike.
 bool CNatConnection::bTransactionOperationA(CNatErrorInfo* error) const {
-    if (!m_transactions) return bRefuse(Failure(Err::TransactionOperationNotSupported), Site{5}, error);
+    if (!m_transactions) return bRefuse(Failure(Err::NoTransaction), Site{5}, error);
     return m_transactions->bTransactionOperationA(error);
 }
 
 bool CNatConnection::bTransactionOperationB(CNatErrorInfo* error) const {
-    if (!m_transactions) return bRefuse(Failure(Err::TransactionOperationNotSupported), Site{6}, error);
+    if (!m_transactions) return bRefuse(Failure(Err::NoTransaction), Site{6}, error);
     return m_transactions->bTransactionOperationB(error);
 }
 

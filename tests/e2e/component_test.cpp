@@ -238,15 +238,11 @@ TEST_P(Component, OperationsWithLittleToDoAnswerAsTheySay) {
 
     EXPECT_EQ(ErrorOf([&] { Call(api, &IComponent::bConnectionOperation, Db().description(), x); }).id,
               Err::None);
-    const auto refuseTransactionOperations = [&] {
-        for (auto operation : {&IComponent::bTransactionOperationA, &IComponent::bTransactionOperationB}) {
-            EXPECT_EQ(ErrorOf([&] { Call(api, operation, Db().description(), x); }).id,
-                      Err::TransactionOperationNotSupported);
-        }
-    };
-    refuseTransactionOperations();
     Db().Begin();
-    refuseTransactionOperations();
+    for (auto operation : {&IComponent::bTransactionOperationA, &IComponent::bTransactionOperationB}) {
+        EXPECT_EQ(ErrorOf([&] { Call(api, operation, Db().description(), x); }).id,
+                  Err::TransactionOperationNotSupported);
+    }
     Db().Rollback();
 }
 

@@ -61,7 +61,7 @@ TEST(Connection, DescribesItselfInAnErrorWithoutItsPasswords) {
     connection->ParseServerVersion(u"10.x.3");
     CNatErrorInfo error;
     EXPECT_FALSE(connection->bTransactionOperationA(&error));
-    EXPECT_EQ(error.error().nGetId(), Err::TransactionOperationNotSupported);
+    EXPECT_EQ(error.error().nGetId(), Err::NoTransaction);
 
     const std::string text = ToUtf8(error.pszGetFullText());
     for (const char* shown : {"P;Password=***", "DSN=shop", " ann", " 42", " UTF-16", "10.x.3"}) {
