@@ -100,12 +100,21 @@ bool CNatConnection::bRefuse(Failure failure, Site site, CNatErrorInfo* error) c
 
 // ---- The database ----
 
+// The numbers are read from the front, and the first one that is missing ends the reading.
 void CNatConnection::ParseServerVersion(TextView text) {
     m_serverVersionText = text;
-    size_t index = 0;
     for (int32_t* field : {&m_serverVersion.major, &m_serverVersion.minor, &m_serverVersion.build}) {
-        const TextView part = TrimmedLeft(GetDottedPart(text, index++).value_or(u""));
-        if (!part.empty() && bIsDigit(part.front())) *field = static_cast<int32_t>(nTextToInt64(part));
+        const TextView number = TrimmedLeft(text);
+        const size_t sign = number.starts_with(u'-') || number.starts_with(u'+') ? 1 : 0;
+        const size_t end = std::min(number.find_first_not_of(u"0123456789", sign), number.size());
+        if (end == sign) return;
+
+        *field = static_cast<int32_t>(std::clamp<int64_t>(nTextToInt64(number.substr(0, end)),
+                                                          std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max()));
+        text = number.substr(end);
+        if (!text.starts_with(u'.')) return;
+        text.remove_prefix(1);
     }
 }
 

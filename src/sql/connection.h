@@ -186,7 +186,8 @@ protected:
     void SetIdentifierQuotes(IdentifierQuotes quotes) { m_quotes = std::move(quotes); }
     void SetLikeTexts(LikeTexts texts) { m_likeTexts = std::move(texts); }
 
-    // Keeps the text, and reads up to three numbers with dots between them from it.
+    // Keeps the text, and reads up to three numbers with dots between them from its start. A number
+    // that is not there ends the reading, and leaves its field and those after it as they were.
     void ParseServerVersion(TextView text);
 
     // Replaces the standard type names by the provider's. Called once, when a type is first needed.

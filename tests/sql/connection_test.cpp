@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 #include "tests/support/fake_connection.h"
 
 namespace zdoldb {
@@ -69,6 +71,23 @@ TEST(Connection, DescribesItselfInAnErrorWithoutItsPasswords) {
     }
     EXPECT_THAT(text, Not(HasSubstr("secret")));
     EXPECT_EQ(connection->pszGetPassword().GetPlainPassword().view(), u"secret3");
+}
+
+TEST(Connection, ReadsTheServerVersionUpToItsFirstGap) {
+    const struct {
+        TextView text;
+        int32_t major, minor, build;
+    } kCases[] = {
+        {u"10.50.1600", 10, 50, 1600}, {u" 8.0", 8, 0, 0}, {u"10.x.3", 10, 0, 0}, {u"9 .2", 9, 0, 0},
+        {u"Oracle 9.2", -1, 0, 0},
+    };
+    for (const auto& [text, major, minor, build] : kCases) {
+        const auto connection = MakeRef<FakeConnection>();
+        connection->ParseServerVersion(text);
+        const ServerVersion& version = connection->GetServerVersion();
+        EXPECT_EQ(std::tuple(version.major, version.minor, version.build), std::tuple(major, minor, build))
+            << ToUtf8(text);
+    }
 }
 
 class Transactions : public testing::Test {
