@@ -13,7 +13,8 @@ public:
     NameSyntax(const IdentifierQuotes& quotes, DbmsKind kind)
         : m_quotesAlways(kind != DbmsKind::Oracle && !quotes.opening.empty()),
           m_opening(m_quotesAlways ? quotes.opening.view() : kStandardQuote),
-          m_closing(m_quotesAlways && !quotes.closing.empty() ? quotes.closing.view() : m_opening) {}
+          m_closing(m_quotesAlways && !quotes.closing.empty() ? quotes.closing.view() : m_opening),
+          m_isHashComment(kind == DbmsKind::MySql) {}
 
     bool bNameNeedsQuotes(TextView name) const {
         return m_quotesAlways ? !name.starts_with(m_opening) : bNeedsQuoting(name);
@@ -25,7 +26,7 @@ public:
         if (!m_quotesAlways && text.starts_with(u'[')) return nQuotedLength(text, u"[", u"]");
 
         size_t length = 0;
-        while (length < text.size() && bIsNameCharacter(text[length])) ++length;
+        while (length < text.size() && bIsPlainCharacter(text[length])) ++length;
         return length;
     }
 
@@ -42,9 +43,15 @@ public:
     CNatString InQuotes(TextView name) const { return Quoted(name, m_opening, m_closing); }
 
 private:
+    // Where a `#` starts a comment, it would cut a plain name and the rest of the statement short.
+    bool bIsPlainCharacter(char16_t unit) const {
+        return bIsNameCharacter(unit) && !(m_isHashComment && unit == u'#');
+    }
+
     bool m_quotesAlways;
     TextView m_opening;
     TextView m_closing;
+    bool m_isHashComment;
 };
 
 }  // namespace

@@ -63,7 +63,8 @@ void SqlScanner::SkipSpaceAndComments() {
     while (m_position < m_text.size()) {
         if (bIsSpace(m_text[m_position])) {
             ++m_position;
-        } else if (!skipPast(u"--", u"\n") && !skipPast(u"/*", u"*/")) {
+        } else if (!skipPast(u"--", u"\n") && !skipPast(u"/*", u"*/") &&
+                   !(bTakesHashComments() && skipPast(u"#", u"\n"))) {
             return;
         }
     }
@@ -78,7 +79,10 @@ SqlToken::Kind SqlScanner::nPassToken() {
         case u'[': PassQuoted(u']', Backslash::Ordinary); return SqlToken::Kind::QuotedName;
     }
     if (!bIsNameCharacter(first)) return SqlToken::Kind::Symbol;
-    while (m_position < m_text.size() && bIsNameCharacter(m_text[m_position])) ++m_position;
+    while (m_position < m_text.size() && bIsNameCharacter(m_text[m_position]) &&
+           !(bTakesHashComments() && m_text[m_position] == u'#')) {
+        ++m_position;
+    }
     return SqlToken::Kind::Word;
 }
 

@@ -8,7 +8,8 @@
 
 namespace zdoldb {
 
-// What a backslash is inside a literal. A connection answers this for the texts that it is sent.
+// What a backslash is inside a literal. A connection answers this for the texts that it is sent. The
+// database that escapes with a backslash also starts a comment at a `#`, which runs to the end of the line.
 enum class Backslash { Ordinary, Escapes };
 
 // The units from `start` up to, and not including, `end`.
@@ -55,6 +56,7 @@ public:
 
 private:
     void SkipSpaceAndComments();
+    bool bTakesHashComments() const { return m_backslash == Backslash::Escapes; }
     SqlToken::Kind nPassToken();
     void PassQuoted(char16_t closing, Backslash backslash);
 

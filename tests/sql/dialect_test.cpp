@@ -122,6 +122,7 @@ TEST(Dialect, RowLimits) {
         {MySql, u"SELECT A FROM T", u"SELECT A FROM T LIMIT 40, 20", {20, 40}},
         {Kind6, u"SELECT 1", u"SELECT 1 LIMIT 5000000000", {5'000'000'000}},
         {MySql, u"SELECT A FROM T; -- all", u"SELECT A FROM T LIMIT 2; -- all", {2}},
+        {MySql, u"SELECT A FROM T # all", u"SELECT A FROM T LIMIT 2 # all", {2}},
         {MySql, u"SELECT A FROM T limit 0 ", u"", {10}},
         {MySql, u"DELETE FROM T", u"", {10}},
 

@@ -26,6 +26,8 @@ TEST(Identifiers, ANameCanBeNothingButAName) {
         {SqlServer, brackets, u"[a].", u"[[a]].]"},
         {MySql, backticks, u"`a`,`b`", u"```a``,``b```"},
         {MySql, backticks, u"`a`.[b`]", u"```a``.[b``]`"},
+        {MySql, backticks, u"`t`.a#b", u"```t``.a#b`"},
+        {MySql, none, u"a#b", u"\"a#b\""},
         {Oracle, standard, u"ORDER", u"ORDER"},
         {Oracle, standard, u"scott.emp@link", u"scott.emp@link"},
         {Oracle, standard, u"Année$1#Имя表", u"Année$1#Имя表"},

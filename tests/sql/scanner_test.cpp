@@ -37,6 +37,8 @@ TEST(Scanner, FindsOnlyWholeKeywordsOfTheStatementItself) {
         {u"LIMIT", u"SELECT 'not closed LIMIT 5"},
         {u"LIMIT", uR"(SELECT 'C:\' <LIMIT> 5)"},
         {u"LIMIT", uR"(SELECT 'C:\' LIMIT 5 \\' <LIMIT> 6)", Backslash::Escapes},
+        {u"LIMIT", u"SELECT a # no LIMIT\nFROM t#LIMIT 1\n <LIMIT> 5", Backslash::Escapes},
+        {u"LIMIT", u"SELECT #LIMIT, a#LIMIT FROM #t <LIMIT> 5"},
         {u"ORDER BY", u"SELECT SUM(a) OVER (ORDER BY b), c order FROM t <Order\r\n /* c */ By> 1"},
         {u"ORDER BY", u"SELECT a FROM t ORDER"},
     };
