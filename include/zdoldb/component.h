@@ -62,7 +62,8 @@ struct IComponent : IHostInterface {
     virtual Bool32 bLockTable(IConnectionDesc* connection, const char16_t* table, IErrorInfo** error) = 0;
     // 20: opens the connection and answers 0.
     virtual Bool32 bConnectionOperation(IConnectionDesc* connection, Word unused, IErrorInfo** error) = 0;
-    // 21: the column types that the provider of a pooled connection offers, as a text.
+    // 21: the column types that the provider of a pooled connection offers, as a text. For a connection
+    // that is not pooled it answers 0 and leaves `*error` alone.
     virtual Bool32 bListProviderTypes(IConnectionDesc* connection, CNatTypedValue* list,
                                       IErrorInfo** error) = 0;
     // 22: a report of what the provider can do on the table, or on its first table when the name is empty.
