@@ -47,7 +47,10 @@ Language nDefaultMessageLanguage() {
     gnMessageLanguage = nValueOf(nDefaultMessageLanguage());
 }
 
+// The balance of starts and stops. A stop beyond the starts is only counted, so the next start finds
+// the library stopped and the stop after it leaves the library started.
 int32_t gnLibraryStarts = 0;
+bool gbLibraryStarted = false;
 entry::Execution* gpfnHostExecution = nullptr;
 
 // Follows the runtime's start and stop notifications.
@@ -112,12 +115,17 @@ Bool32 bIsCompatible(int32_t module, uint32_t version, uint32_t* required) {
 }
 
 Bool32 bStartLibrary() {
-    if (gnLibraryStarts++ == 0) gnKeptVersion = 0;
+    if (gnLibraryStarts++ < 1 && !gbLibraryStarted) {
+        gbLibraryStarted = true;
+        gnKeptVersion = 0;
+    }
     return true;
 }
 
 void StopLibrary() {
-    if (gnLibraryStarts > 0 && --gnLibraryStarts == 0) gExecution.StopListening();
+    if (--gnLibraryStarts != 0 || !gbLibraryStarted) return;
+    gbLibraryStarted = false;
+    gExecution.StopListening();
 }
 
 intptr_t nNotify(uint32_t code, Word argument) {

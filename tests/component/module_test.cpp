@@ -38,6 +38,20 @@ TEST(Module, KeepsTheSqlModulesVersionUntilItStartsAgain) {
     EXPECT_EQ(gnKeptVersion, 0u);
 }
 
+// The test program holds one start, before and after.
+TEST(Module, AStopBeyondTheStartsIsOnlyCounted) {
+    uint32_t required = 0;
+    StopLibrary();
+    StopLibrary();
+    bStartLibrary();
+    bIsCompatible(kSqlModule, 40, &required);
+
+    StopLibrary();
+    bStartLibrary();
+    EXPECT_EQ(gnKeptVersion, 40u);
+    bStartLibrary();
+}
+
 TEST(Module, TakesAnotherLocaleService) {
     const auto Install = [](IHostLocaleService* service) {
         EXPECT_EQ(nNotify(nValueOf(Notification::ReplaceLocaleService), reinterpret_cast<Word>(service)), 1);
