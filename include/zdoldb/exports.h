@@ -26,7 +26,7 @@ enum class Notification : uint32_t {
 
     // The library has nothing to do for these.
     Notify4879 = 4879,
-    Notify4963 = 4963,  // answers 2 after the last Stop, else 1
+    Notify4963 = 4963,  // answers 2 after the last Stop once the services are bound, else 1
     Notify5238 = 5238,  // answers 0
     Notify5684 = 5684,
     Notify5864 = 5864,
