@@ -143,6 +143,18 @@ TEST_P(Component, OpensAndClosesATableByName) {
     EXPECT_FALSE(opened->nIsCreated(&context));
 }
 
+TEST_P(Component, AStatementWithoutColumnsHandsOutNoTable) {
+    const HostRef<host::Query> update = host::Query::Raw(u"UPDATE t SET id = id + 10");
+    TableContext context(1);
+    ITable* opened = reinterpret_cast<ITable*>(&context);
+    int64_t rowCount = 0;
+    Call(Api(), &IComponent::bOpenTable, &opened, &context, u"update", Db().description(),
+         &update->Analysis(), QueryModes(QueryMode::RawText).bits(), nullptr, &rowCount);
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_EQ(rowCount, 3);
+    EXPECT_EQ(Sql("SELECT MIN(id) FROM t"), Rows{{"11"}});
+}
+
 TEST_P(Component, TheSqlModuleMustPassTheHandshakeOnce) {
     const HostRef<host::Query> query = Db().Analyse(u"SELECT id FROM t");
     const std::pair<std::optional<int32_t>, std::string> kRefusals[] = {{std::nullopt, "=6.1"}, {40, "=6.2"}};
