@@ -49,6 +49,12 @@ TEST_P(Connecting, AnUnknownProviderOrSourceIsReportedWithoutAnyPassword) {
                   "sesame");
 }
 
+TEST_P(Connecting, AFailureWithoutAProviderNamesTheOneThatAdoTakes) {
+    host::GetServices().language = nValueOf(Language::English);
+    EXPECT_THAT(ErrorOf([&] { Library().Connect({.source = u"NoSuchSource"}); }).what(),
+                HasSubstr("'NoSuchSource' through the provider 'MSDASQL'"));
+}
+
 TEST_P(Connecting, NoReportOrLaterErrorShowsThePassword) {
     Sql("CREATE TABLE t (id INTEGER PRIMARY KEY)");
     ConnectionParameters parameters = Parameters();

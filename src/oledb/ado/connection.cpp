@@ -35,6 +35,13 @@ CNatString CAdoConnection::pszGetDataSource() const {
 
 CNatString CAdoConnection::pszGetProvider() const { return MaskPasswords(m_target.Parameters().provider); }
 
+// Where the description names no provider, ADO takes its ODBC provider, and the error names that one.
+Failure CAdoConnection::Word(Err id) const {
+    constexpr TextView kDefaultProvider = u"MSDASQL";
+    const CNatString provider = pszGetProvider();
+    return Failure(id, pszGetDataSource(), provider.empty() ? kDefaultProvider : provider.view());
+}
+
 // ---- Opening and closing ----
 
 void CAdoConnection::EnsureConnectionOpen() {

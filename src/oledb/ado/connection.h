@@ -94,7 +94,7 @@ public:
 
 private:
     AdoOrigin Origin() const override { return {Unit::AdoConnection}; }
-    Failure Word(Err id) const override { return Failure(id, pszGetDataSource(), pszGetProvider()); }
+    Failure Word(Err id) const override;
 
     void OpenAdoConnectionObject();
     void LoadProviderLiterals();
