@@ -1,6 +1,7 @@
 // Creating a table where providers differ or fail.
 #include "platform/clock.h"
 #include "tests/oledb/posix/catalog_fixture.h"
+#include "tests/support/posix/show_variant.h"
 
 namespace zdoldb::test {
 namespace {
@@ -75,6 +76,49 @@ TEST_F(TableCreation, AColumnGetsTheFirstTypeThatIsAccepted) {
     EXPECT_EQ(Sql("SELECT name, type FROM pragma_table_info('t')"),
               (Rows{{"id", "INTEGER"}, {"name", "VARCHAR(20)"}, {"pay", "DECIMAL(24,6)"}}));
     EXPECT_THAT(provider.StatementTexts(), testing::Not(Contains(StartsWith("CREATE"))));
+}
+
+// Each column takes the size of its values, and the digits only with a type that has them; each index
+// names its columns in order, with what the table gave them.
+TEST_F(TableCreation, GivesEachColumnItsShapeAndEachIndexItsColumns) {
+    const auto isTried = [](DataTypeEnum type) {
+        return [=](const ProviderCall& call) { return call.number(0) == type; };
+    };
+    provider.On("Column.put_Type").Of("id").When(isTried(adUnsignedBigInt)).Refuse(E_FAIL);
+    for (const DataTypeEnum type : {adDecimal, adNumeric}) {
+        provider.On("Column.put_Type").Of("approx").When(isTried(type)).Refuse(E_FAIL);
+    }
+    // clang-format off
+    Connect(kSqlServer).Create(TableBuilder(u"t")
+        .Column(u"id", AutoId64).PrimaryKey()
+        .Column(u"name", Text, 50).DuplicateKey()
+        .Column(u"code", UnicodeText, 8)
+        .Decimal(u"exact", 12, 4)
+        .Decimal(u"approx", 12, 4)
+        .CompositeKey(u"trio", {u"code", u"name", u"id"}).UniqueKey()
+        .Build());
+    // clang-format on
+
+    EXPECT_THAT(Given("Column.put_Type", "id"), ElementsAre(adUnsignedBigInt, adBigInt));
+    ASSERT_THAT(provider.CallsOf("Property.put_Value"), testing::SizeIs(1));
+    EXPECT_EQ(Show(provider.CallsOf("Property.put_Value")[0].arguments[0]), "I2:-1");
+    EXPECT_THAT(Given("Column.put_DefinedSize", "name"), ElementsAre(50));
+    EXPECT_THAT(Given("Column.put_DefinedSize", "code"), ElementsAre(8));
+    EXPECT_THAT(Given("Column.put_Precision", "exact"), ElementsAre(16));
+    EXPECT_THAT(Given("Column.put_NumericScale", "exact"), ElementsAre(4));
+    EXPECT_THAT(Given("Column.put_Type", "approx"), Contains(adVarNumeric));
+    EXPECT_THAT(Given("Column.put_Precision", "approx"), IsEmpty());
+
+    std::vector<std::string> indexColumns;
+    for (const ProviderCall& call : provider.CallsOf("Columns.Append")) {
+        if (call.arguments[0].vt == VT_BSTR) indexColumns.push_back(Show(call.arguments[0]));
+    }
+    EXPECT_THAT(indexColumns, ElementsAre("BSTR:id", "BSTR:name", "BSTR:code", "BSTR:name", "BSTR:id"));
+    std::vector<std::string> unique;
+    for (const ProviderCall& call : provider.CallsOf("Index.put_Unique")) unique.push_back(call.subject);
+    EXPECT_THAT(unique, ElementsAre("id", "trio"));
+    EXPECT_THAT(KeysOf(*Connect(kSqlServer).Describe(u"t")),
+                ElementsAre("id primary", "name duplicates", "trio(code,name,id) unique"));
 }
 
 TEST_F(TableCreation, ATypeRefusedInEveryFormIsReportedForItsBest) {
