@@ -169,6 +169,11 @@ TEST_P(Browsing, FiltersByAConditionOfTheRuntime) {
     EXPECT_EQ(Forwards(table, chosen, u"id", Committing(Db())), "1 3 5");
     EXPECT_EQ(table.Count(ReadOption::KeepBrowse), 3);
     EXPECT_EQ(Forwards(table, table.By(u"name", ReadOption::CarryFilter), u"id"), "5 3 1");
+
+    // A count that is not asked for the stored records counts none.
+    int64_t count = -1;
+    table.Call(&ITable::bCountRecords, &count, 0u, 0u);
+    EXPECT_EQ(count, 0);
 }
 
 TEST_P(Browsing, APositionCanBringItsFilterBack) {

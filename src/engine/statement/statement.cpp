@@ -32,7 +32,10 @@ bool CNatStatement::RunText(CNatSqlDialect& text, ReadOptions options, CNatError
 }
 
 bool CNatStatement::bExecuteStatement(ReadOptions options, CNatErrorInfo* error) {
-    if (!m_text) return Describe(Failure(Err::NothingToExecute), Unit::Statement, Site{5}).bReport(error);
+    if (!m_text) {
+        return Describe(Failure(Err::NothingToExecute, m_file.pszGetTableName()), Unit::Statement, Site{5})
+            .bReport(error);
+    }
     Reset();
     m_affectedRows = 0;
     if (m_text->bIsEmpty()) return true;
@@ -100,7 +103,8 @@ bool CNatStatement::bFetchCount(int64_t& count, CNatErrorInfo* error) {
     const Ref<CNatValue> value = piNewValueObjectLike(&Connection(), nullptr, TypeCode::Int64);
     const ReadOutcome outcome = nFetch(Direction::Next, 1, error);
     if (outcome == ReadOutcome::RanOff) {
-        return Describe(Failure(Err::NoCurrentRecord), Unit::Statement, Site{6}).bReport(error);
+        return Describe(Failure(Err::NoCurrentRecord, m_file.pszGetTableName()), Unit::Statement, Site{6})
+            .bReport(error);
     }
     if (outcome == ReadOutcome::Failed || !ReadRowValues(*value, 0, error)) return false;
     count = value->raw<int64_t>();
