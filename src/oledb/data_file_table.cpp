@@ -36,13 +36,17 @@ bool CNatOleDbDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo
 std::optional<CNatOleDbDataFile::Route> CNatOleDbDataFile::ChangeTableSomehow(TableChange change,
                                                                               CNatErrorInfo* error) {
     const bool triesCatalog = !OleDbConnection().Provider().bIsOracle();
+    // A drop that fails is told by its own errors: the words of a creation would mislead.
+    const bool explains = triesCatalog && change != TableChange::Drop;
     if (triesCatalog) {
         if (bCreateTableThroughAdox(change, error)) return Route::Catalog;
-        Explain(error, Msg::AdoxCreateFailed, pszGetTableName());
-        Explain(error, Msg::RetryingCreateWithSql, pszGetTableName());
+        if (explains) {
+            Explain(error, Msg::AdoxCreateFailed, pszGetTableName());
+            Explain(error, Msg::RetryingCreateWithSql, pszGetTableName());
+        }
     }
     if (!CNatDataFile::bCreateTableInDatabase(change, error)) {
-        if (triesCatalog) Explain(error, Msg::SqlCreateFailed, pszGetTableName());
+        if (explains) Explain(error, Msg::SqlCreateFailed, pszGetTableName());
         return std::nullopt;
     }
     if (error) error->Reset();

@@ -11,6 +11,7 @@ using enum ColumnType;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::UnorderedElementsAre;
 
 // The catalog makes no column of this type, so a table that has one is created by SQL.
@@ -255,6 +256,20 @@ TEST_P(Creating, AFailureNeverDeletesWhatWasThere) {
     Sql("CREATE TABLE base (id INTEGER, name VARCHAR(20))");
     Sql("INSERT INTO base VALUES (1, 'kept')");
     EXPECT_EQ(Sql("SELECT name FROM t"), (Rows{{"kept"}}));
+}
+
+TEST_P(Creating, ARefusedDropIsNotTakenForACreation) {
+    if (GetParam() == Route::Sqlite) {
+        Sql("CREATE TABLE base (id INTEGER PRIMARY KEY)");
+        Sql("CREATE VIEW t AS SELECT * FROM base");
+    } else {
+        Sql("CREATE TABLE t (id INTEGER PRIMARY KEY)");
+        Sql("CREATE TABLE child (id INTEGER, FOREIGN KEY (id) REFERENCES t (id))");
+    }
+    const Error error = ErrorOf([&] { Db().Drop(Simple()); });
+    EXPECT_EQ(error.id, Err::TableDefinitionFailed);
+    EXPECT_THAT(error.fullText, Not(HasSubstr("created")));
+    EXPECT_THAT(error.fullText, Not(HasSubstr("creating")));
 }
 
 TEST_P(Creating, EmptiesATableAndGoesOnWithIt) {
