@@ -156,15 +156,7 @@ TEST_F(OleDbConnection, WritesATimeForSqlServerAsADateTime) {
 // What the library asks of a real database's own schemas.
 class ARealDatabase : public ScriptedConnection, public testing::WithParamInterface<Route> {
 protected:
-    ARealDatabase() : ScriptedConnection(ScriptedProvider::kAsGiven) {
-        const ConnectionSettings& real = database.settings();
-        Connect({.provider = real.provider,
-                 .source = real.source,
-                 .database = real.database,
-                 .user = real.user,
-                 .password = real.password,
-                 .extendedInfo = real.extendedInfo});
-    }
+    ARealDatabase() : ScriptedConnection(ScriptedProvider::kAsGiven) { Connect(ParametersOf(database)); }
 
     TestDatabase database{GetParam()};
 };

@@ -225,13 +225,7 @@ TEST_F(Command, DescribesItselfAsFarAsItCanBeRead) {
 class Literals : public ScriptedConnection, public testing::WithParamInterface<Route> {
 protected:
     Literals() : ScriptedConnection(ScriptedProvider::kAsGiven) {
-        const ConnectionSettings& real = database.settings();
-        Connect({.provider = real.provider,
-                 .source = real.source,
-                 .database = real.database,
-                 .user = real.user,
-                 .password = real.password,
-                 .extendedInfo = real.extendedInfo});
+        Connect(ParametersOf(database));
         Ado().AddInlinedFamilies(kAllValueFamilies);
     }
 
