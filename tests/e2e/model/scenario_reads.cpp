@@ -105,7 +105,8 @@ void Scenario::WalkAll(Walker& walker) {
          more = forward ? walker.real.Next() : walker.real.Previous()) {
         const auto row = std::ranges::find(left, Record(), &ModelRow::cells);
         Require(row != left.end() && row->At(walker.model.key) == left.front().At(walker.model.key),
-                "met " + Show(Record()) + " out of turn");
+                "met " + Show(Record()) + " out of turn" +
+                    (left.empty() ? std::string() : ", where " + Show(left.front().cells) + " was due"));
         m_current = row->serial;
         left.erase(row);
         if (m_dice.OneIn(12)) Delete(walker);
