@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 namespace zdoldb::test {
 
@@ -12,11 +13,20 @@ Cells ModelRow::At(const std::vector<size_t>& columns) const {
 }
 
 Cells ModelBrowse::SortKey(const ModelRow& row) const {
+    const auto sorted = [&](size_t count) { return std::span(order).first(count); };
+    const auto decides = [&](const std::vector<size_t>& columns, size_t count) {
+        return std::ranges::all_of(columns, [&](size_t column) {
+            return std::ranges::find(sorted(count), column) != sorted(count).end() &&
+                   row.cells[column] != Cell();
+        });
+    };
     Cells picked;
     for (const size_t column : order) {
         picked.push_back(row.cells[column]);
         const bool pastKey = picked.size() >= key.size();
-        if (pastKey && picked.back() != Cell() && std::ranges::find(unique, column) != unique.end()) break;
+        if (pastKey &&
+            std::ranges::any_of(unique, [&](auto& columns) { return decides(columns, picked.size()); }))
+            break;
     }
     return picked;
 }
@@ -25,13 +35,30 @@ bool ModelBrowse::Before(const ModelRow& a, const ModelRow& b) const {
     return std::pair(SortKey(a), a.serial) < std::pair(SortKey(b), b.serial);
 }
 
+namespace {
+
+// As SQL compares a key with a bound, part by part: a NULL before the part that decides leaves the answer
+// unknown, and the row outside.
+std::optional<std::strong_ordering> CompareToBound(const Cells& value, const Cells& bound) {
+    for (size_t i = 0; i < bound.size(); ++i) {
+        if (value[i] == Cell()) return std::nullopt;
+        if (const auto order = value[i] <=> bound[i]; order != 0) return order;
+    }
+    return std::strong_ordering::equal;
+}
+
+}  // namespace
+
 bool ModelBrowse::Passes(const ModelRow& row) const {
     if (!filter.on) return true;
     const Cells value = row.At(key);
-    const auto& [lower, upper, on] = filter;
-    return value.front() != Cell() &&
-           (!lower || value > lower->key || (lower->inclusive && value == lower->key)) &&
-           (!upper || value < upper->key || (upper->inclusive && value == upper->key));
+    const auto within = [&](const std::optional<ModelBound>& bound, std::strong_ordering side) {
+        if (!bound) return true;
+        const auto order = CompareToBound(value, bound->key);
+        return order && (*order == side || (bound->inclusive && *order == 0));
+    };
+    return value.front() != Cell() && within(filter.lower, std::strong_ordering::greater) &&
+           within(filter.upper, std::strong_ordering::less);
 }
 
 std::strong_ordering ModelBrowse::Compare(const ModelRow& row) const {

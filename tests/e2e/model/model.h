@@ -41,9 +41,9 @@ struct ModelSearch {
 
 // A browse stands on the values that it read last, whatever has become of their row.
 struct ModelBrowse {
-    std::vector<size_t> key;     // the columns of its item
-    std::vector<size_t> order;   // those, then the columns that break ties
-    std::vector<size_t> unique;  // the columns that no two rows share a value of
+    std::vector<size_t> key;                  // the columns of its item
+    std::vector<size_t> order;                // those, then the columns that break ties
+    std::vector<std::vector<size_t>> unique;  // the columns of each key that no two rows share values of
 
     std::optional<ModelRow> place = {};  // none where the library promises nothing
     std::optional<ModelSearch> search = {};
@@ -61,7 +61,8 @@ struct ModelBrowse {
     bool Ties(const ModelRow& row) const { return place && SortKey(*place) == SortKey(row); }
 
 private:
-    // Beyond the item, a unique column that has a value leaves no tie to break.
+    // Beyond the item, a unique key whose columns are all sorted by and all have a value leaves no tie to
+    // break.
     Cells SortKey(const ModelRow& row) const;
     bool Passes(const ModelRow& row) const;
     bool Before(const ModelRow& a, const ModelRow& b) const;

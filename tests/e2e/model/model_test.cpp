@@ -43,12 +43,18 @@ TEST_P(Model, TableWithoutKey) { Try({&kKeyless, Road::Table}); }
 TEST_P(Model, TableWithoutKeyInBlocks) { Try({&kKeyless, Road::Table, kSmallBlock}); }
 TEST_P(Model, TableWithANullableKey) { Try({&kNullableKey, Road::Table}); }
 TEST_P(Model, TableWithANullableKeyInBlocks) { Try({&kNullableKey, Road::Table, kSmallBlock}); }
+TEST_P(Model, TableWithAUniquePair) { Try({&kUniquePair, Road::Table}); }
+TEST_P(Model, TableWithAUniquePairInBlocks) { Try({&kUniquePair, Road::Table, kSmallBlock}); }
+TEST_P(Model, TableWithANullablePair) { Try({&kNullablePair, Road::Table}); }
+TEST_P(Model, TableWithANullablePairInBlocks) { Try({&kNullablePair, Road::Table, kSmallBlock}); }
 TEST_P(Model, TableFromItsCache) { Try({&kKeyed, Road::Table, kNoCacheSize, kReusing}); }
 TEST_P(Model, TableWithoutKeyFromItsCache) { Try({&kKeyless, Road::Table, kSmallBlock, kReusing}); }
 TEST_P(Model, QueryWithoutKey) { Try({&kKeyless, Road::Query, kSmallBlock}); }
 TEST_P(Model, QueryReadAnew) { Try({&kKeyed, Road::Query, kNoCacheSize, ReadOption::KeepBrowse}); }
 TEST_P(Model, Query) { Try({&kKeyed, Road::Query}); }
 TEST_P(Model, DeferredQueryWithANullableKey) { Try({&kNullableKey, Road::Query, kNoCacheSize, kReusing}); }
+TEST_P(Model, DeferredQueryWithAUniquePair) { Try({&kUniquePair, Road::Query, kNoCacheSize, kReusing}); }
+TEST_P(Model, DeferredQueryWithANullablePair) { Try({&kNullablePair, Road::Query, kNoCacheSize, kReusing}); }
 TEST_P(Model, DeferredQuery) { Try({&kKeyed, Road::Query, kNoCacheSize, kReusing}); }
 TEST_P(Model, RawText) { Try({&kKeyed, Road::RawText, kNoCacheSize, kReusing}); }
 

@@ -79,10 +79,7 @@ void Scenario::OpenTable() {
                         : m_connection.Select(kQuery));
 
     const bool indexed = road != Road::Table && m_variant.options.has(ReadOption::KeepBrowse);
-    std::vector<size_t> unique;
-    for (size_t column = 0; column < m_shape.columns.size(); ++column) {
-        if (m_shape.columns[column].unique) unique.push_back(column);
-    }
+    const std::vector<std::vector<size_t>> unique = m_shape.UniqueKeys();
     for (const std::vector<size_t>& key : m_shape.keys) {
         const ModelColumn& first = m_shape.columns[key.front()];
         if (key.size() > 1 && road != Road::Table) continue;
@@ -115,11 +112,13 @@ Cells Scenario::NewCells() {
 
 // Whether a row other than `serial` already has one of these unique values.
 bool Scenario::Collides(const Cells& cells, int serial) const {
+    const auto shares = [&](const ModelRow& row, const std::vector<size_t>& key) {
+        return std::ranges::all_of(key,
+                                   [&](size_t i) { return cells[i] != Cell() && cells[i] == row.cells[i]; });
+    };
     return std::ranges::any_of(m_rows, [&](const ModelRow& row) {
-        for (size_t i = 0; row.serial != serial && i < cells.size(); ++i) {
-            if (m_shape.columns[i].unique && cells[i] != Cell() && cells[i] == row.cells[i]) return true;
-        }
-        return false;
+        return row.serial != serial &&
+               std::ranges::any_of(m_shape.UniqueKeys(), [&](auto& key) { return shares(row, key); });
     });
 }
 

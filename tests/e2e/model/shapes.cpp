@@ -1,5 +1,7 @@
 #include "tests/e2e/model/shapes.h"
 
+#include <algorithm>
+
 namespace zdoldb::test {
 
 const Shape kKeyed = {
@@ -34,6 +36,41 @@ const Shape kNullableKey = {
     .keys = {{0}, {1}, {2}, {0, 2}},
     .tieBreakers = {0, 1, 2},
 };
+
+const Shape kUniquePair = {
+    .columns = {{"grp", "INTEGER NOT NULL", Kind::Small},
+                {"word", "VARCHAR(8) NOT NULL", Kind::Word},
+                {"qty", "INTEGER", Kind::Small, true}},
+    .indexes = {"UNIQUE INDEX by_pair ON t (grp, word)", "INDEX by_word ON t (word)",
+                "INDEX by_qty ON t (qty)"},
+    .keys = {{0, 1}, {1}, {2}},
+    .tieBreakers = {0, 1},
+    .uniqueKeys = {{0, 1}},
+};
+
+const Shape kNullablePair = {
+    .columns = {{"grp", "INTEGER NOT NULL", Kind::Small},
+                {"word", "VARCHAR(8)", Kind::Word, true},
+                {"qty", "INTEGER", Kind::Small, true}},
+    .indexes = {"UNIQUE INDEX by_pair ON t (grp, word)", "INDEX by_word ON t (word)",
+                "INDEX by_qty ON t (qty)"},
+    .keys = {{0, 1}, {1}, {2}},
+    .tieBreakers = {0, 1, 2},
+    .uniqueKeys = {{0, 1}},
+};
+
+bool Shape::HasUniqueKey() const {
+    const auto mandatory = [&](size_t column) { return !columns[column].nullable; };
+    return std::ranges::any_of(UniqueKeys(), [&](auto& key) { return std::ranges::all_of(key, mandatory); });
+}
+
+std::vector<std::vector<size_t>> Shape::UniqueKeys() const {
+    std::vector<std::vector<size_t>> keys = uniqueKeys;
+    for (size_t column = 0; column < columns.size(); ++column) {
+        if (columns[column].unique) keys.push_back({column});
+    }
+    return keys;
+}
 
 std::string Dice::Letters(size_t count) {
     std::string text;

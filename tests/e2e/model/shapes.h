@@ -26,14 +26,20 @@ struct Shape {
     std::vector<std::string> indexes;       // what follows CREATE
     std::vector<std::vector<size_t>> keys;  // the columns of each item that is browsed
     std::vector<size_t> tieBreakers;
+    std::vector<std::vector<size_t>> uniqueKeys = {};  // of more than one column
 
     // One that every row has a value of, and so no two rows tie on.
-    bool HasUniqueKey() const { return columns.front().unique && !columns.front().nullable; }
+    bool HasUniqueKey() const;
+
+    // Each unique key as its columns, of one column or more.
+    std::vector<std::vector<size_t>> UniqueKeys() const;
 };
 
 extern const Shape kKeyed;
 extern const Shape kKeyless;
-extern const Shape kNullableKey;  // whose only unique key may be NULL, where rows tie
+extern const Shape kNullableKey;   // whose only unique key may be NULL, where rows tie
+extern const Shape kUniquePair;    // whose only unique key has two columns
+extern const Shape kNullablePair;  // the same, where a part may be NULL and rows tie
 
 // With `ReadOption::KeepBrowse`, client-side indexes order the rows of a query.
 enum class Road { Table, Query, RawText };
