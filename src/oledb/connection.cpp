@@ -181,6 +181,28 @@ bool CNatOleDbConnection::bProbeTable(TextView table, CursorOptions options, CNa
     }
 }
 
+bool CNatOleDbConnection::bLikeFollowsOrder() {
+    if (nGetDbmsKind() != DbmsKind::Generic) return true;
+    if (!m_ordersByCodePoints) m_ordersByCodePoints = bProbeCodePointOrder();
+    return !*m_ordersByCodePoints;
+}
+
+// A database that puts "B" before "a" compares texts by their code points. One that cannot say, or
+// refuses a SELECT without a table, is taken to compare them as its LIKE does.
+bool CNatOleDbConnection::bProbeCodePointOrder() {
+    const auto select = MakeRef<CNatOleDbSqlDialect>(*this);
+    select->AppendSqlText(u"SELECT 1 WHERE 'B' < 'a'");
+    const auto rows = MakeRef<CAdoRecordset>(u"", *m_ado, Settings().cacheSize);
+    try {
+        const bool opened = rows->bOpenTableRecordset(*select, {.lock = adLockReadOnly, .maxRecords = 1});
+        const bool ordered = opened && !rows->bIsEmpty();
+        rows->CloseIfOpen();
+        return ordered;
+    } catch (const _CXErrorModule17&) {
+        return false;
+    }
+}
+
 bool CNatOleDbConnection::bGetProviderTypes(CNatTypedValue& list, CNatErrorInfo* error) const {
     return bCatchErrors(this, error, [&] { list.SetText(m_ado->LoadProviderTypes()); });
 }

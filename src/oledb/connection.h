@@ -1,6 +1,8 @@
 // A connection through an OLE DB provider.
 #pragma once
 
+#include <optional>
+
 #include "core/ref.h"
 #include "oledb/ado/connection.h"
 #include "sql/connection.h"
@@ -35,6 +37,7 @@ public:
     bool bIsJetFamily() const override { return Provider().bIsJetFamily(); }
     bool bNullsSortFirst() const override { return !Provider().bIsOracle(); }
     bool bTransactionEndClosesCursors() const override { return true; }
+    bool bLikeFollowsOrder() override;
     uint32_t nGetMaxSortItems() const override;
 
     // Opens the table, or without a name the database's first one, so that the report shows what its
@@ -60,8 +63,10 @@ private:
     Ref<CAdoConnection> piCreateAdoConnection() const;
     bool FindCatalogTableName(CNatString& name, CNatErrorInfo* error);
     bool bProbeTable(TextView table, CursorOptions options, CNatErrorInfo* error);
+    bool bProbeCodePointOrder();
 
     Ref<CAdoConnection> m_ado;
+    std::optional<bool> m_ordersByCodePoints;  // asked of a database of no known kind, at the first need
 };
 
 LockTypeEnum nLockTypeForLockMode(LockMode mode);

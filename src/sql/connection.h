@@ -96,6 +96,12 @@ public:
     bool bColumnShapesDecimals() const final { return bIsSqlServer(); }
     virtual bool bIsJetFamily() const { return false; }
     virtual bool bNullsSortFirst() const { return true; }
+
+    // Whether LIKE compares texts as ORDER BY does, so that the rows that it finds for a prefix stand
+    // together in a browse. A database the library does not know may ignore case in LIKE alone, as
+    // SQLite does; where it orders texts by their code points, a prefix is sought as the range of texts
+    // from it up to its last character raised by one. The provider's subclass asks the database.
+    virtual bool bLikeFollowsOrder() { return m_kind != DbmsKind::Generic; }
     virtual bool bTransactionEndClosesCursors() const { return false; }
     virtual uint32_t nGetMaxSortItems() const;
 

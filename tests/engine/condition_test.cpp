@@ -125,8 +125,14 @@ TEST(Condition, APrefixIsAPatternOrARange) {
     ExpectTexts(
         DbmsKind::Generic,
         {
-            {u"s", Equal, Text(u"5%_"), Generic, uR"(s LIKE {5\%\_%})"},
-            {u"s", NotEqual, Text(u"ab"), Generic, u"s NOT LIKE {ab%}"},
+            {u"s", Equal, Text(u"5%_"), Generic, u"s>={5%_} AND s<{5%`}"},
+            {u"s", NotEqual, Text(u"ab"), Generic, u"(s<{ab} OR s>={ac})"},
+            {u"s", Greater, Text(u"ab"), Generic, u"s>={ac}"},
+            {u"s", LessOrEqual, Text(u"ab"), Generic, u"(s<{ac} OR s IS NULL)"},
+            {u"s", Equal, Text(u"a\uD7FF"), Generic, u"s>={a\uD7FF} AND s<{a\uE000}"},
+            {u"s", Equal, Text(u"a\uFFFF"), Generic, u"s>={a\uFFFF} AND s<{a\U00010000}"},
+            {u"s", Equal, Text(u"a\U0001FFFF"), Generic, u"s>={a\U0001FFFF} AND s<{a\U00020000}"},
+            {u"s", Equal, Text(u"a\U0010FFFF"), Generic, u"s>={a\U0010FFFF} AND s<{b}"},
 
             {u"s", Equal, Text(u""), Generic | EmptyIsNoPrefix, u"s=''"},
             {u"d", Equal, Text(u"2023"), Generic, u"d>={20230101} AND d<{20240101}"},
@@ -136,12 +142,20 @@ TEST(Condition, APrefixIsAPatternOrARange) {
             {u"d", Equal, Text(u""), {}, u"d IS NULL"},
             {u"at", Equal, Text(u"20231231"), Generic, u"at>={20231231000000000} AND at<{20240101000000000}"},
         });
+    ExpectTexts(DbmsKind::SqlServer, {
+                                         {u"s", Equal, Text(u"5%_"), Generic, uR"(s LIKE {5\%\_%})"},
+                                         {u"s", NotEqual, Text(u"ab"), Generic, u"s NOT LIKE {ab%}"},
+                                     });
     ExpectTexts(DbmsKind::Informix, {{u"s", Equal, Text(u"ab"), {}, u"s LIKE {ab}"}});
     ExpectTexts(DbmsKind::SqlServer, {{u"d", Equal, Text(u"00000000"), {}, u"d IS NULL"}});
 
     Conditions t(DbmsKind::Oracle);
 
     EXPECT_EQ(t.Sql(t.Leaf(u"down", Equal, Text(u""), Generic)), u"down LIKE '%%'");
+    // No text comes after the highest character, so its prefix stays a pattern.
+    Conditions generic;
+    EXPECT_TRUE(
+        generic.Sql(generic.Leaf(u"s", Equal, Text(u"\U0010FFFF"), Generic)).view().starts_with(u"s LIKE"));
     EXPECT_TRUE(t.Sql(t.Leaf(u"time", Equal, Text(u"1230"), Generic)).view().ends_with(u" LIKE {1230%}"));
     EXPECT_TRUE(t.Sql(t.Leaf(u"time", Equal, Text(u"1230"))).view().ends_with(u"={123000000}"));
 }
@@ -185,7 +199,7 @@ TEST(Condition, TellsWhichColumnsCannotBeNull) {
 }
 
 TEST(Condition, TurnsASearchIntoTheRowsAfterAndBeforeIt) {
-    Conditions t;
+    Conditions t(DbmsKind::SqlServer);
     const auto range = [&](Tree equality, ConditionOp op) {
         return t.Sql(equality->piTurnEqualsIntoRange(op));
     };
@@ -194,6 +208,11 @@ TEST(Condition, TurnsASearchIntoTheRowsAfterAndBeforeIt) {
     EXPECT_EQ(range(t.Leaf(u"down", Equal, Text(u"ab"), Generic), Greater), u"down<{ab}");
     EXPECT_EQ(range(t.Leaf(u"down", Equal, Text(u"ab"), Generic), Less),
               u" NOT (down LIKE {ab%}) AND down>{ab}");
+
+    // Where LIKE may not follow the order, the rows after a prefix are those after its range.
+    Conditions generic;
+    EXPECT_EQ(generic.Sql(generic.Leaf(u"s", Equal, Text(u"ab"), Generic)->piTurnEqualsIntoRange(Greater)),
+              u"s>={ac}");
 }
 
 TEST(Condition, AValueThatDoesNotSuitItsColumnIsAnError) {

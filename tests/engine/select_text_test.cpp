@@ -141,7 +141,7 @@ TEST(SelectText, WritesBounds) {
         {u"id", open, CNatTypedValue::From(int8_t{127}), true, uR"("id"<=127)"},
         {u"rank", Int(9), Int(5), true, uR"("rank">=5 AND "rank"<=9)"},
         {u"name", Text(u""), padded(u""), true, u""},
-        {u"name", open, padded(u"ab"), true, uR"("name"<'ab' OR "name" LIKE 'ab%')"},
+        {u"name", open, padded(u"ab"), true, uR"("name"<'ab' OR "name">='ab' AND "name"<'ac')"},
         {u"born", open, padded(u"202312"), true, uR"("born"<'2024-01-01')"},
         {u"name_rank", RawKey("ab\0\0\0"sv), RawKey("ab\0\0\xFF"sv), true,
          uR"("name">='ab' AND "name"<='ab')"},
@@ -150,7 +150,7 @@ TEST(SelectText, WritesBounds) {
         {u"name_rank", RawKey("ab\0\0\xFF"sv), open, false,
          uR"("name">'ab' OR "name"='ab' AND "rank">2147483647)"},
         {u"rank_name", open, RawKey("\2\0\0\0a\xFF\xFF\xFF"sv), true,
-         uR"("rank"<2 OR "rank"=2 AND ("name"<'a' OR "name" LIKE 'a%' ))"},
+         uR"("rank"<2 OR "rank"=2 AND ("name"<'a' OR "name">='a' AND "name"<'b' ))"},
         {u"mixed", RawKey("ab\0\0\3\0\0\0"sv), open, true, uR"("name">'ab' OR "name"='ab' AND "code"<=3)"},
     };
     for (const auto& [key, lower, upper, inclusive, condition] : kCases) {
@@ -173,8 +173,10 @@ TEST(SelectText, ASearchThatMissesGoesOnBeyondItsValue) {
         TextView equal;
         TextView beyond;
     } kCases[] = {
-        {Generic, u"name", Text(u"a"), KeyMatch::Prefix, Direction::First, uR"("name" LIKE 'a%')",
-         uR"(NOT ("name" LIKE 'a%' ) AND "name">'a')"},
+        {Generic, u"name", Text(u"a"), KeyMatch::Prefix, Direction::First, uR"("name">='a' AND "name"<'b')",
+         uR"("name">='b')"},
+        {MySql, u"name", Text(u"a"), KeyMatch::Prefix, Direction::First, u"`name` LIKE 'a%'",
+         u"NOT (`name` LIKE 'a%' ) AND `name`>'a'"},
         {Generic, u"code", Int(0), KeyMatch::Whole, Direction::Last, uR"("code"=0)",
          uR"(("code"<0 OR "code" IS NULL))"},
         {Oracle, u"code", Int(0), KeyMatch::Whole, Direction::First, u"code=0", u"(code>0 OR code IS NULL)"},

@@ -108,10 +108,11 @@ Ref<CNatCondition> CNatCondition::piTurnEqualsIntoRange(ConditionOp op) {
 
     if (bSortsDescending(*m_column)) op = nMirrorOperator(op);
     Ref<CNatCondition> range = piNewLeaf(op, *m_column, m_value, m_flags);
-    const bool isTextPrefix =
-        bIsGeneric() && bTakesTextPrefix(m_column->nGetItemType()) && !m_value->isNull();
+    const bool isTextPrefix = bIsGeneric() && bTakesTextPrefix(m_column->nGetItemType()) &&
+                              !m_value->isNull() && m_column->Connection().bLikeFollowsOrder();
 
-    // Texts that start with a prefix are greater than it, yet do not come after its rows.
+    // Texts that start with a prefix are greater than it, yet do not come after its rows. Where a prefix
+    // is a range, the range after it says so already.
     if (isTextPrefix && op == ConditionOp::Greater) return piNewNode(ConditionOp::And, piNewNot(this), range);
     return range;
 }

@@ -59,8 +59,44 @@ std::optional<DateRange> DateRangeOf(TextView prefix, ColumnType type) {
     return DateRange{valueOf(start), valueOf(end)};
 }
 
+// The least text that comes after every text that starts with `prefix`, in the order of code points:
+// the prefix with its last character raised by one. None when every character is the highest.
+std::optional<CNatString> TextAfterPrefix(TextView prefix) {
+    constexpr char32_t kFirstHigh = 0xD800, kFirstLow = 0xDC00, kPastSurrogates = 0xE000;
+    constexpr char32_t kFirstSupplementary = 0x10000, kHighestCodePoint = 0x10FFFF;
+    constexpr unsigned kBitsPerSurrogate = 10;
+    constexpr char32_t kSurrogateBits = (1 << kBitsPerSurrogate) - 1;
+    const auto isHigh = [](char32_t unit) { return unit >= kFirstHigh && unit < kFirstLow; };
+    const auto isLow = [](char32_t unit) { return unit >= kFirstLow && unit < kPastSurrogates; };
+
+    std::u16string text(prefix);
+    while (!text.empty()) {
+        const size_t size = text.size();
+        const bool pair = size >= 2 && isLow(text[size - 1]) && isHigh(text[size - 2]);
+        const char32_t last = pair ? kFirstSupplementary +
+                                         ((text[size - 2] - kFirstHigh) << kBitsPerSurrogate) +
+                                         (text[size - 1] - kFirstLow)
+                                   : text[size - 1];
+        text.resize(size - (pair ? 2 : 1));
+        if (last == kHighestCodePoint) continue;
+
+        const char32_t next = last + 1 == kFirstHigh ? kPastSurrogates : last + 1;
+        if (next < kFirstSupplementary) {
+            text += static_cast<char16_t>(next);
+        } else {
+            text += static_cast<char16_t>(kFirstHigh + ((next - kFirstSupplementary) >> kBitsPerSurrogate));
+            text += static_cast<char16_t>(kFirstLow + ((next - kFirstSupplementary) & kSurrogateBits));
+        }
+        return CNatString(std::move(text));
+    }
+    return std::nullopt;
+}
+
 // Writes one term that compares a column with a value or tests it for NULL.
 class LeafWriter {
+    // Whether a value is bound as the column's type, or as it is.
+    enum class ValueForm { Column, AsItIs };
+
 public:
     LeafWriter(const ConditionTerm& term, CNatSqlDialect& dialect, CNatErrorInfo* error)
         : m_term(term),
@@ -106,6 +142,11 @@ private:
     }
 
     bool AppendTextComparison() {
+        if (m_leaf.bIsGeneric() && !bIsEmptyValue(m_value) && !m_dialect.Connection().bLikeFollowsOrder()) {
+            if (const std::optional<CNatString> end =
+                    TextAfterPrefix(m_value.ToText().value_or(CNatString())))
+                return AppendPrefixRange(*end);
+        }
         if (!bIsEmptyValue(m_value)) {
             const bool like =
                 m_leaf.bIsGeneric() || m_dialect.Connection().nGetDbmsKind() == DbmsKind::Informix;
@@ -121,21 +162,34 @@ private:
     bool AppendDateComparison() {
         const std::optional<DateRange> range = DateRangeOf(m_value.ToText().value_or(CNatString()), m_type);
         if (!range) return AppendValueComparison(m_term.op, m_value);
+        return AppendRange(range->start, range->end, ValueForm::Column);
+    }
+
+    // The bounds are compared as UTF-16, since the text after a prefix may not fit the column's code page.
+    bool AppendPrefixRange(const CNatString& end) {
+        return AppendRange(m_value, CNatTypedValue::FromText(end, TypeCode::WideText), ValueForm::AsItIs);
+    }
+
+    // The values that start with the term's value, as those from `start` up to, but without, `end`.
+    bool AppendRange(const CNatTypedValue& start, const CNatTypedValue& end, ValueForm form) {
         switch (m_term.op) {
             case Equal:
-                return AppendValueComparison(GreaterOrEqual, range->start) && Append(u" AND ") &&
-                       AppendValueComparison(Less, range->end);
+                return AppendValueComparison(GreaterOrEqual, start, form) && Append(u" AND ") &&
+                       AppendValueComparison(Less, end, form);
             case NotEqual:
-                return Append(u"(") && AppendValueComparison(Less, range->start) && Append(u" OR ") &&
-                       AppendValueComparison(GreaterOrEqual, range->end) && Append(u")");
-            case Greater: return AppendValueComparison(GreaterOrEqual, range->end);
-            case LessOrEqual: return AppendValueComparison(Less, range->end);
-            default: return AppendValueComparison(m_term.op, range->start);
+                return Append(u"(") && AppendValueComparison(Less, start, form) && Append(u" OR ") &&
+                       AppendValueComparison(GreaterOrEqual, end, form) && Append(u")");
+            case Greater: return AppendValueComparison(GreaterOrEqual, end, form);
+            case LessOrEqual: return AppendValueComparison(Less, end, form);
+            default: return AppendValueComparison(m_term.op, start, form);
         }
     }
 
-    bool AppendValueComparison(ConditionOp op, const CNatTypedValue& value) {
-        const Ref<CNatValue> parameter = piNewParameterValue(value);
+    bool AppendValueComparison(ConditionOp op, const CNatTypedValue& value,
+                               ValueForm form = ValueForm::Column) {
+        const Ref<CNatValue> parameter =
+            form == ValueForm::Column ? piNewParameterValue(value)
+                                      : piNewValueObject(&m_column.Connection(), nullptr, value, m_error);
         return parameter && Append(m_columnText, FormOf(op).text) && AppendParameter(*parameter, {});
     }
 
