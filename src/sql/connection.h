@@ -97,6 +97,10 @@ public:
     virtual bool bIsJetFamily() const { return false; }
     virtual bool bNullsSortFirst() const { return true; }
 
+    // Whether ORDER BY and comparisons take long texts, so that rows that differ only in a memo can be
+    // told apart by their place in a browse.
+    bool bCanSortMemos() const { return bIsJetFamily() || m_kind == DbmsKind::MySql; }
+
     // Whether LIKE compares texts as ORDER BY does, so that the rows that it finds for a prefix stand
     // together in a browse. A database the library does not know may ignore case in LIKE alone, as
     // SQLite does; where it orders texts by their code points, a prefix is sought as the range of texts

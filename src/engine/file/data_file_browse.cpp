@@ -115,8 +115,10 @@ bool CNatDataFile::bAlignBrowseWithCurrent(TextView name, ReadOptions options, C
     m_justQueried = false;
     CNatStatement& browse = GetBrowseStatement(name, options);
     if (!browse.bIsPositioned() && !browse.bSetBrowse(name, options, error)) return false;
-    if (!m_record->bHasOriginalValues() || (&browse == m_origin.browse && browse.bStandsOnRecord()))
+    if (!m_record->bHasOriginalValues() || (&browse == m_origin.browse && browse.bStandsOnRecord())) {
+        browse.ForgetWrittenRows();
         return true;
+    }
     return bPlaceOnRecord(browse, error);
 }
 

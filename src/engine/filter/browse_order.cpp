@@ -71,7 +71,7 @@ void BrowseOrder::AddTieBreakers(bool descending) {
 }
 
 bool BrowseOrder::bCanSortBy(const CNatColumnValue& column) const {
-    if (!column.bIsMemo() || m_record->Connection().bIsJetFamily()) return true;
+    if (!column.bIsMemo() || m_record->Connection().bCanSortMemos()) return true;
     return m_record->bIsQueryBased() && column.bIsComputedColumn();
 }
 

@@ -55,11 +55,15 @@ std::vector<CNatColumnValue*> ChooseKeyItems(const CNatRecordContext& record) {
         return items;
     }
 
+    // Where memos can be sorted, rows that differ only in one are not twins.
+    const bool sortsMemos = record.Connection().bCanSortMemos();
     const ColumnList groups[] = {
         QueryOrder(record),
         uniqueKeys,
         ColumnsWhere(record, [](auto& column) { return column.Item().bIsDuplicateKey(); }),
-        ColumnsWhere(record, [](auto& column) { return !column.Item().bIsKey() && !column.bIsMemo(); }),
+        ColumnsWhere(
+            record,
+            [&](auto& column) { return !column.Item().bIsKey() && (!column.bIsMemo() || sortsMemos); }),
     };
     for (const ColumnList& group : groups) {
         for (CNatColumnValue* column : group) {

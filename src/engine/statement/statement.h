@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/error_info.h"
 #include "core/failure.h"
@@ -140,6 +141,9 @@ public:
         return number == m_resultNumber && (m_window.usable || m_onDeferredRows);
     }
 
+    // A walk begins on the place: the rows that the browse has written count as rows to meet again.
+    void ForgetWrittenRows() { m_writtenRows.clear(); }
+
     // The writes that the place has followed may be about to be undone.
     void ExpectRollback(const CNatDeferredResult* deferred);
 
@@ -263,6 +267,8 @@ private:
 
     // statement_browse.cpp
     bool bRunRead(auto read, CNatErrorInfo* error);
+    ReadOutcome nMovePastWrittenRows(Direction direction, int64_t count, CNatErrorInfo* error);
+    bool bForgetWrittenRow();
     ReadOutcome nStayOnKey(auto read, CNatErrorInfo* error);
     bool bMatchesSearch(CNatErrorInfo* error) const;
     ReadOutcome nReadFromEnd(Direction direction, int64_t count, OpenResult result, CNatErrorInfo* error);
@@ -299,6 +305,9 @@ private:
     bool bIsAboutPlace(const RowChange& change);
     bool bKeepsPlace(const CNatRecordSnapshot& row) const;
     bool bFollowChange(const RowChange& change, CNatErrorInfo* error);
+    void RememberWrittenRow(const RowChange& change);
+    void FollowWrittenRows(const RowChange& change);
+    std::vector<Ref<CNatRecordSnapshot>>::iterator FindWrittenRow(const CNatRecordSnapshot& row);
 
     void DropWindow() { m_window.usable = m_inResult = false; }
 
@@ -335,6 +344,11 @@ private:
     int64_t m_twinsFetched = 0;  // just before the row, from a result without a cache
     std::optional<Ref<CNatRecordSnapshot>> m_committedRow;  // of the deferred row, after a rollback
     Ref<CNatRecordSnapshot> m_modifiedRow;  // what the row has become, when a write moved it away
+
+    // Rows that the walk has met, and that a write through the browse has since moved elsewhere among the
+    // rows of the same item's value: only the columns that break ties changed. A move passes over them,
+    // so that a loop that writes each row it reads meets each once. A read from an end forgets them.
+    std::vector<Ref<CNatRecordSnapshot>> m_writtenRows;
     bool m_outOfRange = true;
     bool m_found = false;
 };

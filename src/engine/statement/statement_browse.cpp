@@ -18,6 +18,7 @@ void CNatStatement::SetKeyPosition(const CNatTypedValue& value, KeyMatch match) 
     m_keyFilterIsSearch = false;
     m_place = {};
     m_modifiedRow = nullptr;
+    m_writtenRows.clear();
     m_inResult = false;
 }
 
@@ -60,6 +61,7 @@ bool CNatStatement::bReadFromEnd(Direction direction, int64_t count, OpenResult 
         m_place = {};
         m_inResult = false;
     }
+    m_writtenRows.clear();
     return bRunRead([&] { return nReadFromEnd(direction, count, result, error); }, error);
 }
 
@@ -67,7 +69,32 @@ bool CNatStatement::bMove(Direction direction, int64_t count, CNatErrorInfo* err
     if (!m_onDeferredRows && !(m_window.usable && m_window.filter.bSameFilterHolder(m_filter.get()))) {
         GiveUpResult();
     }
-    return bRunRead([&] { return nMove(direction, count, error); }, error);
+    return bRunRead([&] { return nMovePastWrittenRows(direction, count, error); }, error);
+}
+
+// Rows that the walk has met and written since do not count: the move goes on a row for each. One that
+// then runs off goes back to where it began, and passes over them again later.
+ReadOutcome CNatStatement::nMovePastWrittenRows(Direction direction, int64_t count, CNatErrorInfo* error) {
+    if (m_writtenRows.empty()) return nMove(direction, count, error);
+    Standpoint start;
+    if (!bKeepStandpoint(start, error)) return Failed;
+    const std::vector<Ref<CNatRecordSnapshot>> written = m_writtenRows;
+    ReadOutcome outcome = Reached;
+    while (count > 0 && outcome == Reached) {
+        outcome = nMove(direction, 1, error);
+        if (outcome == Reached && !bForgetWrittenRow()) --count;
+    }
+    if (outcome != RanOff) return outcome;
+    m_writtenRows = written;
+    return bReturnTo(start, error) ? RanOff : Failed;
+}
+
+// Whether the row that the browse has reached is one that it wrote, which it then no longer passes over.
+bool CNatStatement::bForgetWrittenRow() {
+    const auto written = FindWrittenRow(*m_place.row);
+    if (written == m_writtenRows.end()) return false;
+    m_writtenRows.erase(written);
+    return true;
 }
 
 ReadOutcome CNatStatement::nReadFromEnd(Direction direction, int64_t count, OpenResult result,

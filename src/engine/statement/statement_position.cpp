@@ -19,6 +19,7 @@ bool CNatStatement::bSetPlace(const BrowsePlace& place, CNatErrorInfo* error) {
     m_inResult = m_keyFilterIsSearch = false;
     m_committedRow.reset();
     m_modifiedRow = nullptr;
+    m_writtenRows.clear();
     return true;
 }
 
@@ -40,6 +41,7 @@ void CNatStatement::ExpectRollback(const CNatDeferredResult* deferred) {
     if (deferred && m_onDeferredRows) m_committedRow = deferred->GetCommittedRow(m_place.cacheIndex);
     m_place.twin.gone = false;
     m_modifiedRow = nullptr;
+    m_writtenRows.clear();
 }
 
 bool CNatStatement::bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error) {

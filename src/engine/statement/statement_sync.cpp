@@ -1,4 +1,6 @@
 // What a write does to a browse: to its open result, and to its place.
+#include <algorithm>
+
 #include "engine/file/data_file.h"
 #include "engine/statement/statement.h"
 
@@ -12,6 +14,7 @@ bool CNatStatement::bSyncCacheAfterWrite(const RowChange& change, CNatErrorInfo*
     } else if (m_cache && !bApplyToCache(change, error)) {
         return false;
     }
+    FollowWrittenRows(change);
     if (!m_positioned) return true;
     return change.movesBrowses && change.after.row ? bSetPlace(change.after, error)
                                                    : bFollowChange(change, error);
@@ -46,7 +49,30 @@ bool CNatStatement::bFollowChange(const RowChange& change, CNatErrorInfo* error)
     // A row that has left may also come back into its gap.
     m_place.twin.gone = !change.after.row || !bKeepsPlace(*change.after.row);
     m_modifiedRow = m_place.twin.gone ? change.after.row : nullptr;
+    if (m_place.twin.gone && !hadLeft) RememberWrittenRow(change);
     return m_place.twin.gone || m_place.row->bCopySnapshot(*change.after.row, kWholeSnapshot, error);
+}
+
+// A row whose item keeps its value has been met where it was, wherever the columns that break ties
+// move it. One whose item changed may be met again in its new place, as the program asked.
+void CNatStatement::RememberWrittenRow(const RowChange& change) {
+    if (!change.after.row || m_onDeferredRows || !bCanBrowseFile()) return;
+    const auto itemChanges = [&](const SortItem& part) {
+        return bDifferIn(*part.column, *change.before.row, *change.after.row);
+    };
+    if (std::ranges::none_of(m_order.LeadingItems(), itemChanges)) m_writtenRows.push_back(change.after.row);
+}
+
+// Another write may change or delete a row that the walk passes over.
+void CNatStatement::FollowWrittenRows(const RowChange& change) {
+    if (m_writtenRows.empty() || !change.before.row) return;
+    const auto written = FindWrittenRow(*change.before.row);
+    if (written == m_writtenRows.end()) return;
+    if (change.after.row) {
+        *written = change.after.row;
+    } else {
+        m_writtenRows.erase(written);
+    }
 }
 
 // Whether the row written is the one that the browse stands on. One of its twins shifts its place.
@@ -63,6 +89,12 @@ bool CNatStatement::bKeepsPlace(const CNatRecordSnapshot& row) const {
     if (!m_onDeferredRows && bCanBrowseFile()) return !m_order.bSeparates(*m_place.row, row);
     if (!m_item || (m_onDeferredRows && !m_clientIndex)) return true;
     return !bDifferIn(*m_item, *m_place.row, row);
+}
+
+std::vector<Ref<CNatRecordSnapshot>>::iterator CNatStatement::FindWrittenRow(const CNatRecordSnapshot& row) {
+    return std::ranges::find_if(m_writtenRows, [&](const Ref<CNatRecordSnapshot>& written) {
+        return bEqualSnapshots(*written, row, Compare::WithMemos);
+    });
 }
 
 }  // namespace zdoldb

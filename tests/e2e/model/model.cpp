@@ -78,14 +78,24 @@ std::vector<ModelRow> ModelBrowse::View(const std::vector<ModelRow>& rows) const
 }
 
 std::optional<ModelRow> ModelBrowse::Reach(const std::vector<ModelRow>& rows, Direction direction,
-                                           int64_t count) const {
+                                           int64_t count) {
+    if (direction == Direction::First || direction == Direction::Last) written.clear();
     std::vector<ModelRow> view = View(rows);
     if (direction == Direction::Next) std::erase_if(view, [&](auto& row) { return !Before(*place, row); });
     if (direction == Direction::Previous)
         std::erase_if(view, [&](auto& row) { return !Before(row, *place); });
     if (direction == Direction::Last || direction == Direction::Previous) std::ranges::reverse(view);
-    if (count > std::ssize(view)) return std::nullopt;
-    return view[count - 1];
+
+    std::vector<Cells> left = written;
+    for (const ModelRow& row : view) {
+        if (const auto passed = std::ranges::find(left, row.cells); passed != left.end()) {
+            left.erase(passed);
+        } else if (--count == 0) {
+            written = left;
+            return row;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<ModelRow> ModelBrowse::Seek(const std::vector<ModelRow>& rows, Direction end) const {

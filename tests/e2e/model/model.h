@@ -49,12 +49,17 @@ struct ModelBrowse {
     std::optional<ModelSearch> search = {};
     ModelFilter filter = {};
 
+    // The values of rows that the walk has met, and that a write moved elsewhere among the rows of the
+    // same key: a move passes over a row with such values, and forgets them. Identical rows cannot be told
+    // apart, so it is the first that it meets. A read from an end forgets them all.
+    std::vector<Cells> written = {};
+
     // The rows that its filter lets through, in its order.
     std::vector<ModelRow> View(const std::vector<ModelRow>& rows) const;
 
-    // The row that a read or the search reaches, if any.
-    std::optional<ModelRow> Reach(const std::vector<ModelRow>& rows, Direction direction,
-                                  int64_t count) const;
+    // The row that a read or the search reaches, if any. A move that reaches one forgets the written
+    // rows that it passed.
+    std::optional<ModelRow> Reach(const std::vector<ModelRow>& rows, Direction direction, int64_t count);
     std::optional<ModelRow> Seek(const std::vector<ModelRow>& rows, Direction end) const;
 
     bool Answers(const ModelRow& row) const { return !search || Compare(row) == 0; }

@@ -68,6 +68,8 @@ private:
     // scenario_writes.cpp
     void Add(Walker& walker);
     void Modify(Walker& walker);
+    void Rewrite(Walker& walker, const std::vector<size_t>& columns);
+    std::vector<size_t> BesideKey(const Walker& walker) const;
     void Delete(Walker& walker);
     void Reread(Walker& walker);
     void Transact(Walker& walker);
@@ -75,6 +77,8 @@ private:
                WriteOptions options);
     WriteOptions RandomWriteOptions();
     void ForgetPlacesAmongTwins(const ModelRow& row, const Walker* writer);
+    void FollowWrittenRows(const ModelRow& before, const ModelRow* after);
+    void PassOverLater(const ModelRow& before, const ModelRow& after);
     void Settle(const ModelRow& row, WriteOptions options);
 
     TestDatabase& m_database;

@@ -87,14 +87,17 @@ void Scenario::Search(Walker& walker) {
     end == Direction::First ? walker.real.Find(value, match) : walker.real.FindLast(value, match);
     walker.model.search = search;
     walker.model.place.reset();
+    walker.model.written.clear();
     if (m_reader == &walker) m_reader = nullptr;
     Arrive(walker, walker.real.InRange(), walker.model.Seek(m_rows, end));
 }
 
-// Holds whatever the order of equal keys, and deletes some rows on the way.
+// Holds whatever the order of equal keys, and deletes some rows on the way. A walk that writes changes
+// columns of the rows that it meets beside those of its key, and still meets each row once.
 void Scenario::WalkAll(Walker& walker) {
     const bool forward = m_dice.OneIn(2);
-    Note(On(walker.real) + (forward ? "walk forward" : "walk backward"));
+    const bool writes = m_dice.OneIn(2);
+    Note(On(walker.real) + (forward ? "walk forward" : "walk backward") + (writes ? ", writing" : ""));
     std::vector<ModelRow> left = walker.model.View(m_rows);
     if (!forward) std::ranges::reverse(left);
     walker.model.search.reset();
@@ -109,7 +112,11 @@ void Scenario::WalkAll(Walker& walker) {
                     (left.empty() ? std::string() : ", where " + Show(left.front().cells) + " was due"));
         m_current = row->serial;
         left.erase(row);
-        if (m_dice.OneIn(12)) Delete(walker);
+        if (m_dice.OneIn(12)) {
+            Delete(walker);
+        } else if (writes && m_dice.OneIn(2)) {
+            Rewrite(walker, BesideKey(walker));
+        }
     }
     Require(left.empty(), "the walk ended early");
 }
@@ -171,6 +178,7 @@ void Scenario::PerMille(Walker& walker) {
     const auto target = static_cast<int32_t>(m_dice.Below(kPerMille + 1));
     Note(On(walker.real) + "go to per mille " + std::to_string(target));
     walker.model.search.reset();
+    walker.model.written.clear();
     Arrive(walker, walker.real.GoToPerMille(target),
            view[std::max<int64_t>(target * total / kPerMille, 1) - 1]);
 }
@@ -199,6 +207,7 @@ void Scenario::Restore(Walker&) {
     Note(On(saved.walker->real) + "restore");
     saved.walker->real.Restore(saved.number, keep);
     saved.walker->model.search = saved.search;
+    saved.walker->model.written.clear();
     Arrive(*saved.walker, saved.walker->real.InRange(), saved.row);
 }
 
@@ -207,6 +216,7 @@ void Scenario::Align(Walker& walker) {
     Note(On(walker.real) + "align with " + Show(Current()->cells));
     walker.real.AlignWithRecord();
     walker.model.place = *Current();
+    walker.model.written.clear();
 }
 
 }  // namespace zdoldb::test

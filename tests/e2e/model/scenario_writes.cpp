@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <numeric>
 
 #include "tests/e2e/model/scenario.h"
 
@@ -51,7 +52,9 @@ void Scenario::Settle(const ModelRow& row, WriteOptions options) {
     }
     ForgetPlacesAmongTwins(row, nullptr);
     for (Walker& walker : m_walkers) {
-        if (options.has(WriteOption::MoveBrowse) && walker.model.place) walker.model.place = row;
+        if (!options.has(WriteOption::MoveBrowse) || !walker.model.place) continue;
+        walker.model.place = row;
+        walker.model.written.clear();
     }
     m_current = row.serial;
     if (m_reader && !m_reader->model.Ties(row)) m_reader = nullptr;
@@ -68,11 +71,26 @@ void Scenario::Add(Walker&) {
     Settle(row, options);
 }
 
-void Scenario::Modify(Walker&) {
-    if (!Current()) return;
+void Scenario::Modify(Walker& walker) {
+    std::vector<size_t> all(m_shape.columns.size());
+    std::iota(all.begin(), all.end(), 0);
+    Rewrite(walker, all);
+}
+
+std::vector<size_t> Scenario::BesideKey(const Walker& walker) const {
+    std::vector<size_t> columns;
+    for (size_t column = 0; column < m_shape.columns.size(); ++column) {
+        if (std::ranges::find(walker.model.key, column) == walker.model.key.end()) columns.push_back(column);
+    }
+    return columns;
+}
+
+// Gives some of `columns` new values.
+void Scenario::Rewrite(Walker&, const std::vector<size_t>& columns) {
+    if (!Current() || columns.empty()) return;
     ModelRow row = *Current();
     do {
-        const size_t column = m_dice.Below(row.cells.size());
+        const size_t column = m_dice.Among(columns);
         row.cells[column] = m_dice.CellOf(m_shape.columns[column]);
     } while (m_dice.OneIn(2));
     const WriteOptions options = RandomWriteOptions();
@@ -81,8 +99,32 @@ void Scenario::Modify(Walker&) {
     if (!Store(row.cells, row.serial, &Table::Modify, options)) return;
 
     ForgetPlacesAmongTwins(*Current(), m_reader);
+    FollowWrittenRows(*Current(), &row);
+    PassOverLater(*Current(), row);
     *Current() = row;
     Settle(row, options);
+}
+
+// A row that a walk passes over is known by its values, which go on with it.
+void Scenario::FollowWrittenRows(const ModelRow& before, const ModelRow* after) {
+    for (Walker& walker : m_walkers) {
+        std::vector<Cells>& written = walker.model.written;
+        const auto row = std::ranges::find(written, before.cells);
+        if (row == written.end()) continue;
+        after ? void(*row = after->cells) : void(written.erase(row));
+    }
+}
+
+// A browse that stands on the row has met it. When only the columns that break ties change, the row
+// moves within its key, where the walk is not to meet it again. A browse that the row has left already
+// stands in its gap.
+void Scenario::PassOverLater(const ModelRow& before, const ModelRow& after) {
+    for (Walker& walker : m_walkers) {
+        ModelBrowse& model = walker.model;
+        if (!walker.ordersTies || !model.place || model.place->serial != before.serial) continue;
+        if (!model.Ties(before) || model.Ties(after) || before.At(model.key) != after.At(model.key)) continue;
+        model.written.push_back(after.cells);
+    }
 }
 
 void Scenario::Delete(Walker&) {
@@ -90,6 +132,7 @@ void Scenario::Delete(Walker&) {
     Note("delete " + Show(Current()->cells));
     m_table->Delete();
     ForgetPlacesAmongTwins(*Current(), m_reader);
+    FollowWrittenRows(*Current(), nullptr);
     std::erase_if(m_rows, [&](const ModelRow& row) { return row.serial == m_current; });
 }
 
@@ -114,6 +157,7 @@ void Scenario::Transact(Walker&) {
         m_rows = *std::exchange(m_rowsAtBegin, std::nullopt);
         m_current = 0;
         m_saved.clear();
+        for (Walker& walker : m_walkers) walker.model.written.clear();
         for (const ModelRow& row : m_rows) ForgetPlacesAmongTwins(row, nullptr);
     }
 }

@@ -1,0 +1,101 @@
+// Loops that write the records that they read: each record is met once, in the browse's own order.
+#include "tests/e2e/walks.h"
+
+namespace zdoldb::test {
+namespace {
+
+class WritingLoop : public DatabaseTest {
+protected:
+    // `n` comes first, so that in a table without a key it breaks the ties of `d` before `tag` does.
+    void CreateTable(bool keyed) {
+        Sql("DROP TABLE IF EXISTS t");
+        Sql(std::string("CREATE TABLE t (n INTEGER, tag VARCHAR(9), d VARCHAR(9)") +
+            (keyed ? ", id INTEGER PRIMARY KEY)" : ")"));
+        Sql("CREATE INDEX t_d ON t (d)");
+        Sql(keyed ? "INSERT INTO t VALUES (1, 'w', 'a', 1), (2, 'x', 'a', 2), (3, 'y', 'a', 3), (4, 'z', "
+                    "'b', 4)"
+                  : "INSERT INTO t VALUES (1, 'w', 'a'), (2, 'x', 'a'), (3, 'y', 'a'), (4, 'z', 'b')");
+    }
+};
+ON_EACH_DATABASE(WritingLoop);
+
+TEST_P(WritingLoop, ModifiesEachRecordOnceAlongADuplicateKey) {
+    CreateTable(false);
+    Sql("UPDATE t SET tag = NULL");
+    Table table = Db().Open(u"t");
+    Browse byD = table.By(u"d");
+    const auto bump = [&] { table.Modify({{u"n", table[u"n"].AsInteger() + 1}}); };
+    EXPECT_EQ(Forwards(table, byD, u"n", bump), "1 2 3 4");
+    EXPECT_EQ(Sql("SELECT n FROM t ORDER BY n"), (Rows{{"2"}, {"3"}, {"4"}, {"5"}}));
+}
+
+TEST_P(WritingLoop, GoesOnPastTheWrittenRecord) {
+    enum class Road { Table, Blocks, ClientIndex };
+    for (const bool keyed : {false, true}) {
+        for (const Road road : {Road::Table, Road::Blocks, Road::ClientIndex}) {
+            for (const Direction move : {Direction::Next, Direction::Previous}) {
+                for (const bool commit : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "keyed " << keyed << ", road " << int(road) << ", "
+                                                    << (move == Direction::Next ? "forwards" : "backwards")
+                                                    << (commit ? ", committing" : ""));
+                    CreateTable(keyed);
+                    ConnectionParameters parameters = Parameters();
+                    if (road == Road::Blocks) parameters.cacheSize = 2;
+                    Connection db = Library().Connect(parameters);
+                    Table table = road == Road::ClientIndex ? db.Select(u"SELECT * FROM t") : db.Open(u"t");
+                    const Browse byD =
+                        table.By(u"d", road == Road::ClientIndex ? ReadOptions(ReadOption::KeepBrowse)
+                                                                 : ReadOptions());
+                    const auto bump = [&] {
+                        table.Modify({{u"n", table[u"n"].AsInteger() + 10}});
+                        if (commit) Committing(db)();
+                    };
+                    const bool forwards = move == Direction::Next;
+                    EXPECT_EQ((forwards ? Forwards : Backwards)(table, byD, u"tag", bump),
+                              forwards ? "w x y z" : "z y x w");
+                    EXPECT_EQ(Sql("SELECT n FROM t ORDER BY n"), (Rows{{"11"}, {"12"}, {"13"}, {"14"}}));
+                }
+            }
+        }
+    }
+}
+
+// Rows that tie on every column that can be sorted, and differ in their memo alone.
+TEST_P(WritingLoop, TellsRowsApartByTheirMemo) {
+    Sql("CREATE TABLE t (n INTEGER, note TEXT)");
+    Sql("CREATE INDEX t_n ON t (n)");
+    Sql("INSERT INTO t VALUES (1, 'p'), (1, 'q'), (1, 'r')");
+    Table table = Db().Open(u"t");
+    const Browse byN = table.By(u"n");
+    const std::string forwards = Forwards(table, byN, u"note", Committing(Db()));
+    EXPECT_EQ(forwards.size(), std::string("p q r").size()) << forwards;
+    std::string backwards = Backwards(table, byN, u"note", Committing(Db()));
+    std::reverse(backwards.begin(), backwards.end());
+    EXPECT_EQ(backwards, forwards);
+
+    const auto append = [&] {
+        table.Modify({{u"note", FromUtf8(table[u"note"].ToString() + "+")}});
+        Committing(Db())();
+    };
+    EXPECT_EQ(Forwards(table, byN, u"note", append), forwards);
+    EXPECT_EQ(Sql("SELECT note FROM t ORDER BY note"), (Rows{{"p+"}, {"q+"}, {"r+"}}));
+}
+
+TEST_P(WritingLoop, GivesEachOfIdenticalRowsItsMemo) {
+    for (const bool commit : {false, true}) {
+        Sql("DROP TABLE IF EXISTS t");
+        Sql("CREATE TABLE t (n INTEGER, note TEXT)");
+        Sql("CREATE INDEX t_n ON t (n)");
+        Sql("INSERT INTO t VALUES (1, NULL), (1, NULL), (1, NULL)");
+        Table table = Db().Open(u"t");
+        const auto mark = [&] {
+            table.Modify({{u"note", u"seen"}});
+            if (commit) Committing(Db())();
+        };
+        Forwards(table, table.By(u"n"), u"n", mark);
+        EXPECT_EQ(Sql("SELECT note FROM t"), (Rows{{"seen"}, {"seen"}, {"seen"}})) << commit;
+    }
+}
+
+}  // namespace
+}  // namespace zdoldb::test
