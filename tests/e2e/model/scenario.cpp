@@ -111,8 +111,9 @@ Cells Scenario::NewCells() {
 }
 
 // Whether a row other than `serial` already has one of these unique values.
-bool Scenario::Collides(const Cells& cells, int serial) const {
+bool Scenario::Collides(const Cells& cells, int serial, Keys keys) const {
     const auto shares = [&](const ModelRow& row, const std::vector<size_t>& key) {
+        if (keys == Keys::OfOneColumn && key.size() > 1) return false;
         return std::ranges::all_of(key,
                                    [&](size_t i) { return cells[i] != Cell() && cells[i] == row.cells[i]; });
     };

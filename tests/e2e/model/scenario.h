@@ -39,7 +39,9 @@ private:
     void OpenTable();
     void CheckStoredRows();
     Cells NewCells();
-    bool Collides(const Cells& cells, int serial) const;
+    // A query knows the keys of one column of its table, and the result of a raw text none.
+    enum class Keys { All, OfOneColumn };
+    bool Collides(const Cells& cells, int serial, Keys keys = Keys::All) const;
     Cells Record();
     ModelRow* Stored(int serial);
     ModelRow* Current() { return Stored(m_current); }
@@ -68,7 +70,7 @@ private:
     // scenario_writes.cpp
     void Add(Walker& walker);
     void Modify(Walker& walker);
-    void Rewrite(Walker& walker, const std::vector<size_t>& columns);
+    void Rewrite(Walker& walker, const std::vector<size_t>& columns, WriteOptions options);
     std::vector<size_t> BesideKey(const Walker& walker) const;
     void Delete(Walker& walker);
     void Reread(Walker& walker);

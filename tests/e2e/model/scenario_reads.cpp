@@ -115,7 +115,7 @@ void Scenario::WalkAll(Walker& walker) {
         if (m_dice.OneIn(12)) {
             Delete(walker);
         } else if (writes && m_dice.OneIn(2)) {
-            Rewrite(walker, BesideKey(walker));
+            Rewrite(walker, BesideKey(walker), {});
         }
     }
     Require(left.empty(), "the walk ended early");

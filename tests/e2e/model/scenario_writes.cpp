@@ -22,8 +22,9 @@ bool Scenario::Store(const Cells& cells, int serial, void (Table::*write)(const 
     if (collides) {
         const Error error = ErrorOf([&] { (*m_table.*write)({}, options); });
 
-        // The result of a raw text has no keys, so the library cannot tell which constraint it is.
-        const bool knowsKeys = m_variant.road != Road::RawText;
+        // Where the library does not know the key, it cannot tell which constraint it is.
+        const bool knowsKeys = m_variant.road == Road::Table ||
+                               (m_variant.road == Road::Query && Collides(cells, serial, Keys::OfOneColumn));
         Require(error.code == (knowsKeys ? ErrorCode::DuplicateKey : ErrorCode::ConstraintViolated),
                 "no duplicate key: " + error.fullText);
         m_current = 0;  // The record now holds values that no row has.
@@ -74,7 +75,7 @@ void Scenario::Add(Walker&) {
 void Scenario::Modify(Walker& walker) {
     std::vector<size_t> all(m_shape.columns.size());
     std::iota(all.begin(), all.end(), 0);
-    Rewrite(walker, all);
+    Rewrite(walker, all, RandomWriteOptions());
 }
 
 std::vector<size_t> Scenario::BesideKey(const Walker& walker) const {
@@ -86,14 +87,13 @@ std::vector<size_t> Scenario::BesideKey(const Walker& walker) const {
 }
 
 // Gives some of `columns` new values.
-void Scenario::Rewrite(Walker&, const std::vector<size_t>& columns) {
+void Scenario::Rewrite(Walker&, const std::vector<size_t>& columns, WriteOptions options) {
     if (!Current() || columns.empty()) return;
     ModelRow row = *Current();
     do {
         const size_t column = m_dice.Among(columns);
         row.cells[column] = m_dice.CellOf(m_shape.columns[column]);
     } while (m_dice.OneIn(2));
-    const WriteOptions options = RandomWriteOptions();
     Note("modify " + Show(Current()->cells) + " to " + Show(row.cells) +
          (options.empty() ? "" : ", moving the browses"));
     if (!Store(row.cells, row.serial, &Table::Modify, options)) return;
