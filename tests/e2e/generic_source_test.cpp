@@ -57,5 +57,23 @@ TEST_P(GenericSource, ASearchGoesOnInTheDatabasesOrder) {
               from("2"));
 }
 
+TEST_P(GenericSource, AnAddedRecordShowsItsIdentifierAndCanBeWrittenAgain) {
+    Sql("CREATE TABLE t (id " + Database().AutomaticKey() + ", n INTEGER)");
+    Sql("INSERT INTO t (n) VALUES (10)");
+    Table table = Db().Open(u"t");
+
+    table.Add({{u"n", 20}});
+    EXPECT_EQ(RecordOf(table), (Row{"2", "20"}));
+    table.Modify({{u"n", 21}});
+    table.Add({{u"n", 30}});
+    EXPECT_EQ(table[u"id"].AsInteger(), 3);
+    table.Delete();
+
+    table.Add({{u"n", 40}});
+    Browse byId = table.By(u"id");
+    EXPECT_EQ(Walk(table, byId, u"id", byId.Previous(), Direction::Previous), "2 1");
+    EXPECT_EQ(Sql("SELECT id, n FROM t ORDER BY id"), (Rows{{"1", "10"}, {"2", "21"}, {"4", "40"}}));
+}
+
 }  // namespace
 }  // namespace zdoldb::test
