@@ -81,6 +81,7 @@ public:
     // Whether NULL comes before every value in an ascending order. Nothing where the provider does not
     // tell it, or before the first open.
     std::optional<bool> NullsSortFirst() const { return m_nullsSortFirst; }
+
     CNatString QuoteIdentifierForProvider(TextView name) const;
 
     // A line for each of its data types: the name, a tab, and the code under which the runtime lists it.
