@@ -209,6 +209,11 @@ bool CNatOleDbConnection::bGetProviderTypes(CNatTypedValue& list, CNatErrorInfo*
 
 // ---- Its SQL ----
 
+bool CNatOleDbConnection::bNullsSortFirst() const {
+    if (nGetDbmsKind() == DbmsKind::Generic) return m_ado->NullsSortFirst().value_or(true);
+    return !Provider().bIsOracle();
+}
+
 uint32_t CNatOleDbConnection::nGetMaxSortItems() const {
     return bIsJetFamily() ? kJetMaxSortItems : CNatConnection::nGetMaxSortItems();
 }

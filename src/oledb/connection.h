@@ -35,7 +35,9 @@ public:
     void AddInfoToError(CXError& error) const override;
 
     bool bIsJetFamily() const override { return Provider().bIsJetFamily(); }
-    bool bNullsSortFirst() const override { return !Provider().bIsOracle(); }
+    // The kinds that the library knows settle it. A database of any other may tell, or is taken to sort
+    // NULL first.
+    bool bNullsSortFirst() const override;
     bool bTransactionEndClosesCursors() const override { return true; }
     bool bLikeFollowsOrder() override;
     uint32_t nGetMaxSortItems() const override;

@@ -49,7 +49,8 @@ public:
         : m_file(file), m_recordset(recordset), m_write(write), m_options(options) {}
 
     bool bWrite(Remember remember, CNatErrorInfo* error) {
-        if (bStore(remember, error)) return m_file.Record().bReadRow(*this, error);
+        if (bStore(remember, error))
+            return m_file.Record().bReadRow(*this, error) && bCompleteIdentifier(error);
         if (error) ExplainRefusal(*error);
         return false;
     }
@@ -77,6 +78,13 @@ private:
             edit.recordset = nullptr;
             return true;
         });
+    }
+
+    // A provider that cannot find a new row again leaves its identifier unknown, so the database is asked.
+    bool bCompleteIdentifier(CNatErrorInfo* error) {
+        const CNatColumnValue* identity = m_file.Record().pGetIdentityColumn();
+        const bool isGiven = m_write != FieldWrite::Insert || m_options.hasAny(kOwnIdentifier);
+        return isGiven || !identity || identity->bHasValue() || m_file.bReadNewIdentity(error);
     }
 
     const CAdoFieldInfo& FieldOf(const CNatColumnValue& column) const {

@@ -160,6 +160,26 @@ TEST_P(EachRoute, NoValueLeavesItsLiteral) {
     }
 }
 
+// As the provider of ODBC drivers on Windows does, from what the driver says.
+TEST(ConnectionProperties, TellWhereTheDatabaseSortsNull) {
+    const std::pair<Route, LONG> kCases[] = {
+        {Route::Sqlite, DBPROPVAL_NC_START},
+        {Route::GenericMariaDb, DBPROPVAL_NC_LOW},
+        {Route::PostgreSql, DBPROPVAL_NC_HIGH},
+    };
+    for (const auto& [route, collation] : kCases) {
+        SCOPED_TRACE(testing::PrintToString(route));
+        TestDatabase db(route);
+        const Client client(db);
+        const ComPtr<ado::Properties> properties = Get(client, &ado::Connection::get_Properties);
+        const ComPtr<ado::Property> property = piItem(*properties, Text("null collation order"));
+        EXPECT_EQ(Show(Get(property, &ado::Property::get_Value)), "I4:" + std::to_string(collation));
+        EXPECT_EQ(property->put_Value(Int(DBPROPVAL_NC_LOW)), adErrIllegalOperation);
+    }
+    ComPtr<ado::Properties> properties;
+    EXPECT_EQ(Client()->get_Properties(properties.put()), adErrObjectClosed);
+}
+
 TEST(ConnectionString, IsReadInAnyCaseWithEmptyPiecesAndQuotes) {
     const std::u16string path = NewScratchPath("a;b ?%20'{é}#.").u16string();
     std::u16string text =

@@ -225,6 +225,10 @@ public:
     // Puts the next free value into the record's automatic identifier, if it has one.
     bool bReadInsertedIdentity(CNatErrorInfo* error);
 
+    // Puts the identifier that the database gave the row just added into the record's automatic
+    // identifier, if the database makes one.
+    bool bReadNewIdentity(CNatErrorInfo* error);
+
     // A unique key whose value in the record the table already holds. For an update, a modified one.
     // `unsent` are the columns that the write left to the database.
     const CNatColumnValue* pFindDuplicateKey(StatementKind write, CNatRecordContext::Columns unsent);
@@ -352,7 +356,6 @@ private:
 
     // data_file_sql_write.cpp
     bool bRunStatementOfKind(StatementKind kind, WriteOptions options, CNatErrorInfo* error);
-    bool bReadNewIdentity(CNatErrorInfo* error);
     void DiagnoseFailure(StatementKind kind, CNatErrorInfo& error);
 
     ConnectionUse m_connection;

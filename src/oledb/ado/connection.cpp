@@ -61,6 +61,7 @@ ComError CAdoConnection::EnsureConnectionOpenNoThrow() {
     // A connection whose quotes are unknown would be sent names in the wrong ones.
     try {
         LoadProviderLiterals();
+        LoadNullCollation();
         if (m_openListener) m_openListener();
     } catch (...) {
         m_connection.Reset();

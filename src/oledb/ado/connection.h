@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/ref.h"
@@ -39,7 +40,7 @@ public:
     CNatString pszGetDataSource() const;
     CNatString pszGetProvider() const;
 
-    // ---- Opening and closing. Every open reads the provider's literals. ----
+    // ---- Opening and closing. Every open reads the provider's literals and its NULL order. ----
 
     bool bIsConnectionOpen() const { return m_isOpen; }
     void EnsureConnectionOpen();
@@ -76,6 +77,11 @@ public:
     // ---- What the provider tells ----
 
     const ProviderLiterals& Literals() const { return m_literals; }
+
+    // Whether NULL comes before every value in an ascending order. Nothing where the provider does not
+    // tell it, or before the first open.
+    std::optional<bool> NullsSortFirst() const { return m_nullsSortFirst; }
+
     CNatString QuoteIdentifierForProvider(TextView name) const;
 
     // A line for each of its data types: the name, a tab, and the code under which the runtime lists it.
@@ -98,6 +104,7 @@ private:
 
     void OpenAdoConnectionObject();
     void LoadProviderLiterals();
+    void LoadNullCollation();
 
     ConnectionTarget m_target;
     ComPtr<ado::Connection> m_connection;
@@ -106,6 +113,7 @@ private:
     std::function<void()> m_openListener;
 
     ProviderLiterals m_literals;
+    std::optional<bool> m_nullsSortFirst;
     CursorSettingsTable m_cursors;
     ValueFamilies m_inlinedFamilies;
     ValueFamilies m_checkedFamilies;

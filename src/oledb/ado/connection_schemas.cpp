@@ -126,6 +126,17 @@ std::optional<ListedType> nListedTypeCode(int32_t type, bool isLong, const Provi
     }
 }
 
+// In an ascending order, from which the library sees every other.
+std::optional<bool> NullsFirstIn(LONG collation) {
+    switch (collation) {
+        case DBPROPVAL_NC_LOW:
+        case DBPROPVAL_NC_START: return true;
+        case DBPROPVAL_NC_HIGH:
+        case DBPROPVAL_NC_END: return false;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 // A provider need not have this schema, so a refusal only ends the reading.
@@ -139,6 +150,19 @@ void CAdoConnection::LoadProviderLiterals() {
     });
     IdentifierQuotes& quotes = m_literals.quotes;
     if (quotes.closing.empty()) quotes.closing = quotes.opening;
+}
+
+// A provider need not have this property either.
+void CAdoConnection::LoadNullCollation() {
+    constexpr TextView kNullCollation = u"NULL Collation Order";
+    m_nullsSortFirst.reset();
+    Attempt(Site{22}, [&] {
+        const auto properties = GetProperty(m_connection, &ado::Connection::get_Properties);
+        Variant value;
+        CheckCom(piGetItem<ado::Property>(properties, Variant::Text(kNullCollation))->get_Value(value.put()));
+        CheckCom(VariantChangeType(&value, &value, 0, VT_I4));
+        m_nullsSortFirst = NullsFirstIn(value.lVal);
+    });
 }
 
 CNatString CAdoConnection::LoadProviderTypes() const {

@@ -62,6 +62,10 @@ struct Connection : IDispatch {
 
     virtual HRESULT get_Errors(Errors** errors) = 0;
 
+    // Of an open connection, the one property is "NULL Collation Order", and only where the driver tells
+    // it.
+    virtual HRESULT get_Properties(Properties** properties) = 0;
+
     // The two schemas of `SchemaEnum`, without restrictions.
     virtual HRESULT OpenSchema(SchemaEnum schema, VARIANT restrictions, VARIANT schemaId,
                                Recordset** rows) = 0;

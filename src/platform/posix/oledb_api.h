@@ -25,6 +25,12 @@ constexpr HRESULT DB_E_DUPLICATETABLEID = HRESULT(0x80040E3F);
 constexpr HRESULT DB_SEC_E_AUTH_FAILED = HRESULT(0x80040E4D);
 constexpr HRESULT DB_E_DATAOVERFLOW = HRESULT(0x80040E57);
 
+// Where a provider sorts NULL: the values of its property "NULL Collation Order".
+constexpr LONG DBPROPVAL_NC_END = 0x1;    // last, in either direction
+constexpr LONG DBPROPVAL_NC_HIGH = 0x2;   // above every value
+constexpr LONG DBPROPVAL_NC_LOW = 0x4;    // below every value
+constexpr LONG DBPROPVAL_NC_START = 0x8;  // first, in either direction
+
 using DBCOUNTITEM = ULONGLONG;
 using DBLENGTH = ULONGLONG;
 using DBORDINAL = ULONGLONG;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/utf8.h"
+#include "tests/support/posix/postgresql_server.h"
 
 namespace zdoldb::test {
 namespace {
@@ -19,6 +20,15 @@ void CreateMariaDbDatabase(const std::string& socket, const std::string& name) {
     PlainOdbc root(MariaDbRootLogin(socket));
     root.Run("GRANT ALL ON *.* TO " + kUser + "@localhost IDENTIFIED BY '" + kPassword + "'");
     root.Run("CREATE OR REPLACE DATABASE " + name);
+}
+
+// Like MariaDB's, the account may do anything. Whoever may enter the folder of the socket may log in, so
+// the password is only passed on.
+void CreatePostgreSqlDatabase(const std::string& socketFolder, const std::string& name) {
+    PlainOdbc root(PostgreSqlRootLogin(socketFolder) + ";Database=postgres");
+    root.Run("DO $$ BEGIN CREATE ROLE " + kUser + " SUPERUSER LOGIN PASSWORD '" + kPassword +
+             "'; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+    root.Run("CREATE DATABASE " + name + " OWNER " + kUser);
 }
 
 ConnectionSettings MariaDbSettings(Route route, const std::string& socket, const std::string& name) {
@@ -38,7 +48,8 @@ ConnectionSettings MariaDbSettings(Route route, const std::string& socket, const
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, Route route) {
-    constexpr const char* kNames[] = {"Sqlite", "MySqlProvider", "MySqlDataSource", "GenericMariaDb"};
+    constexpr const char* kNames[] = {"Sqlite", "MySqlProvider", "MySqlDataSource", "GenericMariaDb",
+                                      "PostgreSql"};
     return out << kNames[static_cast<size_t>(route)];
 }
 
@@ -61,6 +72,13 @@ TestDatabase::TestDatabase(Route route, const MariaDbServer* server) : m_route(r
         m_name = path.string() + ".db";
         std::ofstream{m_name};
         m_settings = {u"MSDASQL", u"", FromUtf8(m_name), u"", u"", u"Driver=SQLite3;SyncPragma=OFF"};
+    } else if (isPostgreSql()) {
+        m_socket = SharedPostgreSqlSocketFolder();
+        m_name = path.filename().string() + "_" + std::to_string(getpid());
+        CreatePostgreSqlDatabase(m_socket, m_name);
+        m_settings = {u"MSDASQL",          u"",
+                      FromUtf8(m_name),    FromUtf8(kUser),
+                      FromUtf8(kPassword), FromUtf8(PostgreSqlRootLogin(m_socket))};
     } else {
         m_socket = server ? server->socket() : SharedMariaDbSocket();
         m_name = path.filename().string() + "_" + std::to_string(getpid());
@@ -78,13 +96,15 @@ TestDatabase::~TestDatabase() {
 }
 
 std::string TestDatabase::OdbcConnectionString() const {
-    return (isSqlite() ? "Driver=SQLite3;SyncPragma=OFF" : MariaDbRootLogin(m_socket)) +
-           ";Database=" + m_name;
+    const std::string login = isSqlite()       ? "Driver=SQLite3;SyncPragma=OFF"
+                              : isPostgreSql() ? PostgreSqlRootLogin(m_socket)
+                                               : MariaDbRootLogin(m_socket);
+    return login + ";Database=" + m_name;
 }
 
 void TestDatabase::Connect() {
     m_plain.emplace(OdbcConnectionString());
-    if (isSqlite()) return;
+    if (isSqlite() || isPostgreSql()) return;
     m_plain->Run(
         "SET sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES,PIPES_AS_CONCAT,NO_BACKSLASH_ESCAPES'),"
         " lock_wait_timeout = 10");
@@ -103,6 +123,7 @@ Rows TestDatabase::Run(const std::string& sql, const Row& parameters) {
 }
 
 std::string TestDatabase::AutomaticKey() const {
+    if (isPostgreSql()) return "SERIAL PRIMARY KEY";
     return isSqlite() ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "INTEGER PRIMARY KEY AUTO_INCREMENT";
 }
 
@@ -110,6 +131,11 @@ void TestDatabase::Drop() {
     m_plain.reset();
     if (isSqlite()) {
         std::filesystem::remove(m_name);
+        return;
+    }
+    if (isPostgreSql()) {
+        PlainOdbc(PostgreSqlRootLogin(m_socket) + ";Database=postgres")
+            .Run("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)");
         return;
     }
     PlainOdbc root(MariaDbRootLogin(m_socket));

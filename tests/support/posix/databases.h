@@ -22,6 +22,7 @@ enum class Route {
     MySqlProvider,    // MariaDB through "MySQLProv"
     MySqlDataSource,  // MariaDB through "MSDASQL" and a data source whose driver's name holds "MySQL"
     GenericMariaDb,   // MariaDB through "MSDASQL" and its driver, so taken for a generic database
+    PostgreSql,       // through "MSDASQL" and its driver, as a generic database
 };
 
 constexpr Route kEachDatabase[] = {Route::Sqlite, Route::MySqlProvider};
@@ -30,6 +31,9 @@ constexpr Route kEachDatabase[] = {Route::Sqlite, Route::MySqlProvider};
 constexpr Route kEachKnownRoute[] = {Route::Sqlite, Route::MySqlProvider, Route::MySqlDataSource};
 constexpr Route kEachRoute[] = {Route::Sqlite, Route::MySqlProvider, Route::MySqlDataSource,
                                 Route::GenericMariaDb};
+
+// Databases of a kind that the library does not know, which it has to ask what it needs.
+constexpr Route kEachGenericSource[] = {Route::PostgreSql, Route::GenericMariaDb};
 
 std::ostream& operator<<(std::ostream& out, Route route);
 
@@ -55,13 +59,15 @@ public:
 
     Route route() const { return m_route; }
     bool isSqlite() const { return m_route == Route::Sqlite; }
+    bool isPostgreSql() const { return m_route == Route::PostgreSql; }
     const ConnectionSettings& settings() const { return m_settings; }
 
     // For a connection of the caller's own through plain ODBC.
     std::string OdbcConnectionString() const;
 
     // `PlainOdbc::Run`, on a connection that commits each statement and outlives a restart of the server.
-    // Both databases read the same SQL here: "names" are in double quotes, and a backslash is a character.
+    // Every database reads the same SQL here: "names" are in double quotes, and a backslash is a
+    // character.
     Rows Run(const std::string& sql, const Row& parameters = {});
 
     // The type and constraints of a column that is an automatic primary key.
@@ -74,8 +80,8 @@ private:
     void Connect();
 
     Route m_route;
-    std::string m_socket;
-    std::string m_name;  // a path for SQLite
+    std::string m_socket;  // for PostgreSQL, its folder
+    std::string m_name;    // a path for SQLite
     ConnectionSettings m_settings;
     std::optional<PlainOdbc> m_plain;
 };

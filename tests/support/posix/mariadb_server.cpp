@@ -1,17 +1,8 @@
 #include "tests/support/posix/mariadb_server.h"
 
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "tests/support/posix/plain_odbc.h"
 #include "tests/support/temp_folder.h"
@@ -19,16 +10,16 @@
 namespace zdoldb::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-bool bAnswers(const std::string& socket) {
+bool bAnswers(const std::filesystem::path& folder) {
     try {
-        PlainOdbc connection(MariaDbRootLogin(socket));
+        PlainOdbc connection(MariaDbRootLogin(folder / "socket"));
         return true;
     } catch (const std::runtime_error&) {
         return false;
     }
 }
+
+constexpr ServerScript kMariaDb{"MariaDB", "private-mariadb", bAnswers, SIGKILL};
 
 }  // namespace
 
@@ -38,45 +29,7 @@ std::filesystem::path NewScratchPath(const std::string& stem) {
     return folder.path() / (stem + std::to_string(++count));
 }
 
-MariaDbServer::MariaDbServer() : m_folder(NewScratchPath("server")) {
-    std::filesystem::create_directory(m_folder);
-    Start();
-}
-
-MariaDbServer::~MariaDbServer() {
-    Kill();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-}
-
-void MariaDbServer::Kill() {
-    if (m_process <= 0) return;
-    kill(m_process, SIGKILL);
-    waitpid(m_process, nullptr, 0);
-    m_process = 0;
-}
-
-void MariaDbServer::Start() {
-    Kill();
-    m_process = fork();
-    if (m_process == 0) {
-        // A test that crashes must not leave its server behind.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        execl(ZDOLDB_SCRIPTS "/private-mariadb", "private-mariadb", m_folder.c_str(), nullptr);
-        _exit(EXIT_FAILURE);
-    }
-
-    const auto deadline = std::chrono::steady_clock::now() + 120s;
-    while (m_process > 0 && std::chrono::steady_clock::now() < deadline) {
-        if (bAnswers(socket())) return;
-        if (waitpid(m_process, nullptr, WNOHANG) != 0) m_process = 0;
-        std::this_thread::sleep_for(50ms);
-    }
-    Kill();
-    std::ostringstream log;
-    log << std::ifstream(m_folder / "log").rdbuf();
-    throw std::runtime_error("The MariaDB server did not start:\n" + log.str());
-}
+MariaDbServer::MariaDbServer() : m_process(kMariaDb) {}
 
 std::string SharedMariaDbSocket() {
     if (const char* socket = std::getenv("ZDOLDB_MARIADB_SOCKET")) return socket;

@@ -1,10 +1,10 @@
 // Private MariaDB servers, and the scratch folder that they and the test databases live in.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
+
+#include "tests/support/posix/server_process.h"
 
 namespace zdoldb::test {
 
@@ -16,21 +16,17 @@ std::filesystem::path NewScratchPath(const std::string& stem);
 class MariaDbServer {
 public:
     MariaDbServer();
-    MariaDbServer(const MariaDbServer&) = delete;
-    MariaDbServer& operator=(const MariaDbServer&) = delete;
-    ~MariaDbServer();
 
-    std::string socket() const { return m_folder / "socket"; }
+    std::string socket() const { return m_process.folder() / "socket"; }
 
     // Ends it as a crash does.
-    void Kill();
+    void Kill() { m_process.Kill(); }
 
     // Starts it again on the same data, and waits until it answers.
-    void Start();
+    void Start() { m_process.Start(); }
 
 private:
-    std::filesystem::path m_folder;
-    pid_t m_process = 0;
+    ServerProcess m_process;
 };
 
 // The socket of the server that all other tests share: that of `scripts/with-databases`, or else one

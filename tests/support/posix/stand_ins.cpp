@@ -302,6 +302,7 @@ private:
     FORWARD_1(BeginTrans)
     FORWARD_0(CommitTrans)
     FORWARD_0(RollbackTrans)
+    FORWARD_1(get_Properties)
 
     // A failure in reading the errors does not replace them.
     HRESULT get_Errors(ado::Errors** errors) override {

@@ -46,6 +46,38 @@ private:
     Flag m_flag;
 };
 
+class ReadOnlyProperty final : public ConnectedObject<ado::Property> {
+public:
+    ReadOnlyProperty(ComPtr<OdbcConnection> connection, Variant value)
+        : ConnectedObject(std::move(connection)), m_value(std::move(value)) {}
+
+    HRESULT get_Value(VARIANT* value) override {
+        return Get(value, [&] { return m_value; });
+    }
+
+    HRESULT put_Value(VARIANT) override {
+        return Do([] { Fail(adErrIllegalOperation, "The property can only be read."); });
+    }
+
+private:
+    Variant m_value;
+};
+
+class ReadOnlyProperties final : public CollectionObject<ado::Property> {
+public:
+    ReadOnlyProperties(ComPtr<OdbcConnection> connection, std::vector<NamedValue> properties)
+        : CollectionObject(std::move(connection)), m_properties(std::move(properties)) {}
+
+private:
+    size_t nCount() override { return m_properties.size(); }
+    std::string_view NameOf(size_t position) override { return m_properties[position].name; }
+    ComPtr<ado::Property> piItem(size_t position) override {
+        return piNew<ReadOnlyProperty>(m_connection, m_properties[position].value);
+    }
+
+    std::vector<NamedValue> m_properties;
+};
+
 }  // namespace
 
 void FailAsNotFound() { Fail(adErrItemNotFound, "The collection has no item of this name or position."); }
@@ -60,6 +92,11 @@ size_t nPositionOf(const VARIANT& index, size_t count,
         }
     }
     FailAsNotFound();
+}
+
+ComPtr<ado::Properties> piReadOnlyProperties(ComPtr<OdbcConnection> connection,
+                                             std::vector<NamedValue> properties) {
+    return piNew<ReadOnlyProperties>(std::move(connection), std::move(properties));
 }
 
 ComPtr<ado::Properties> piFlagProperty(ComPtr<OdbcConnection> connection, std::string_view name, bool& flag,

@@ -36,6 +36,15 @@ protected:
     }
 };
 
+struct NamedValue {
+    std::string_view name;
+    Variant value;
+};
+
+// A collection of properties that can only be read.
+ComPtr<ado::Properties> piReadOnlyProperties(ComPtr<OdbcConnection> connection,
+                                             std::vector<NamedValue> properties);
+
 // A collection of one property, which is true or false. `owner` keeps `flag` alive.
 ComPtr<ado::Properties> piFlagProperty(ComPtr<OdbcConnection> connection, std::string_view name, bool& flag,
                                        ComPtr<IUnknown> owner);

@@ -1,6 +1,29 @@
 #include "platform/posix/ado/objects/connection.h"
 
+#include "platform/posix/ado/objects/collection.h"
+#include "platform/posix/ado/odbc/api.h"
+
 namespace zdoldb::odbc {
+namespace {
+
+// ODBC's answer to where NULL sorts, and OLE DB's.
+constexpr std::pair<SQLUSMALLINT, LONG> kNullCollations[] = {
+    {SQL_NC_HIGH, DBPROPVAL_NC_HIGH},
+    {SQL_NC_LOW, DBPROPVAL_NC_LOW},
+    {SQL_NC_START, DBPROPVAL_NC_START},
+    {SQL_NC_END, DBPROPVAL_NC_END},
+};
+
+std::vector<NamedValue> ReadProviderProperties(const Link& link) {
+    std::vector<NamedValue> properties;
+    const std::optional<uint16_t> collation = link.nInfoNumber16(SQL_NULL_COLLATION);
+    for (const auto& [odbc, oledb] : kNullCollations) {
+        if (collation == odbc) properties.push_back({"NULL Collation Order", Variant::Int32(oledb)});
+    }
+    return properties;
+}
+
+}  // namespace
 
 OdbcConnection::~OdbcConnection() {
     if (m_session) m_session->Close();
@@ -52,6 +75,12 @@ HRESULT OdbcConnection::BeginTrans(LONG* level) {
 
 HRESULT OdbcConnection::CommitTrans() {
     return Guard(&m_log, [&] { pSession()->CommitTransaction(); });
+}
+
+HRESULT OdbcConnection::get_Properties(ado::Properties** properties) {
+    return Answer(&m_log, properties, [&] {
+        return piReadOnlyProperties(this, ReadProviderProperties(pSession()->driver().link()));
+    });
 }
 
 HRESULT OdbcConnection::RollbackTrans() {

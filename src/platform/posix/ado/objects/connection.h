@@ -19,6 +19,7 @@ public:
     HRESULT CommitTrans() override;
     HRESULT RollbackTrans() override;
     HRESULT get_Errors(ado::Errors** errors) override;
+    HRESULT get_Properties(ado::Properties** properties) override;
     HRESULT OpenSchema(SchemaEnum schema, VARIANT restrictions, VARIANT schemaId,
                        ado::Recordset** rows) override;
 

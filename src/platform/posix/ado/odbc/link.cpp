@@ -192,6 +192,12 @@ std::string Link::InfoText(unsigned short what) const {
     return text.data();
 }
 
+std::optional<uint16_t> Link::nInfoNumber16(unsigned short what) const {
+    SQLUSMALLINT number = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(m_connection->get(), what, &number, sizeof number, nullptr))) return {};
+    return number;
+}
+
 void Link::SetAutoCommit(bool on) {
     const SQLULEN mode = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
     Check(SQLSetConnectAttr(m_connection->get(), SQL_ATTR_AUTOCOMMIT, pNumberAttribute(mode), 0));

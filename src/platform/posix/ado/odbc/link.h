@@ -85,8 +85,9 @@ public:
     // The rows of a catalog function, which `call` calls on the statement handle that it is given.
     TextRows QueryCatalog(const std::function<short(void*)>& call);
 
-    // What `SQLGetInfo` answers.
+    // What `SQLGetInfo` answers. A number is nothing where the driver does not tell it.
     std::string InfoText(unsigned short what) const;
+    std::optional<uint16_t> nInfoNumber16(unsigned short what) const;
 
     void SetAutoCommit(bool on);
     void SetReadOnly();

@@ -30,6 +30,9 @@ public:
     // The driver, free for another statement.
     Driver& ReadyDriver();
 
+    // For what it tells of itself.
+    const Driver& driver() const { return *m_driver; }
+
     bool isReadOnly() const { return m_isReadOnly; }
     void CheckWritable() const;
 

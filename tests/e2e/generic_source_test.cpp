@@ -1,0 +1,79 @@
+// A database of a kind that the library does not know, which it asks for what the kind would tell.
+#include "tests/e2e/walks.h"
+
+namespace zdoldb::test {
+namespace {
+
+using host::Match;
+
+class GenericSource : public DatabaseTest {
+protected:
+    // NULL is the highest value on some databases and the lowest on others.
+    Table OpenNullableKey() {
+        Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, v INTEGER)");
+        Sql("INSERT INTO t VALUES (1, 20), (2, NULL), (3, 10), (4, NULL), (5, 30)");
+        Sql("CREATE INDEX t_v ON t (v)");
+        return Db().Open(u"t");
+    }
+
+    // Along `v`, in the database's own order.
+    std::string DatabaseOrder() {
+        std::string ids;
+        for (const Row& row : Sql("SELECT id FROM t ORDER BY v, id"))
+            ids += (ids.empty() ? "" : " ") + row[0];
+        return ids;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, GenericSource, testing::ValuesIn(kEachGenericSource),
+                         testing::PrintToStringParamName());
+
+TEST_P(GenericSource, ABrowseAlongANullableKeyMeetsEveryRowInTheDatabasesOrder) {
+    Table table = OpenNullableKey();
+    const std::string ids = DatabaseOrder();
+    const std::string reversed(ids.rbegin(), ids.rend());
+    const Browse byValue = table.By(u"v");
+    EXPECT_EQ(Forwards(table, byValue, u"id"), ids);
+    EXPECT_EQ(Backwards(table, byValue, u"id"), reversed);
+    EXPECT_EQ(Forwards(table, byValue, u"id", Committing(Db())), ids);
+    EXPECT_EQ(Backwards(table, byValue, u"id", Committing(Db())), reversed);
+}
+
+TEST_P(GenericSource, ASearchGoesOnInTheDatabasesOrder) {
+    Table table = OpenNullableKey();
+    const std::string ids = DatabaseOrder();
+    const auto from = [&](const std::string& id) { return ids.substr(ids.find(id)); };
+    const auto upTo = [&](const std::string& id) {
+        const std::string start = ids.substr(0, ids.find(id) + id.size());
+        return std::string(start.rbegin(), start.rend());
+    };
+
+    Browse byValue = table.By(u"v");
+    EXPECT_EQ(Walk(table, byValue, u"id", byValue.Find(20)), from("1"));
+    EXPECT_EQ(Walk(table, byValue, u"id", byValue.Find(20), Direction::Previous), upTo("1"));
+    EXPECT_EQ(Walk(table, byValue, u"id", byValue.Find(nullptr)), from("2"));
+    EXPECT_EQ(Walk(table, byValue, u"id", byValue.FindLast(nullptr), Direction::Previous), upTo("4"));
+    EXPECT_EQ(Walk(table, byValue, u"id", byValue.Find(20), Direction::Next, Committing(Db())), from("1"));
+    EXPECT_EQ(Walk(table, byValue, u"id", byValue.Find(nullptr), Direction::Next, Committing(Db())),
+              from("2"));
+}
+
+TEST_P(GenericSource, AnAddedRecordShowsItsIdentifierAndCanBeWrittenAgain) {
+    Sql("CREATE TABLE t (id " + Database().AutomaticKey() + ", n INTEGER)");
+    Sql("INSERT INTO t (n) VALUES (10)");
+    Table table = Db().Open(u"t");
+
+    table.Add({{u"n", 20}});
+    EXPECT_EQ(RecordOf(table), (Row{"2", "20"}));
+    table.Modify({{u"n", 21}});
+    table.Add({{u"n", 30}});
+    EXPECT_EQ(table[u"id"].AsInteger(), 3);
+    table.Delete();
+
+    table.Add({{u"n", 40}});
+    Browse byId = table.By(u"id");
+    EXPECT_EQ(Walk(table, byId, u"id", byId.Previous(), Direction::Previous), "2 1");
+    EXPECT_EQ(Sql("SELECT id, n FROM t ORDER BY id"), (Rows{{"1", "10"}, {"2", "21"}, {"4", "40"}}));
+}
+
+}  // namespace
+}  // namespace zdoldb::test
