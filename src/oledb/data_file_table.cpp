@@ -35,7 +35,8 @@ bool CNatOleDbDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo
 // Answers the way that worked.
 std::optional<CNatOleDbDataFile::Route> CNatOleDbDataFile::ChangeTableSomehow(TableChange change,
                                                                               CNatErrorInfo* error) {
-    const bool triesCatalog = !OleDbConnection().Provider().bIsOracle();
+    const bool triesCatalog = !OleDbConnection().Provider().bIsOracle() &&
+                              !Connection().bReadsNameAsSql(pszGetSqlTableName(), nullptr);
     // A drop that fails is told by its own errors: the words of a creation would mislead.
     const bool explains = triesCatalog && change != TableChange::Drop;
     if (triesCatalog) {

@@ -36,7 +36,7 @@ bool CNatOleDbTableDesc::OpenByName(Describe what, CNatErrorInfo* error) {
 bool CNatOleDbTableDesc::OpenDescriptionRecordset(bool& found, CNatOleDbTableDesc* description, TextView name,
                                                   CNatOleDbConnection& connection, CNatErrorInfo* error) {
     found = false;
-    if (!connection.Open(error)) return false;
+    if (!connection.bCheckTableName(name, error) || !connection.Open(error)) return false;
 
     HRESULT refusal = S_OK;
     try {

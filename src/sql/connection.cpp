@@ -148,6 +148,17 @@ bool CNatConnection::bQuoteIdentifier(TextView name, CNatString& quoted, CNatErr
     return true;
 }
 
+bool CNatConnection::bCheckTableName(TextView name, CNatErrorInfo* error) const {
+    return !name.empty() ||
+           bRefuse(Failure(Err::InvalidValue).WithDetail(Msg::TableNameMissing), Site{10}, error);
+}
+
+bool CNatConnection::bReadsNameAsSql(TextView name, CNatErrorInfo* error) {
+    CNatString quoted;
+    return bQuoteIdentifier(name, quoted, error) && quoted == name &&
+           !std::ranges::all_of(name, bIsNameCharacter);
+}
+
 bool CNatConnection::bGetColumnTypeSql(const IItemDesc& column, CNatString& type, CNatErrorInfo* error) {
     std::optional<CNatString> name = LimitedTypeSql(column, m_kind);
     if (!name && column.nGetTypeCode() != ColumnType::Type39) name = TypeNames().pszColumnTypeSql(column);
