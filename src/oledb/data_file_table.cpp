@@ -18,6 +18,20 @@ void Explain(CNatErrorInfo* error, Msg message, TextView table) {
     if (error) error->PrependMessage(message, table);
 }
 
+// The SQL attempt starts without the catalog's error.
+void SetAside(CNatErrorInfo* error, CNatErrorInfo& catalogAttempt) {
+    if (!error) return;
+    catalogAttempt.MoveFrom(*error);
+    error->Reset();
+}
+
+// The caller learns first why the last attempt failed, and below it why the first one did.
+void HeadCatalogAttempt(CNatErrorInfo* error, const CNatErrorInfo& catalogAttempt, TextView table) {
+    if (!error) return;
+    error->error().PrependMessage(Msg::SqlCreateFailed, table);
+    if (catalogAttempt.bHasError()) error->SetFirstError(catalogAttempt.nGetCode(), catalogAttempt.error());
+}
+
 }  // namespace
 
 CNatOleDbConnection& CNatOleDbDataFile::OleDbConnection() const {
@@ -39,15 +53,17 @@ std::optional<CNatOleDbDataFile::Route> CNatOleDbDataFile::ChangeTableSomehow(Ta
                               !Connection().bReadsNameAsSql(pszGetSqlTableName(), nullptr);
     // A drop that fails is told by its own errors: the words of a creation would mislead.
     const bool explains = triesCatalog && change != TableChange::Drop;
+    CNatErrorInfo catalogAttempt;
     if (triesCatalog) {
         if (bCreateTableThroughAdox(change, error)) return Route::Catalog;
         if (explains) {
             Explain(error, Msg::AdoxCreateFailed, pszGetTableName());
             Explain(error, Msg::RetryingCreateWithSql, pszGetTableName());
+            SetAside(error, catalogAttempt);
         }
     }
     if (!CNatDataFile::bCreateTableInDatabase(change, error)) {
-        if (explains) Explain(error, Msg::SqlCreateFailed, pszGetTableName());
+        if (explains) HeadCatalogAttempt(error, catalogAttempt, pszGetTableName());
         return std::nullopt;
     }
     if (error) error->Reset();

@@ -130,9 +130,11 @@ TEST_F(TableCreation, ATypeRefusedInEveryFormIsReportedForItsBest) {
     EXPECT_THAT(Given("Column.put_Type", "v"),
                 ElementsAre(adDBTimeStamp, adDate, adDBDate, adDouble, adVarChar, adVarWChar, adBSTR,
                             adLongVarChar, adLongVarWChar, adDBTimeStamp));
-    EXPECT_EQ(error.id, Err::ColumnTypeRefused);
-    EXPECT_EQ(error.item, "v");
-    EXPECT_THAT(error.fullText, AllOf(HasSubstr("IEZDOLDB=106.19"), HasSubstr("item type 25, ADO type 135")));
+    // The SQL attempt's error comes first, and the catalog's below it.
+    EXPECT_EQ(error.id, Err::RecordsetOpenFailed);
+    const std::string catalog =
+        error.fullText.substr(error.fullText.find("could not be created through ADOX"));
+    EXPECT_THAT(catalog, AllOf(HasSubstr("IEZDOLDB=106.19"), HasSubstr("item type 25, ADO type 135")));
 }
 
 TEST_F(TableCreation, DoesWithoutWhatTheProviderLacks) {
