@@ -80,9 +80,11 @@ bool CNatOleDbDataFile::bCreateTableThroughAdox(TableChange change, CNatErrorInf
     return change == TableChange::Drop || catalog.bCreateCatalogTable(*piGetTableDesc(), error);
 }
 
-// Jet writes a new table to its file only after a while.
+// Jet writes a new table to its file only after a while. The catalog would never show one by a name
+// that only SQL reads.
 bool CNatOleDbDataFile::bWaitForNewTable(CNatErrorInfo* error) {
-    if (!Connection().bIsJetFamily()) return true;
+    if (!Connection().bIsJetFamily() || Connection().bReadsNameAsSql(pszGetSqlTableName(), nullptr))
+        return true;
     CAdoxSchemaCatalog catalog(OleDbConnection());
     if (!catalog.bOpenSchemaCatalog(MissingDatabase::Fail, error) || !Connection().Open(error)) return false;
 

@@ -49,7 +49,9 @@ bool CNatOleDbTableDesc::OpenDescriptionRecordset(bool& found, CNatOleDbTableDes
         bReportCaught(caught, &connection, error);
         refusal = nAdoCodeOf(caught);
     }
-    if (!bCatalogMayKnowBetter(connection.Provider().kind, refusal)) return refusal == DB_E_NOTABLE;
+    if (!bCatalogMayKnowBetter(connection.Provider().kind, refusal) ||
+        connection.bReadsNameAsSql(name, nullptr))
+        return refusal == DB_E_NOTABLE;
     return OpenDescriptionThroughCatalog(found, description, name, connection, error);
 }
 

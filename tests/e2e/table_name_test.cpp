@@ -71,6 +71,14 @@ TEST_P(TableNames, HoldingQuotesAreTheirOwnTable) {
     }
 }
 
+// The catalog knows a table by the name's own text. It does not answer for one that SQL cannot reach.
+TEST_P(TableNames, InTheDatabasesQuotesAreNotFoundByTheirOwnText) {
+    Sql("CREATE TABLE \"`t`\" (id INTEGER PRIMARY KEY, note VARCHAR(20))");
+    EXPECT_FALSE(Db().Exists(InItsQuotes(u"t")));
+    EXPECT_THROW(Db().Open(InItsQuotes(u"t")), Error);
+    EXPECT_EQ(Db().ListTables(), InItsQuotes(u"t"));
+}
+
 TEST_P(TableNames, ThatAreEmptyAreRefusedOnEveryRoad) {
     const HostRef<ITableDesc> description = Notes(u"");
     const auto expectRefused = [](const std::function<void()>& action) {

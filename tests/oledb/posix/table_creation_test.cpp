@@ -215,5 +215,13 @@ TEST_F(TableCreation, WaitsAMinuteForJetToShowTheTable) {
     EXPECT_THAT(Tables(), IsEmpty());
 }
 
+// The catalog cannot show a table by a name that only SQL reads, so none is waited for.
+TEST_F(TableCreation, WaitsForNoTableThatOnlySqlNames) {
+    provider.On("Tables.get_Item").Refuse(adErrItemNotFound);
+    Connect(kJet).Create(TableBuilder(u"`t`").Column(u"id", Int32).PrimaryKey().Build()).Add();
+    EXPECT_EQ(slept, std::chrono::seconds(0));
+    EXPECT_EQ(Tables(), (Rows{{"t"}}));
+}
+
 }  // namespace
 }  // namespace zdoldb::test
