@@ -79,6 +79,17 @@ TEST_P(TableNames, InTheDatabasesQuotesAreNotFoundByTheirOwnText) {
     EXPECT_EQ(Db().ListTables(), InItsQuotes(u"t"));
 }
 
+TEST_P(TableNames, HoldingQuotesLeaveNoTableWhenTheirCreateFails) {
+    for (const CNatString& name :
+         {InItsQuotes(u"t"), Concat(u"a", kQuote, u"b"), Concat(kQuote, u"t", kQuote, u"x")}) {
+        SCOPED_TRACE(ToUtf8(name));
+        const HostRef<ITableDesc> impossible =
+            TableBuilder(name).Column(u"id", ColumnType::Int32).Column(u"v", ColumnType::Type8, 1).Build();
+        EXPECT_THROW(Db().Create(impossible), Error);
+        EXPECT_EQ(Db().ListTables(), u"");
+    }
+}
+
 TEST_P(TableNames, ThatAreEmptyAreRefusedOnEveryRoad) {
     const HostRef<ITableDesc> description = Notes(u"");
     const auto expectRefused = [](const std::function<void()>& action) {
