@@ -49,8 +49,8 @@ bool CNatOleDbDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo
 // Answers the way that worked.
 std::optional<CNatOleDbDataFile::Route> CNatOleDbDataFile::ChangeTableSomehow(TableChange change,
                                                                               CNatErrorInfo* error) {
-    const bool triesCatalog = !OleDbConnection().Provider().bIsOracle() &&
-                              !Connection().bReadsNameAsSql(pszGetSqlTableName(), nullptr);
+    const bool triesCatalog =
+        !OleDbConnection().Provider().bIsOracle() && !Connection().bReadsNameAsSql(pszGetSqlTableName());
     // A drop that fails is told by its own errors: the words of a creation would mislead.
     const bool explains = triesCatalog && change != TableChange::Drop;
     CNatErrorInfo catalogAttempt;
@@ -83,8 +83,7 @@ bool CNatOleDbDataFile::bCreateTableThroughAdox(TableChange change, CNatErrorInf
 // Jet writes a new table to its file only after a while. The catalog would never show one by a name
 // that only SQL reads.
 bool CNatOleDbDataFile::bWaitForNewTable(CNatErrorInfo* error) {
-    if (!Connection().bIsJetFamily() || Connection().bReadsNameAsSql(pszGetSqlTableName(), nullptr))
-        return true;
+    if (!Connection().bIsJetFamily() || Connection().bReadsNameAsSql(pszGetSqlTableName())) return true;
     CAdoxSchemaCatalog catalog(OleDbConnection());
     if (!catalog.bOpenSchemaCatalog(MissingDatabase::Fail, error) || !Connection().Open(error)) return false;
 

@@ -49,8 +49,7 @@ bool CNatOleDbTableDesc::OpenDescriptionRecordset(bool& found, CNatOleDbTableDes
         bReportCaught(caught, &connection, error);
         refusal = nAdoCodeOf(caught);
     }
-    if (!bCatalogMayKnowBetter(connection.Provider().kind, refusal) ||
-        connection.bReadsNameAsSql(name, nullptr))
+    if (!bCatalogMayKnowBetter(connection.Provider().kind, refusal) || connection.bReadsNameAsSql(name))
         return refusal == DB_E_NOTABLE;
     return OpenDescriptionThroughCatalog(found, description, name, connection, error);
 }

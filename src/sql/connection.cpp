@@ -155,9 +155,9 @@ bool CNatConnection::bCheckTableName(TextView name, CNatErrorInfo* error) const 
            bRefuse(Failure(Err::InvalidValue).WithDetail(Msg::TableNameMissing), Site{10}, error);
 }
 
-bool CNatConnection::bReadsNameAsSql(TextView name, CNatErrorInfo* error) {
+bool CNatConnection::bReadsNameAsSql(TextView name) {
     CNatString quoted;
-    return bQuoteIdentifier(name, quoted, error) && quoted == name &&
+    return bQuoteIdentifier(name, quoted, nullptr) && quoted == name &&
            !std::ranges::all_of(name, bIsNameCharacter);
 }
 

@@ -55,8 +55,6 @@ bool CNatDataFile::bExistsAndMatches(CNatErrorInfo* error) {
 CNatDataFile::TableState CNatDataFile::nTestTable(CNatErrorInfo* error) {
     m_existsAndMatches = false;
     const Ref<CNatTableDesc> found = gpEngineFactory->piCreateTableDesc(*m_connection);
-    if (m_description && !m_connection->bCheckTableName(pszGetSqlTableName(), error))
-        return TableState::Missing;
     if (m_description && m_connection->Open(error) &&
         found->bOpenByName(pszGetSqlTableName(), zdoldb::Describe::ColumnsOnly, error)) {
         m_existsAndMatches =
