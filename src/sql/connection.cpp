@@ -131,11 +131,7 @@ bool CNatConnection::bCheckItem(const IItemDesc& item) const {
     return !bIsSqlServer() || !item.bIsComputed() || item.bIsPersisted();
 }
 
-// Kind 12 is told ESCAPE '\\' for a backslash, as MySQL would read it: its literals double their
-// backslashes too, so that no value can end one.
-Backslash CNatConnection::nGetBackslash() const {
-    return bIsOneOf(m_kind, DbmsKind::MySql, DbmsKind::QbSql) ? Backslash::Escapes : Backslash::Ordinary;
-}
+Backslash CNatConnection::nGetBackslash() const { return nBackslashOf(m_kind); }
 
 bool CNatConnection::ReportTableCapabilities(CNatTypedValue&, TextView table, CursorOptions,
                                              CNatErrorInfo* error) {

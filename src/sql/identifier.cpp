@@ -20,7 +20,7 @@ public:
           m_opening(m_quotesAlways ? quotes.opening.view() : OwnQuoteOf(kind)),
           m_closing(m_quotesAlways && !quotes.closing.empty() ? quotes.closing.view() : m_opening),
           m_takesBrackets(!m_quotesAlways && m_opening == kStandardQuote),
-          m_isHashComment(kind == DbmsKind::MySql) {}
+          m_isHashComment(nBackslashOf(kind) == Backslash::Escapes) {}
 
     bool bNameNeedsQuotes(TextView name) const {
         return m_quotesAlways ? !name.starts_with(m_opening) : bNeedsQuoting(name);

@@ -33,6 +33,7 @@ TEST(Identifiers, ANameCanBeNothingButAName) {
         {MySql, none, u"[x OR 1=1 -- ]", u"`[x OR 1=1 -- ]`"},
         {MySql, none, u"`a`.b", u"`a`.b"},
         {MySql, none, u"name", u"name"},
+        {QbSql, none, u"a#b", u"\"a#b\""},
         {Oracle, standard, u"ORDER", u"ORDER"},
         {Oracle, standard, u"scott.emp@link", u"scott.emp@link"},
         {Oracle, standard, u"Année$1#Имя表", u"Année$1#Имя表"},
