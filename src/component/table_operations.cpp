@@ -398,28 +398,28 @@ Bool32 CNatTableObject::Refuse(Site site, IErrorInfo** error) const {
 }
 
 Bool32 CNatTableObject::bRefusedOperationA(ITableContext* context, Word, uint32_t, IErrorInfo** error) {
-    return Refuse(context, RefusedOperation::A, error);
+    return Refuse(context, RefusedOperation::Slot19, error);
 }
 
 Bool32 CNatTableObject::bRefusedOperationB(ITableContext* context, IErrorInfo** error) {
-    return Refuse(context, RefusedOperation::B, error);
+    return Refuse(context, RefusedOperation::Slot23, error);
 }
 
 Bool32 CNatTableObject::bRefusedOperationC(ITableContext* context, uint32_t, Word, IErrorInfo** error) {
-    return Refuse(context, RefusedOperation::C, error);
+    return Refuse(context, RefusedOperation::Slot27, error);
 }
 
 Bool32 CNatTableObject::bRefusedOperationD(ITableContext* context, Word, uint32_t, Word, IErrorInfo** error) {
-    return Refuse(context, RefusedOperation::D, error);
+    return Refuse(context, RefusedOperation::Slot29, error);
 }
 
 Bool32 CNatTableObject::bRefusedOperationE(ITableContext* context, Word, IErrorInfo** error) {
-    return Refuse(context, RefusedOperation::E, error);
+    return Refuse(context, RefusedOperation::Slot30, error);
 }
 
 Bool32 CNatTableObject::bRefusedOperationF(ITableContext* context, Word, Word, Word, Word, Word,
                                            IErrorInfo** error) {
-    return Refuse(context, RefusedOperation::F, error);
+    return Refuse(context, RefusedOperation::Slot55, error);
 }
 
 Bool32 CNatTableObject::bRefusedOperationG(Word, Word, IErrorInfo** error) { return Refuse(Site{3}, error); }

@@ -8,7 +8,7 @@ namespace zdoldb {
 namespace {
 
 struct Pair {
-    size_t key;
+    size_t start;
     size_t valueStart;
     size_t valueEnd;
 
@@ -21,14 +21,30 @@ size_t nSkip(TextView text, size_t position, TextView units) {
     return std::min(text.find_first_not_of(units, position), text.size());
 }
 
+size_t nEndOfPart(TextView text, size_t start) { return std::min(text.find(u';', start), text.size()); }
+
+// A value in quotes ends after them; one whose quotes do not close ends at the next ";".
+size_t nEndOfValue(TextView text, size_t start) {
+    const TextView value = text.substr(start);
+    const TextView opening = value.substr(0, 1);
+    if (opening != u"\"" && opening != u"'" && opening != u"{") return nEndOfPart(text, start);
+    const size_t quoted = nQuotedLength(value, opening, opening == u"{" ? u"}" : opening);
+    return nEndOfPart(text, start + quoted);
+}
+
 std::optional<Pair> FindConnStringKey(TextView text, TextView key) {
-    const CNatString upperText = UpperCaseHost(text);
-    const CNatString upperKey = UpperCaseHost(key);
-    for (size_t at = 0; (at = upperText.nFind(upperKey, at)) != kNotFound; ++at) {
-        const size_t equals = nSkip(text, at + key.size(), u" ");
-        if (upperText[equals] != u'=') continue;
-        const size_t start = nSkip(text, equals + 1, u" ");
-        return Pair{at, start, std::min(text.find(u';', start), text.size())};
+    const CNatString wanted = UpperCaseHost(Trimmed(key));
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = nEndOfPart(text, start);
+        const size_t equals = text.find(u'=', start);
+        if (equals >= end) {
+            start = end + 1;
+            continue;
+        }
+        const size_t valueStart = nSkip(text, equals + 1, u" ");
+        const Pair pair{start, valueStart, nEndOfValue(text, valueStart)};
+        if (UpperCaseHost(Trimmed(text.substr(start, equals - start))) == wanted) return pair;
+        start = pair.valueEnd + 1;
     }
     return std::nullopt;
 }
@@ -47,7 +63,7 @@ std::optional<CNatString> TakeConnStringValue(CNatString& text, TextView key) {
     if (!pair) return std::nullopt;
     CNatString value = pair->ValueIn(text);
 
-    const size_t start = WithoutTrailingBlanks(text.Left(pair->key)).size();
+    const size_t start = WithoutTrailingBlanks(text.Left(pair->start)).size();
     text.Delete(start, nSkip(text, pair->valueEnd, u" ;") - start);
     text.Delete(0, nSkip(text, 0, u" ;"));
     return value;

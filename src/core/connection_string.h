@@ -1,7 +1,8 @@
 // Values in a text of `key=value` pairs separated by ";".
 //
-// A key matches without regard to case, wherever it stands before an "=": "Timeout" is also found
-// in "Lock Timeout=5". A value has no blanks around it.
+// A key matches a whole key, without regard to case or to the blanks around it: "Timeout" is not
+// found in "Lock Timeout=5". A value has no blanks around it, and one in "…", '…' or {…} may hold a
+// ";". Cutting a pair out leaves the others as they were written.
 #pragma once
 
 #include <optional>

@@ -16,6 +16,7 @@ enum class Msg : uint32_t {
     CannotOpen = 28541,      // (table, empty); the message of Err::CannotOpen
     SqlTextFollows = 28588,  // (data source, database, user)
     RowLostDetail = 28591,
+    TableNameMissing = 28592,
 
     // Local files. Each has the path as %1.
     FileFlushFailed = 28001,

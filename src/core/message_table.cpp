@@ -24,6 +24,10 @@ constexpr MessageRow kRows[] = {
      {u"Another user may have modified or deleted the record.",
       u"Un autre utilisateur a peut-être modifié ou supprimé l'enregistrement.",
       u"Puede que otro usuario haya modificado o eliminado el registro."}},
+    {Msg::TableNameMissing,
+     {u"A table needs a name.",
+      u"Une table doit avoir un nom.",
+      u"Una tabla necesita un nombre."}},
 
     // Local files.
     {Msg::FileFlushFailed,

@@ -18,6 +18,20 @@ void Explain(CNatErrorInfo* error, Msg message, TextView table) {
     if (error) error->PrependMessage(message, table);
 }
 
+// The SQL attempt starts without the catalog's error.
+void SetAside(CNatErrorInfo* error, CNatErrorInfo& catalogAttempt) {
+    if (!error) return;
+    catalogAttempt.MoveFrom(*error);
+    error->Reset();
+}
+
+// The caller learns first why the last attempt failed, and below it why the first one did.
+void HeadCatalogAttempt(CNatErrorInfo* error, const CNatErrorInfo& catalogAttempt, TextView table) {
+    if (!error) return;
+    error->error().PrependMessage(Msg::SqlCreateFailed, table);
+    if (catalogAttempt.bHasError()) error->SetFirstError(catalogAttempt.nGetCode(), catalogAttempt.error());
+}
+
 }  // namespace
 
 CNatOleDbConnection& CNatOleDbDataFile::OleDbConnection() const {
@@ -35,18 +49,21 @@ bool CNatOleDbDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo
 // Answers the way that worked.
 std::optional<CNatOleDbDataFile::Route> CNatOleDbDataFile::ChangeTableSomehow(TableChange change,
                                                                               CNatErrorInfo* error) {
-    const bool triesCatalog = !OleDbConnection().Provider().bIsOracle();
+    const bool triesCatalog =
+        !OleDbConnection().Provider().bIsOracle() && !Connection().bReadsNameAsSql(pszGetSqlTableName());
     // A drop that fails is told by its own errors: the words of a creation would mislead.
     const bool explains = triesCatalog && change != TableChange::Drop;
+    CNatErrorInfo catalogAttempt;
     if (triesCatalog) {
         if (bCreateTableThroughAdox(change, error)) return Route::Catalog;
         if (explains) {
             Explain(error, Msg::AdoxCreateFailed, pszGetTableName());
             Explain(error, Msg::RetryingCreateWithSql, pszGetTableName());
+            SetAside(error, catalogAttempt);
         }
     }
     if (!CNatDataFile::bCreateTableInDatabase(change, error)) {
-        if (explains) Explain(error, Msg::SqlCreateFailed, pszGetTableName());
+        if (explains) HeadCatalogAttempt(error, catalogAttempt, pszGetTableName());
         return std::nullopt;
     }
     if (error) error->Reset();
@@ -63,9 +80,10 @@ bool CNatOleDbDataFile::bCreateTableThroughAdox(TableChange change, CNatErrorInf
     return change == TableChange::Drop || catalog.bCreateCatalogTable(*piGetTableDesc(), error);
 }
 
-// Jet writes a new table to its file only after a while.
+// Jet writes a new table to its file only after a while. The catalog would never show one by a name
+// that only SQL reads.
 bool CNatOleDbDataFile::bWaitForNewTable(CNatErrorInfo* error) {
-    if (!Connection().bIsJetFamily()) return true;
+    if (!Connection().bIsJetFamily() || Connection().bReadsNameAsSql(pszGetSqlTableName())) return true;
     CAdoxSchemaCatalog catalog(OleDbConnection());
     if (!catalog.bOpenSchemaCatalog(MissingDatabase::Fail, error) || !Connection().Open(error)) return false;
 

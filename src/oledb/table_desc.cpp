@@ -36,7 +36,7 @@ bool CNatOleDbTableDesc::OpenByName(Describe what, CNatErrorInfo* error) {
 bool CNatOleDbTableDesc::OpenDescriptionRecordset(bool& found, CNatOleDbTableDesc* description, TextView name,
                                                   CNatOleDbConnection& connection, CNatErrorInfo* error) {
     found = false;
-    if (!connection.Open(error)) return false;
+    if (!connection.bCheckTableName(name, error) || !connection.Open(error)) return false;
 
     HRESULT refusal = S_OK;
     try {
@@ -49,7 +49,8 @@ bool CNatOleDbTableDesc::OpenDescriptionRecordset(bool& found, CNatOleDbTableDes
         bReportCaught(caught, &connection, error);
         refusal = nAdoCodeOf(caught);
     }
-    if (!bCatalogMayKnowBetter(connection.Provider().kind, refusal)) return refusal == DB_E_NOTABLE;
+    if (!bCatalogMayKnowBetter(connection.Provider().kind, refusal) || connection.bReadsNameAsSql(name))
+        return refusal == DB_E_NOTABLE;
     return OpenDescriptionThroughCatalog(found, description, name, connection, error);
 }
 

@@ -131,9 +131,7 @@ bool CNatConnection::bCheckItem(const IItemDesc& item) const {
     return !bIsSqlServer() || !item.bIsComputed() || item.bIsPersisted();
 }
 
-Backslash CNatConnection::nGetBackslash() const {
-    return m_kind == DbmsKind::MySql ? Backslash::Escapes : Backslash::Ordinary;
-}
+Backslash CNatConnection::nGetBackslash() const { return nBackslashOf(m_kind); }
 
 bool CNatConnection::ReportTableCapabilities(CNatTypedValue&, TextView table, CursorOptions,
                                              CNatErrorInfo* error) {
@@ -146,6 +144,17 @@ bool CNatConnection::bQuoteIdentifier(TextView name, CNatString& quoted, CNatErr
     if (!bIsConnected() && !Open(error)) return false;
     quoted = QuoteIdentifier(name, m_quotes, m_kind);
     return true;
+}
+
+bool CNatConnection::bCheckTableName(TextView name, CNatErrorInfo* error) const {
+    return !name.empty() ||
+           bRefuse(Failure(Err::InvalidValue).WithDetail(Msg::TableNameMissing), Site{10}, error);
+}
+
+bool CNatConnection::bReadsNameAsSql(TextView name) {
+    CNatString quoted;
+    return bQuoteIdentifier(name, quoted, nullptr) && quoted == name &&
+           !std::ranges::all_of(name, bIsNameCharacter);
 }
 
 bool CNatConnection::bGetColumnTypeSql(const IItemDesc& column, CNatString& type, CNatErrorInfo* error) {

@@ -135,6 +135,15 @@ public:
     // the quotes, and fails only when that does.
     bool bQuoteIdentifier(TextView name, CNatString& quoted, CNatErrorInfo* error);
 
+    // A table without a name is refused: a database may take it for another table, or keep one that
+    // nothing can reach again.
+    bool bCheckTableName(TextView name, CNatErrorInfo* error) const;
+
+    // Whether SQL reads `name` as other than its own text, as it reads a name already in quotes or a
+    // chain of names. The catalog takes each name as its own text, so such a name goes by SQL alone.
+    // It opens the connection to learn the quotes, and answers false when that fails.
+    bool bReadsNameAsSql(TextView name);
+
     // The column's type in CREATE TABLE. The connection must be open.
     bool bGetColumnTypeSql(const IItemDesc& column, CNatString& type, CNatErrorInfo* error);
 

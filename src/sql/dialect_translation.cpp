@@ -55,7 +55,7 @@ CNatString EscapeClause(char16_t escape, TextView literal, const CNatConnection&
     if (!isNeeded) return {};
 
     const bool doublesBackslash =
-        kind == DbmsKind::QbSql ||
+        connection.nGetBackslash() == Backslash::Escapes ||
         (kind == DbmsKind::Kind6 && connection.GetServerVersion().major < kKind6WithPlainBackslash);
     const bool isDoubled = escape == u'\'' || (escape == u'\\' && doublesBackslash);
     return FormatText(u" ESCAPE '%s'", CNatString(isDoubled ? 2 : 1, escape));

@@ -6,15 +6,21 @@ namespace zdoldb {
 namespace {
 
 constexpr TextView kStandardQuote = u"\"";
+constexpr TextView kBackquote = u"`";
+
+// The quote of a name where the provider gives none. MySQL reads "…" as a text in which a backslash
+// escapes, and […] as no name at all.
+TextView OwnQuoteOf(DbmsKind kind) { return kind == DbmsKind::MySql ? kBackquote : kStandardQuote; }
 
 // How one connection writes names.
 class NameSyntax {
 public:
     NameSyntax(const IdentifierQuotes& quotes, DbmsKind kind)
         : m_quotesAlways(kind != DbmsKind::Oracle && !quotes.opening.empty()),
-          m_opening(m_quotesAlways ? quotes.opening.view() : kStandardQuote),
+          m_opening(m_quotesAlways ? quotes.opening.view() : OwnQuoteOf(kind)),
           m_closing(m_quotesAlways && !quotes.closing.empty() ? quotes.closing.view() : m_opening),
-          m_isHashComment(kind == DbmsKind::MySql) {}
+          m_takesBrackets(!m_quotesAlways && m_opening == kStandardQuote),
+          m_isHashComment(nBackslashOf(kind) == Backslash::Escapes) {}
 
     bool bNameNeedsQuotes(TextView name) const {
         return m_quotesAlways ? !name.starts_with(m_opening) : bNeedsQuoting(name);
@@ -23,7 +29,7 @@ public:
     // The length of the plain or quoted name that the text starts with; 0 when there is none.
     size_t nNameLength(TextView text) const {
         if (const size_t length = nQuotedLength(text, m_opening, m_closing)) return length;
-        if (!m_quotesAlways && text.starts_with(u'[')) return nQuotedLength(text, u"[", u"]");
+        if (m_takesBrackets && text.starts_with(u'[')) return nQuotedLength(text, u"[", u"]");
 
         size_t length = 0;
         while (length < text.size() && bIsPlainCharacter(text[length])) ++length;
@@ -51,6 +57,7 @@ private:
     bool m_quotesAlways;
     TextView m_opening;
     TextView m_closing;
+    bool m_takesBrackets;
     bool m_isHashComment;
 };
 

@@ -16,7 +16,8 @@ struct IdentifierQuotes {
 // the opening quote stays as it is when it is a well-formed chain such as [dbo].[T].
 //
 // On Oracle, where quotes make case matter, and without the provider's quotes, every well-formed chain
-// stays unless `bNeedsQuoting` says otherwise, and the quotes are ".
+// stays unless `bNeedsQuoting` says otherwise, and the quotes are ". MySQL, which reads "…" as a text,
+// writes backquotes there.
 CNatString QuoteIdentifier(TextView name, const IdentifierQuotes& quotes, DbmsKind kind);
 
 // The rule of a database whose names go unquoted where they can: the name holds a blank, a degree sign

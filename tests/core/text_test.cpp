@@ -125,7 +125,10 @@ TEST(ConnectionString, TakesOutOnePair) {
         {u" ;Cache Size=a b;;b=2", u"a b", u"b=2"},
         {u"a=1;Cache Size=", u"", u"a=1;"},
         {u"x=Cache Size;Cache Size=3", u"3", u"x=Cache Size;"},
-        {u"ZD Cache Size=4", u"4", u"ZD"},
+        {u"ZD Cache Size=4;Cache Sizes=5", std::nullopt, u"ZD Cache Size=4;Cache Sizes=5"},
+        {u"A=\"Cache Size=1;\";Cache Size=2", u"2", u"A=\"Cache Size=1;\";"},
+        {u"A={x;Cache Size=1};  CACHE size  =3;B=4", u"3", u"A={x;Cache Size=1};B=4"},
+        {u"A='open;Cache Size=1", u"1", u"A='open;"},
         {u"Cache Size", std::nullopt, u"Cache Size"},
     };
     for (const auto& c : kCases) {

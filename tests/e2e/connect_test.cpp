@@ -71,6 +71,19 @@ TEST_P(Connecting, NoReportOrLaterErrorShowsThePassword) {
     }
 }
 
+// Keys that end in the library's own keys neither hide nor give the database and the provider.
+TEST_P(Connecting, TakesOnlyWholeKeysFromTheExtendedInformation) {
+    Sql("CREATE TABLE t (id INTEGER)");
+    ConnectionParameters parameters = Parameters();
+    parameters.extendedInfo.AppendSeparated(u";", u"SystemDatabase=x;Spare Initial Catalog=x");
+    EXPECT_TRUE(Library().Connect(parameters).Exists(u"t"));
+
+    if (parameters.provider != u"MSDASQL") return;
+    parameters.provider = u"";
+    parameters.extendedInfo.AppendSeparated(u";", u"Data Provider=NoSuchProvider");
+    EXPECT_TRUE(Library().Connect(parameters).Exists(u"t"));
+}
+
 TEST_P(Connecting, AnErrorSpeaksTheRuntimesLanguage) {
     const std::pair<Language, const char*> cases[] = {
         {Language::French, "Impossible"}, {Language::Spanish, "No se puede"}, {Language::English, "Cannot"}};

@@ -12,6 +12,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+using testing::StartsWith;
 using testing::UnorderedElementsAre;
 
 // The catalog makes no column of this type, so a table that has one is created by SQL.
@@ -236,12 +237,17 @@ TEST_P(Creating, NeverCreatesAgainATableThatDiffers) {
     EXPECT_EQ(Sql("SELECT * FROM t"), (Rows{{"1"}}));
 }
 
+// The last attempt is told first, by SQL, and the catalog's below it.
 TEST_P(Creating, AFailureLeavesNoTableAndNothingToOpen) {
     const HostRef<ITableDesc> impossible =
         TableBuilder(u"t").Column(u"id", Int32).Column(u"v", Type8, 1).Build();
     const Error error = ErrorOf([&] { Db().Create(impossible); });
-    EXPECT_EQ(error.id, Err::TableDefinitionFailed);
-    EXPECT_THAT(error.fullText, HasSubstr("Column 'v', type 8."));
+    EXPECT_EQ(error.id, Err::ItemTypeNotSupported);
+    EXPECT_THAT(error.what(), StartsWith("The table 't' could not be created through SQL."));
+    const size_t catalog = error.fullText.find("SQL was used for a second attempt at creating 't'.");
+    ASSERT_NE(catalog, std::string::npos);
+    EXPECT_LT(error.fullText.find("could not be created through SQL"), catalog);
+    EXPECT_THAT(error.fullText.substr(catalog), HasSubstr("Column 'v', type 8."));
     EXPECT_FALSE(Db().Exists(u"t"));
     EXPECT_THROW(Db().Open(impossible), Error);
 }

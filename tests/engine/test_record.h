@@ -84,7 +84,7 @@ public:
 
 private:
     bool bIsQueryBased() const override { return bool(m_query); }
-    bool bHasQueryOption4() const override { return false; }
+    bool bRunsQueryAsWritten() const override { return false; }
     CNatDescSnapshot* pGetQuerySnapshot() const override { return m_query.get(); }
 
     Ref<CNatTableDesc> piCreateTableDesc(CNatConnection& on) override { return MakeRef<CNatTableDesc>(&on); }

@@ -162,7 +162,7 @@ TEST(Like, ASearchedValueIsFoundAsItIs) {
         {MySql, uR"('5\\%\\_[''''\\\\''\\\\\\%%')"},
         {Jet, uR"('5[%][_][[]''''\''\[%]%')"},
         {Kind6, uR"('5\%\_[''''\\''\\\%%' ESCAPE '\\')"},
-        {QbSql, uR"('5\%\_[''''\\''\\\%%' ESCAPE '\\')"},
+        {QbSql, uR"('5\\%\\_[''''\\\\''\\\\\\%%' ESCAPE '\\')"},
     };
     for (const auto& [kind, written] : kCases) {
         const auto dialect = Assemble(kind, u"?", {Value::FromText(prefix)}, {ParameterFlag::LikePattern});

@@ -56,6 +56,7 @@ TEST(Literals, NoTextLeavesItsQuotes) {
         {Oracle, Value::FromAnsi(""), u"''"},
         {MySql, Text(uR"(\' OR 1=1 -- )"), uR"('\\'' OR 1=1 -- ')"},
         {MySql, Value::FromAnsi(R"(C:\temp\)"), uR"('C:\\temp\\')"},
+        {QbSql, Text(uR"(\' OR 1=1 -- )"), uR"('\\'' OR 1=1 -- ')"},
         {Generic, Text(u"a\0'b"sv), u"'a'"},
         {Generic, Value::FromAnsi("a\0'b"sv), u"'a'"},
         {Generic, Value::FromAnsi("\0"sv, TypeCode::AnsiChar), u"''"},

@@ -68,7 +68,7 @@ bool CNatDataFile::bSetUpRecordContext(CNatErrorInfo* error) {
     }
     if (!m_querySnapshot) return true;
     m_querySnapshot->SetHeldObject(m_record.get());
-    return bHasQueryOption4() || bSetColumnQualifiers(error);
+    return bRunsQueryAsWritten() || bSetColumnQualifiers(error);
 }
 
 // The database knows best which columns take values, and of which type those of a query are.

@@ -35,8 +35,17 @@ struct QueryOutcome {
     int64_t rowCount = 0;  // the rows that it changed
 };
 
-// The operations that no database offers, by the site of their error.
-enum class RefusedOperation : uint32_t { A = 10, B = 11, C = 5, D = 7, E = 29, F = 13 };
+// The operations of the table interface that no database offers, named by their slot there and valued
+// by the site of their error. A read in a direction that no browse has shares the error of slot 27.
+enum class RefusedOperation : uint32_t {
+    Slot19 = 10,
+    Slot23 = 11,
+    Slot27 = 5,
+    Slot29 = 7,
+    Slot30 = 29,
+    Slot55 = 13,
+    ReadInNoDirection = Slot27,
+};
 
 enum class AfterRestore { Free, Keep };
 enum class TransactionEnd { Commit, Rollback };
@@ -95,7 +104,7 @@ public:
     CNatStatement* ExecuteInternalQuery(TextView sql, CNatErrorInfo* error);
 
     bool bIsQueryBased() const final { return m_queryBased; }
-    bool bHasQueryOption4() const final { return m_queryBased && m_queryModes.has(QueryMode::RawText); }
+    bool bRunsQueryAsWritten() const final { return m_queryBased && m_queryModes.has(QueryMode::RawText); }
     CNatDescSnapshot* pGetQuerySnapshot() const final { return m_querySnapshot.get(); }
 
     // Whether the query is one that is prepared once and run many times.

@@ -9,7 +9,8 @@ namespace zdoldb {
 
 bool CNatDataFile::bRead(ReadRequest request, CNatErrorInfo* error) {
     if (!bCheckOpen(error)) return false;
-    if (request.direction > Direction::Previous) return bRefusedOperation(RefusedOperation::C, error);
+    if (request.direction > Direction::Previous)
+        return bRefusedOperation(RefusedOperation::ReadInNoDirection, error);
     if (m_justQueried) request.options = OptionsAfterQuery(request.browse, request.options);
 
     CNatStatement& browse = GetBrowseStatement(request.browse, request.options);
@@ -32,7 +33,7 @@ bool CNatDataFile::bRead(ReadRequest request, CNatErrorInfo* error) {
 ReadOptions CNatDataFile::OptionsAfterQuery(TextView browse, ReadOptions options) {
     m_justQueried = false;
     if (m_filter) return options;
-    if (!bHasQueryOption4()) {
+    if (!bRunsQueryAsWritten()) {
         const bool sameBrowse = options.has(ReadOption::QueryOrder) ? !m_current->pGetBrowseItem()
                                                                     : pFindStatement(browse) == m_current;
         return sameBrowse ? options | ReadOption::ThroughDeferredResult : options;
@@ -59,7 +60,7 @@ bool CNatDataFile::bStartBrowse(CNatStatement& browse, const ReadRequest& reques
 // A browse that was never read starts from the record, or from its own end when there is none.
 bool CNatDataFile::bContinueBrowse(CNatStatement& browse, const ReadRequest& request, CNatErrorInfo* error) {
     if (!browse.bIsPositioned()) {
-        if (!m_record->bHasOriginalValues() || (bHasQueryOption4() && !m_origin.browse)) {
+        if (!m_record->bHasOriginalValues() || (bRunsQueryAsWritten() && !m_origin.browse)) {
             ReadRequest fromEnd = request;
             fromEnd.direction = nFromEnd(request.direction);
             return bStartBrowse(browse, fromEnd, error);

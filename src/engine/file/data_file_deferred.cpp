@@ -56,7 +56,7 @@ bool CNatDataFile::bChooseRowsToSearch(CNatStatement& browse, CNatErrorInfo* err
         bDeferredResultServes(browse)) {
         return browse.bUseDeferredRows(*m_deferred, error);
     }
-    const bool asSubquery = bHasQueryOption4() && m_connection->bSupportsQueryAsSubquery();
+    const bool asSubquery = bRunsQueryAsWritten() && m_connection->bSupportsQueryAsSubquery();
     if (!bRowsCanBeSelected() && !asSubquery) return bOpenDeferredResult(browse, error);
     if (m_queryBased || browse.bIsOnDeferredRows()) ReleaseDeferredResult();
     return true;
@@ -78,7 +78,7 @@ bool CNatDataFile::bChooseRowsToContinue(CNatStatement& browse, CNatErrorInfo* e
 bool CNatDataFile::bOpenDeferredResult(CNatStatement& browse, CNatErrorInfo* error) {
     ReleaseDeferredResult();
     const CNatColumnValue* orderItem =
-        bHasQueryOption4() || bQueryHasLimit() ? nullptr : browse.pGetBrowseItem();
+        bRunsQueryAsWritten() || bQueryHasLimit() ? nullptr : browse.pGetBrowseItem();
     return browse.bRunDeferredSelect(orderItem, error) && bAttachDeferredResult(browse, orderItem, error);
 }
 

@@ -89,7 +89,7 @@ bool CNatDataFile::bCountFiltered(const CNatStatement* browse, const CNatBoundsF
                                   CNatErrorInfo* error) {
     CNatDeferredResult* deferred = m_queryBased ? pGetDeferredResult() : nullptr;
     if (deferred && deferred->bHasFilter(filter) &&
-        (deferred->bIsComplete() || bHasQueryOption4() || !m_connection->bSupportsQueryAsSubquery())) {
+        (deferred->bIsComplete() || bRunsQueryAsWritten() || !m_connection->bSupportsQueryAsSubquery())) {
         const CNatRowCache* rows = deferred->piGetDeferredResult(error);
         if (rows) count = rows->nLiveCount();
         return rows != nullptr;

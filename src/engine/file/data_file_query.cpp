@@ -72,7 +72,7 @@ bool CNatDataFile::PrepareFileQuery(const QueryRequest& request, TextView sql, C
     } else {
         m_queryModes.set(QueryMode::RawText);
     }
-    if (!bHasQueryOption4())
+    if (!bRunsQueryAsWritten())
         m_queryModes.set(QueryMode::HasJoin, bHasJoin(m_querySnapshot->pszGetQueryText()));
     return true;
 }
@@ -92,23 +92,23 @@ bool CNatDataFile::bCheckCodePage(const QueryRequest& request, CNatErrorInfo* er
         .bReport(error);
 }
 
-bool CNatDataFile::bIsBrowsedQuery() const { return !bHasQueryOption4() && m_querySnapshot->bIsSelect(); }
+bool CNatDataFile::bIsBrowsedQuery() const { return !bRunsQueryAsWritten() && m_querySnapshot->bIsSelect(); }
 
 bool CNatDataFile::bRowsCanBeSelected() const {
     if (!m_queryBased) return true;
-    return !bHasQueryOption4() && m_querySnapshot->nGetKind() == QueryKind::Select && !bQueryHasLimit() &&
+    return !bRunsQueryAsWritten() && m_querySnapshot->nGetKind() == QueryKind::Select && !bQueryHasLimit() &&
            !m_querySnapshot->bHasAggregate() && !m_querySnapshot->bHasClause(QueryClause::GroupBy);
 }
 
 bool CNatDataFile::bRowsCanBeWritten() const {
-    if (!m_queryBased || bHasQueryOption4()) return true;
+    if (!m_queryBased || bRunsQueryAsWritten()) return true;
     return m_querySnapshot->nGetKind() == QueryKind::Select && m_querySnapshot->FromEntries().size() == 1 &&
            !m_querySnapshot->bHasAggregate() && !m_querySnapshot->bHasClause(QueryClause::GroupBy);
 }
 
 bool CNatDataFile::bAppendRawQuery(CNatSqlDialect& sql, CNatErrorInfo* error) const {
     if (m_querySnapshot)
-        return sql.bTranslateQuery(*m_querySnapshot, {.treeMode = bHasQueryOption4()}, error);
+        return sql.bTranslateQuery(*m_querySnapshot, {.treeMode = bRunsQueryAsWritten()}, error);
     sql.AppendSqlText(m_queryText);
     return true;
 }

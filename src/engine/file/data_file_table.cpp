@@ -75,6 +75,7 @@ bool CNatDataFile::bChangeTable(TableChange change, CNatErrorInfo* error) {
     if (!m_description || m_querySnapshot) {
         return Describe(Failure(Err::NotSupported), Site{32}).WithCode(ErrorCode::NotOffered).bReport(error);
     }
+    if (!m_connection->bCheckTableName(pszGetSqlTableName(), error)) return false;
     Close();
     m_existsAndMatches = false;
     m_boundDescription = nullptr;
@@ -136,7 +137,8 @@ CNatString CNatDataFile::BuildIndexName(int32_t& counter) {
 
 bool CNatDataFile::bDeleteAllRows(CNatErrorInfo* error) {
     if (!m_description) return bCheckOpen(error);
-    if (!m_connection->Open(error)) return false;
+    if (!m_connection->bCheckTableName(pszGetSqlTableName(), error) || !m_connection->Open(error))
+        return false;
     if (m_queryBased) return bDeleteRowByRow(error);
     if (!bSetUpRecordContext(error) || !bRunStatementOfKind(StatementKind::DeleteAll, {}, error))
         return false;

@@ -162,7 +162,7 @@ bool CNatRecordContext::bSortCoversUniqueKey(Columns sortItems, const ConditionI
 
 bool CNatRecordContext::bQuerySortsDescending(const CNatColumnValue& column) const {
     const CNatDescSnapshot* query = pGetQuerySnapshot();
-    if (!query || m_owner.bHasQueryOption4()) return false;
+    if (!query || m_owner.bRunsQueryAsWritten()) return false;
     const IOrderByEntry* order = query->pFindList4EntryForItem(column);
     return order && order->bIsDescending();
 }

@@ -21,7 +21,7 @@ public:
     virtual bool bIsQueryBased() const = 0;
 
     // The query's text goes to the database as it is written.
-    virtual bool bHasQueryOption4() const = 0;
+    virtual bool bRunsQueryAsWritten() const = 0;
 
     // Null for a table, and for a query that the runtime has not analysed.
     virtual CNatDescSnapshot* pGetQuerySnapshot() const = 0;

@@ -15,7 +15,7 @@ void CNatDeferredResult::Attach(CNatStatement& command, const CNatColumnValue* o
 
     // A query that sorts itself is also in the order of its first ORDER BY item.
     const CNatRecordContext& record = command.Record();
-    if (!orderItem && record.pGetQuerySnapshot() && !command.File().bHasQueryOption4()) {
+    if (!orderItem && record.pGetQuerySnapshot() && !command.File().bRunsQueryAsWritten()) {
         const TextView first = record.pGetQuerySnapshot()->pszGetChosenItemText();
         m_sortedBy = first.empty() ? nullptr : record.piFindColumnByName(first);
     }

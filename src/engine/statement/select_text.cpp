@@ -22,7 +22,7 @@ public:
     }
 
     bool bWriteSelect(const SelectRequest& request) {
-        if (m_file.bHasQueryOption4()) return bWriteRawSelect(request);
+        if (m_file.bRunsQueryAsWritten()) return bWriteRawSelect(request);
         if (!bWriteCondition(request.rows, ItemScope::InsideQuery)) return false;
         if (!(m_query ? bWriteQuery() : bWriteTableSelect(request.options))) return false;
         return !request.order || bWriteSortClause(request);
@@ -36,7 +36,7 @@ public:
 
         m_sql.AppendSqlText(u" FROM ");
         const bool needsNoAlias = bIsOneOf(m_connection.nGetDbmsKind(), DbmsKind::Oracle, DbmsKind::Kind13);
-        if (needsNoAlias && !m_file.bHasQueryOption4()) {
+        if (needsNoAlias && !m_file.bRunsQueryAsWritten()) {
             if (!bWriteCondition(rows, ItemScope::InsideQuery)) return false;
             m_sql.AppendSqlText(u"(");
             if (!bAppendInnerQuery(m_where.get())) return false;
@@ -113,7 +113,7 @@ private:
     // A sub-query keeps its order only when a row limit depends on it.
     bool bAppendInnerQuery(const CNatSqlDialect* condition) {
         if (!m_query) return m_file.bAppendRawQuery(m_sql, m_error);
-        const QueryRewrite how{.treeMode = m_file.bHasQueryOption4(),
+        const QueryRewrite how{.treeMode = m_file.bRunsQueryAsWritten(),
                                .keepOrderBy = m_file.bQueryHasLimit(),
                                .extraCondition = condition};
         return m_sql.bTranslateQuery(*m_query, how, m_error);

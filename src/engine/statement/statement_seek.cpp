@@ -99,7 +99,7 @@ ReadOutcome CNatStatement::nMoveAmongTwins(Direction direction, int64_t& count, 
 }
 
 ReadOutcome CNatStatement::nRereadCurrentRow(CNatErrorInfo* error) {
-    if (m_file.bHasQueryOption4() || !m_file.bRowsCanBeWritten())
+    if (m_file.bRunsQueryAsWritten() || !m_file.bRowsCanBeWritten())
         return nFindRecordAmong(nullptr, false, error);
 
     CNatFilter sameValues;

@@ -31,7 +31,7 @@ bool CNatStatement::bSetBrowse(TextView item, ReadOptions options, CNatErrorInfo
     // A text that is not analysed gives the same rows whatever is asked of it.
     const bool otherRows =
         column != m_item || options.only(kOptionsOfResult) != m_options.only(kOptionsOfResult);
-    if (otherRows && !m_onDeferredRows && !m_file.bHasQueryOption4()) DropWindow();
+    if (otherRows && !m_onDeferredRows && !m_file.bRunsQueryAsWritten()) DropWindow();
     if (column != m_item || !m_positioned) {
         m_order = MakeOrder(column);
         m_item = column;
@@ -44,7 +44,7 @@ bool CNatStatement::bSetBrowse(TextView item, ReadOptions options, CNatErrorInfo
 
 BrowseOrder CNatStatement::MakeOrder(CNatColumnValue* item) const {
     if (item) return BrowseOrder::AlongItem(Record(), *item);
-    const bool analysed = m_file.pGetQuerySnapshot() && !m_file.bHasQueryOption4();
+    const bool analysed = m_file.pGetQuerySnapshot() && !m_file.bRunsQueryAsWritten();
     return analysed ? BrowseOrder::OfQuery(Record()) : BrowseOrder();
 }
 
@@ -84,7 +84,7 @@ bool CNatStatement::bRunDeferredSelect(const CNatColumnValue* orderItem, CNatErr
 
 bool CNatStatement::bRunWindowSelect(const SelectRequest& request, RowLimit limit, CNatErrorInfo* error) {
     Close();
-    if (m_file.bHasQueryOption4() && pGetActiveFilter()) {
+    if (m_file.bRunsQueryAsWritten() && pGetActiveFilter()) {
         return Describe(Failure(Err::FilterOnRawQuery), Unit::DataFile, Site{15}).bReport(error);
     }
     const Ref<CNatSqlDialect> select = piNewTextBuilder();

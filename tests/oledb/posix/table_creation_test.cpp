@@ -130,9 +130,11 @@ TEST_F(TableCreation, ATypeRefusedInEveryFormIsReportedForItsBest) {
     EXPECT_THAT(Given("Column.put_Type", "v"),
                 ElementsAre(adDBTimeStamp, adDate, adDBDate, adDouble, adVarChar, adVarWChar, adBSTR,
                             adLongVarChar, adLongVarWChar, adDBTimeStamp));
-    EXPECT_EQ(error.id, Err::ColumnTypeRefused);
-    EXPECT_EQ(error.item, "v");
-    EXPECT_THAT(error.fullText, AllOf(HasSubstr("IEZDOLDB=106.19"), HasSubstr("item type 25, ADO type 135")));
+    // The SQL attempt's error comes first, and the catalog's below it.
+    EXPECT_EQ(error.id, Err::RecordsetOpenFailed);
+    const std::string catalog =
+        error.fullText.substr(error.fullText.find("could not be created through ADOX"));
+    EXPECT_THAT(catalog, AllOf(HasSubstr("IEZDOLDB=106.19"), HasSubstr("item type 25, ADO type 135")));
 }
 
 TEST_F(TableCreation, DoesWithoutWhatTheProviderLacks) {
@@ -211,6 +213,14 @@ TEST_F(TableCreation, WaitsAMinuteForJetToShowTheTable) {
     EXPECT_THAT(ErrorOf([&] { db.Create(Staff()); }).what(), HasSubstr("'t'"));
     EXPECT_EQ(slept, std::chrono::minutes(1));
     EXPECT_THAT(Tables(), IsEmpty());
+}
+
+// The catalog cannot show a table by a name that only SQL reads, so none is waited for.
+TEST_F(TableCreation, WaitsForNoTableThatOnlySqlNames) {
+    provider.On("Tables.get_Item").Refuse(adErrItemNotFound);
+    Connect(kJet).Create(TableBuilder(u"`t`").Column(u"id", Int32).PrimaryKey().Build()).Add();
+    EXPECT_EQ(slept, std::chrono::seconds(0));
+    EXPECT_EQ(Tables(), (Rows{{"t"}}));
 }
 
 }  // namespace
