@@ -226,8 +226,12 @@ public:
     bool bReadInsertedIdentity(CNatErrorInfo* error);
 
     // A unique key whose value in the record the table already holds. For an update, a modified one.
-    // `unsent` are the columns that the write left to the database.
-    const CNatColumnValue* pFindDuplicateKey(StatementKind write, CNatRecordContext::Columns unsent);
+    // `unsent` are the columns that the write left to the database. A count inside a transaction may
+    // not see a row that another client has added since, so when the database has reported the
+    // duplicate, the one key that the write could have duplicated is answered without a count.
+    enum class Duplicate { Suspected, Reported };
+    const CNatColumnValue* pFindDuplicateKey(StatementKind write, CNatRecordContext::Columns unsent,
+                                             Duplicate duplicate);
 
     // An error about this file.
     Failure Describe(Failure failure, Site site, TextView item = {}) const;

@@ -21,8 +21,9 @@ bool Scenario::Store(const Cells& cells, int serial, void (Table::*write)(const 
     if (collides) {
         const Error error = ErrorOf([&] { (*m_table.*write)({}, options); });
 
-        // The result of a raw text has no keys, so the library cannot tell which constraint it is.
-        const bool knowsKeys = m_variant.road != Road::RawText;
+        // The result of a raw text has no keys, so only MariaDB's own number for the refusal tells the
+        // library which constraint it is.
+        const bool knowsKeys = m_variant.road != Road::RawText || !m_database.isSqlite();
         Require(error.code == (knowsKeys ? ErrorCode::DuplicateKey : ErrorCode::ConstraintViolated),
                 "no duplicate key: " + error.fullText);
         m_current = 0;  // The record now holds values that no row has.
