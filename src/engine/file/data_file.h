@@ -282,6 +282,9 @@ private:
     void EndBrowses();
     bool bSetUpRecordContext(CNatErrorInfo* error);
     bool bAlignDescription(CNatTableDesc& bound, CNatErrorInfo* error);
+    // A search or a filter for a value that the item cannot hold would find another value.
+    bool bCheckItemHolds(const CNatColumnValue& column, const CNatTypedValue* value,
+                         CNatErrorInfo* error) const;
     bool bCheckOpen(CNatErrorInfo* error) const;
     bool bCheckNoRowArgument(Word row, CNatErrorInfo* error) const;
 
