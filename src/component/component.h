@@ -124,10 +124,12 @@ private:
                                                  const IConnectionDesc& connection) const;
     Ref<CNatTableObject> piLookUpOrMake(CNatString key, ITableDesc* table) const;
 
-    // Each runs `operation(connection, error)` as a public call: on the description's connection once
-    // it is open, and on one that must be in the pool already.
-    Bool32 OnOpenConnection(IConnectionDesc* description, IErrorInfo** error, auto operation);
-    Bool32 OnPooledConnection(IConnectionDesc* description, Site site, IErrorInfo** error, auto operation);
+    // Each runs `operation(connection, error)` as a public call that also needs what `more` names: on
+    // the description's connection once it is open, and on one that must be in the pool already.
+    Bool32 OnOpenConnection(IConnectionDesc* description, const Needs& more, IErrorInfo** error,
+                            auto operation);
+    Bool32 OnPooledConnection(IConnectionDesc* description, Site site, const Needs& more, IErrorInfo** error,
+                              auto operation);
 
     uint32_t m_references = 0;
     CNatComponent* m_older = nullptr;  // the next living component, by age

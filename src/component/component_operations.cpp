@@ -5,16 +5,17 @@
 
 namespace zdoldb {
 
-Bool32 CNatComponent::OnOpenConnection(IConnectionDesc* description, IErrorInfo** error, auto operation) {
-    return PublicCall(error, [&](CNatErrorInfo* e) {
+Bool32 CNatComponent::OnOpenConnection(IConnectionDesc* description, const Needs& more, IErrorInfo** error,
+                                       auto operation) {
+    return PublicCall(error, Needs(description, more), [&](CNatErrorInfo* e) {
         const ConnectionUse connection = piGetConnection(*description);
         return connection->Open(e) && operation(*connection, e);
     });
 }
 
-Bool32 CNatComponent::OnPooledConnection(IConnectionDesc* description, Site site, IErrorInfo** error,
-                                         auto operation) {
-    return PublicCall(error, [&](CNatErrorInfo* e) {
+Bool32 CNatComponent::OnPooledConnection(IConnectionDesc* description, Site site, const Needs& more,
+                                         IErrorInfo** error, auto operation) {
+    return PublicCall(error, Needs(description, more), [&](CNatErrorInfo* e) {
         const ConnectionUse connection = piFindConnection(*description);
         if (connection.get()) return operation(*connection, e);
         return Failure(Err::UnknownConnection, description->pGetIdentity()->name)
@@ -26,19 +27,19 @@ Bool32 CNatComponent::OnPooledConnection(IConnectionDesc* description, Site site
 IHostInterface* CNatComponent::piGetSubInterface(SubInterface number) {
     if (number != SubInterface::SqlFunctions) return nullptr;
     return PublicHandOut<ISqlFunctions>(
-        nullptr, [&](CNatErrorInfo*) { return Ref<CNatSqlFunctions>(&SqlFunctions()); });
+        nullptr, Needs(), [&](CNatErrorInfo*) { return Ref<CNatSqlFunctions>(&SqlFunctions()); });
 }
 
 // ---- Connections ----
 
 Bool32 CNatComponent::bOpenConnection(IConnectionDesc* connection, IErrorInfo** error) {
-    return PublicCall(error, [&](CNatErrorInfo* e) {
+    return PublicCall(error, Needs(connection), [&](CNatErrorInfo* e) {
         return m_connections.bOpenPooledConnection(*piGetConnection(*connection), e);
     });
 }
 
 Bool32 CNatComponent::bCloseConnection(IConnectionDesc* connection) {
-    return PublicCall(nullptr, [&](CNatErrorInfo*) {
+    return PublicCall(nullptr, Needs(connection), [&](CNatErrorInfo*) {
         const ConnectionUse pooled = piFindConnection(*connection);
         if (pooled.get()) m_connections.MarkConnectionClosed(*pooled);
         return true;
@@ -51,7 +52,7 @@ void CNatComponent::SetContextInConnectionKey(uint8_t on) {
 }
 
 Bool32 CNatComponent::bConnectionOperation(IConnectionDesc* connection, Word, IErrorInfo** error) {
-    return OnPooledConnection(connection, Site{2}, error, [](CNatConnection& c, CNatErrorInfo* e) {
+    return OnPooledConnection(connection, Site{2}, Needs(), error, [](CNatConnection& c, CNatErrorInfo* e) {
         c.Open(e);
         return false;
     });
@@ -61,14 +62,14 @@ Bool32 CNatComponent::bConnectionOperation(IConnectionDesc* connection, Word, IE
 
 Bool32 CNatComponent::bStartTransaction(IConnectionDesc* connection, const char16_t* name,
                                         IErrorInfo** error) {
-    return OnOpenConnection(connection, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnOpenConnection(connection, Needs(), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         return c.bStartNestedTransaction(TextOf(name), e);
     });
 }
 
 Bool32 CNatComponent::bCommitTransaction(IConnectionDesc* connection, const char16_t* name,
                                          IErrorInfo** error) {
-    return OnPooledConnection(connection, Site{4}, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnPooledConnection(connection, Site{4}, Needs(), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         const bool committed = c.bCommitNestedTransaction(TextOf(name), e);
         m_contexts.NotifyTablesAfterTransaction(c, TransactionEnd::Commit);
         return committed;
@@ -77,20 +78,20 @@ Bool32 CNatComponent::bCommitTransaction(IConnectionDesc* connection, const char
 
 Bool32 CNatComponent::bRollbackTransaction(IConnectionDesc* connection, const char16_t* name,
                                            IErrorInfo** error) {
-    return OnPooledConnection(connection, Site{5}, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnPooledConnection(connection, Site{5}, Needs(), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         m_contexts.NotifyTablesAfterTransaction(c, TransactionEnd::Rollback);
         return c.bRollbackNestedTransaction(TextOf(name), e);
     });
 }
 
 Bool32 CNatComponent::bTransactionOperationA(IConnectionDesc* connection, Word, IErrorInfo** error) {
-    return OnPooledConnection(connection, Site{12}, error, [](CNatConnection& c, CNatErrorInfo* e) {
+    return OnPooledConnection(connection, Site{12}, Needs(), error, [](CNatConnection& c, CNatErrorInfo* e) {
         return c.bTransactionOperationA(e);
     });
 }
 
 Bool32 CNatComponent::bTransactionOperationB(IConnectionDesc* connection, Word, IErrorInfo** error) {
-    return OnPooledConnection(connection, Site{13}, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnPooledConnection(connection, Site{13}, Needs(), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         const bool done = c.bTransactionOperationB(e);
         m_contexts.NotifyTablesAfterTransaction(c, TransactionEnd::Commit);
         return done;
@@ -98,7 +99,7 @@ Bool32 CNatComponent::bTransactionOperationB(IConnectionDesc* connection, Word, 
 }
 
 Bool32 CNatComponent::bLockTable(IConnectionDesc* connection, const char16_t* table, IErrorInfo** error) {
-    return OnPooledConnection(connection, Site{1}, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnPooledConnection(connection, Site{1}, Needs(), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         return c.Open(e) && c.bLockTable(TextOf(table), e);
     });
 }
@@ -107,7 +108,7 @@ Bool32 CNatComponent::bLockTable(IConnectionDesc* connection, const char16_t* ta
 
 ITableDesc* CNatComponent::piDescribeTable(const char16_t* name, IConnectionDesc* connection,
                                            IErrorInfo** error) {
-    return PublicHandOut<ITableDesc>(error, [&](CNatErrorInfo* e) {
+    return PublicHandOut<ITableDesc>(error, Needs(connection), [&](CNatErrorInfo* e) {
         const ConnectionUse c = piGetConnection(*connection);
         return c->Open(e) ? piOpenTableDesc(TextOf(name), *c, e) : nullptr;
     });
@@ -115,16 +116,16 @@ ITableDesc* CNatComponent::piDescribeTable(const char16_t* name, IConnectionDesc
 
 Bool32 CNatComponent::bTableExists(Bool32* exists, const char16_t* name, IConnectionDesc* connection,
                                    IErrorInfo** error) {
-    bool found = false;
-    const Bool32 answered = OnOpenConnection(connection, error, [&](CNatConnection& c, CNatErrorInfo* e) {
-        return bTableExistsOnConnection(found, TextOf(name), c, e);
+    return OnOpenConnection(connection, Needs(exists), error, [&](CNatConnection& c, CNatErrorInfo* e) {
+        bool found = false;
+        const bool answered = bTableExistsOnConnection(found, TextOf(name), c, e);
+        *exists = found;
+        return answered;
     });
-    *exists = found;
-    return answered;
 }
 
 ITable* CNatComponent::bGetTableObject(IConnectionDesc* connection, ITableDesc* table, IErrorInfo** error) {
-    return PublicHandOut<ITable>(error, [&](CNatErrorInfo*) {
+    return PublicHandOut<ITable>(error, Needs(connection, table), [&](CNatErrorInfo*) {
         const Ref<CNatTableObject> object = piGetTableObject(*table, *connection);
         object->JoinPool(m_tables);
         return object;
@@ -135,7 +136,7 @@ Bool32 CNatComponent::bOpenTable(ITable** table, ITableContext* context, const c
                                  IConnectionDesc* connection, IQueryAnalysis* query, uint32_t queryModes,
                                  IQueryBrowse* browse, int64_t* rowCount, IErrorInfo** error) {
     const QueryRequest request = {TextOf(name), query, QueryModes(queryModes), browse};
-    return PublicCall(error, [&](CNatErrorInfo* e) {
+    return PublicCall(error, Needs(context, connection), [&](CNatErrorInfo* e) {
         const Ref<CNatTableObject> object = piGetContextTableObject(*context, request.name, *connection);
         QueryOutcome outcome;
         const bool ran = object->bOpenTableObject(*context, *connection, request, outcome, e);
@@ -155,7 +156,7 @@ Bool32 CNatComponent::bOpenTable(ITable** table, ITableContext* context, const c
 
 Bool32 CNatComponent::bCloseTable(ITableContext* context, const char16_t* name, IConnectionDesc* connection,
                                   IErrorInfo** error) {
-    return PublicCall(error, [&](CNatErrorInfo* e) {
+    return PublicCall(error, Needs(context, connection), [&](CNatErrorInfo* e) {
         const Ref<CNatTableObject> object = piGetContextTableObject(*context, TextOf(name), *connection);
         return !object->bIsPooled() || object->bCloseForContext(context, connection, e);
     });
@@ -164,7 +165,7 @@ Bool32 CNatComponent::bCloseTable(ITableContext* context, const char16_t* name, 
 // A table object that is made for the drop never enters the pool.
 Bool32 CNatComponent::bDropTable(ITableContext* context, IConnectionDesc* connection, const char16_t*,
                                  ITableDesc* table, IErrorInfo** error) {
-    return OnOpenConnection(connection, error, [&](CNatConnection&, CNatErrorInfo* e) {
+    return OnOpenConnection(connection, Needs(context), error, [&](CNatConnection&, CNatErrorInfo* e) {
         return table && piGetTableObject(*table, *connection)->bDropTableForContext(*context, *connection, e);
     });
 }
@@ -172,18 +173,19 @@ Bool32 CNatComponent::bDropTable(ITableContext* context, IConnectionDesc* connec
 // ---- Contexts ----
 
 Bool32 CNatComponent::bCloseContext(ITableContext* context) {
-    return PublicCall(nullptr, [&](CNatErrorInfo*) { return m_contexts.CloseContextDataFiles(*context); });
+    return PublicCall(nullptr, Needs(context),
+                      [&](CNatErrorInfo*) { return m_contexts.CloseContextDataFiles(*context); });
 }
 
 Bool32 CNatComponent::bSetContextText(ITableContext* context, const char16_t* text, IErrorInfo** error) {
-    return PublicCall(error, [&](CNatErrorInfo*) {
+    return PublicCall(error, Needs(context), [&](CNatErrorInfo*) {
         if (CNatContextRegistry* entry = m_contexts.piFindContextEntry(*context)) entry->text = text;
         return true;
     });
 }
 
 Bool32 CNatComponent::bSetSharedOptionAll(ITableContext* context, uint32_t value, IErrorInfo** error) {
-    return PublicCall(error, [&](CNatErrorInfo*) {
+    return PublicCall(error, Needs(context), [&](CNatErrorInfo*) {
         for (const auto& [key, table] : m_tables)
             m_contexts.SetSharedOptionForTable(*context, table->pszTableObjectName(), value);
         return true;
@@ -194,14 +196,14 @@ Bool32 CNatComponent::bSetSharedOptionAll(ITableContext* context, uint32_t value
 
 Bool32 CNatComponent::bListTables(CNatTypedValue* list, IConnectionDesc* connection, uint32_t listFlags,
                                   IErrorInfo** error) {
-    return OnOpenConnection(connection, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnOpenConnection(connection, Needs(list), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         return SqlFunctions().bListTablesOnConnection(*list, c, {}, ListFlags(listFlags), e);
     });
 }
 
 Bool32 CNatComponent::bListSchemas(CNatVmString* list, IConnectionDesc* connection, uint32_t listFlags,
                                    IErrorInfo** error) {
-    return OnOpenConnection(connection, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnOpenConnection(connection, Needs(list), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         CNatString text;
         const bool listed = bListSchemasOnConnection(text, c, ListFlags(listFlags), e);
         *list = CNatVmString::FromText(text);
@@ -211,7 +213,7 @@ Bool32 CNatComponent::bListSchemas(CNatVmString* list, IConnectionDesc* connecti
 
 Bool32 CNatComponent::bGetForeignKeys(CNatTypedValue* list, const char16_t* name, ITableDesc* table,
                                       IConnectionDesc* connection, uint32_t listFlags, IErrorInfo** error) {
-    return OnOpenConnection(connection, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnOpenConnection(connection, Needs(list), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         return ListForeignKeys(*list, c, TextOf(name), table, ListFlags(listFlags), e);
     });
 }
@@ -220,7 +222,7 @@ Bool32 CNatComponent::bGetForeignKeys(CNatTypedValue* list, const char16_t* name
 Bool32 CNatComponent::bListProviderTypes(IConnectionDesc* connection, CNatTypedValue* list,
                                          IErrorInfo** error) {
     Bool32 listed = false;
-    PublicCall(error, [&](CNatErrorInfo*) {
+    PublicCall(error, Needs(connection, list), [&](CNatErrorInfo*) {
         const ConnectionUse pooled = piFindConnection(*connection);
         listed = pooled.get() && SqlFunctions().bGetProviderTypes(list, pooled->nGetNumber(), {}, error);
         return true;
@@ -230,13 +232,14 @@ Bool32 CNatComponent::bListProviderTypes(IConnectionDesc* connection, CNatTypedV
 
 Bool32 CNatComponent::bReportTableCapabilities(CNatTypedValue* report, IConnectionDesc* connection,
                                                const char16_t* table, uint32_t flags, IErrorInfo** error) {
-    return OnPooledConnection(connection, Site{3}, error, [&](CNatConnection& c, CNatErrorInfo* e) {
-        return c.ReportTableCapabilities(*report, TextOf(table), CursorOptions(flags), e);
-    });
+    return OnPooledConnection(
+        connection, Site{3}, Needs(report), error, [&](CNatConnection& c, CNatErrorInfo* e) {
+            return c.ReportTableCapabilities(*report, TextOf(table), CursorOptions(flags), e);
+        });
 }
 
 Bool32 CNatComponent::ListProviders(CNatTypedValue* list) {
-    return PublicCall(nullptr, [&](CNatErrorInfo*) {
+    return PublicCall(nullptr, Needs(list), [&](CNatErrorInfo*) {
         ListInstalledProviders(*list);
         return true;
     });
@@ -245,7 +248,7 @@ Bool32 CNatComponent::ListProviders(CNatTypedValue* list) {
 // ---- Operations that have no work to do ----
 
 Bool32 CNatComponent::bReturnEmptyText(CNatTypedValue* text) {
-    return PublicCall(nullptr, [&](CNatErrorInfo*) {
+    return PublicCall(nullptr, Needs(text), [&](CNatErrorInfo*) {
         text->SetText({}, TypeCode::WideText);
         return true;
     });

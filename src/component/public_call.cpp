@@ -1,5 +1,6 @@
 #include "component/public_call.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -19,6 +20,19 @@ void StoreCurrentException(CNatErrorInfo& error) noexcept {
     } catch (...) {
         Failure(Err::UnexpectedFailure, u"OLE DB").bReport(&error);
     }
+}
+
+bool Needs::bIsGiven(ListWithoutHoles parameters) {
+    const HostParameterList* list = parameters.list;
+    if (!list || list->count == 0) return true;
+    return list->parameters &&
+           std::all_of(list->parameters, list->parameters + list->count,
+                       [](const HostParameter* parameter) { return parameter != nullptr; });
+}
+
+bool Needs::bReportMissing(CNatErrorInfo* error) {
+    constexpr Site kMissingArgument{20};
+    return Failure(Err::InvalidValue).At(Unit::Component, kMissingArgument).bReport(error);
 }
 
 }  // namespace zdoldb

@@ -24,18 +24,19 @@ ConnectionUse piNewUniqueConnection(IConnectionDesc& description) {
                                         description);
 }
 
-// Runs `operation(connection, error)` as a public call. An unknown number fails without a reason.
-Bool32 OnConnection(uint32_t number, IErrorInfo** error, auto operation) {
-    return PublicCall(error, [&](CNatErrorInfo* e) {
+// Runs `operation(connection, error)` as a public call that also needs what `more` names. An unknown
+// number fails without a reason.
+Bool32 OnConnection(uint32_t number, const Needs& more, IErrorInfo** error, auto operation) {
+    return PublicCall(error, more, [&](CNatErrorInfo* e) {
         const ConnectionUse connection = piGetConnectionByNumber(number);
         return connection.get() && operation(*connection, e);
     });
 }
 
 // The same, but an unknown number leaves `*error` alone.
-Bool32 OnKnownConnection(uint32_t number, IErrorInfo** error, auto operation) {
+Bool32 OnKnownConnection(uint32_t number, const Needs& more, IErrorInfo** error, auto operation) {
     const ModuleLock lock;
-    return piGetConnectionByNumber(number).get() && OnConnection(number, error, operation);
+    return piGetConnectionByNumber(number).get() && OnConnection(number, more, error, operation);
 }
 
 bool bCheckInTransaction(CNatConnection& connection, TextView table, Site site, CNatErrorInfo* error) {
@@ -79,8 +80,8 @@ void CNatSqlFunctions::Destroy(uint32_t) {
     delete this;
 }
 
-Bool32 CNatSqlFunctions::OnResult(uint32_t number, IErrorInfo** error, auto operation) {
-    return PublicCall(error, [&](CNatErrorInfo* e) {
+Bool32 CNatSqlFunctions::OnResult(uint32_t number, const Needs& more, IErrorInfo** error, auto operation) {
+    return PublicCall(error, more, [&](CNatErrorInfo* e) {
         CNatSqlResult* result = m_results.pFind(number);
         return result && operation(*result, e);
     });
@@ -89,8 +90,8 @@ Bool32 CNatSqlFunctions::OnResult(uint32_t number, IErrorInfo** error, auto oper
 // ---- Connections ----
 
 Bool32 CNatSqlFunctions::nConnect(uint32_t* connection, IConnectionDesc* description, IErrorInfo** error) {
-    *connection = 0;
-    return PublicCall(error, [&](CNatErrorInfo* e) {
+    return PublicCall(error, Needs(connection, description), [&](CNatErrorInfo* e) {
+        *connection = 0;
         const ConnectionUse made = piNewUniqueConnection(*description);
         if (!gpComponent->Connections().bOpenPooledConnection(*made, e)) return false;
         *connection = made->nGetNumber();
@@ -99,7 +100,7 @@ Bool32 CNatSqlFunctions::nConnect(uint32_t* connection, IConnectionDesc* descrip
 }
 
 Bool32 CNatSqlFunctions::bDisconnect(uint32_t connection) {
-    OnConnection(connection, nullptr, [](CNatConnection& c, CNatErrorInfo*) {
+    OnConnection(connection, Needs(), nullptr, [](CNatConnection& c, CNatErrorInfo*) {
         gpComponent->Connections().MarkConnectionClosed(c);
         return true;
     });
@@ -124,21 +125,21 @@ bool CNatSqlFunctions::bListProviderTypes(CNatTypedValue& list, CNatConnection&,
 
 Bool32 CNatSqlFunctions::bListTables(CNatTypedValue* list, uint32_t connection, const char16_t* condition,
                                      uint32_t listFlags, IErrorInfo** error) {
-    return OnKnownConnection(connection, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnKnownConnection(connection, Needs(list), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         return bListTablesOnConnection(*list, c, TextOf(condition), ListFlags(listFlags), e);
     });
 }
 
 Bool32 CNatSqlFunctions::bListColumns(CNatTypedValue* list, uint32_t connection, const char16_t* table, Word,
                                       IErrorInfo** error) {
-    return OnConnection(connection, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnConnection(connection, Needs(list), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         return bListColumnsOnConnection(*list, c, TextOf(table), e);
     });
 }
 
 Bool32 CNatSqlFunctions::bGetProviderTypes(CNatTypedValue* list, uint32_t connection, Word,
                                            IErrorInfo** error) {
-    return OnKnownConnection(connection, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnKnownConnection(connection, Needs(list), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         return bListProviderTypes(*list, c, e);
     });
 }
@@ -149,11 +150,11 @@ ITableDesc* CNatSqlFunctions::piDescribeTable(uint32_t connection, const char16_
     const ConnectionUse c = piGetConnectionByNumber(connection);
     if (!c.get()) return nullptr;
     return PublicHandOut<ITableDesc>(
-        error, [&](CNatErrorInfo* e) { return gpComponent->piOpenTableDesc(TextOf(table), *c, e); });
+        error, Needs(), [&](CNatErrorInfo* e) { return gpComponent->piOpenTableDesc(TextOf(table), *c, e); });
 }
 
 ITableDesc* CNatSqlFunctions::piDescribeResult(Word, uint32_t result, Word, IErrorInfo** error) {
-    return PublicHandOut<ITableDesc>(error, [&](CNatErrorInfo* e) -> Ref<CNatTableDesc> {
+    return PublicHandOut<ITableDesc>(error, Needs(), [&](CNatErrorInfo* e) -> Ref<CNatTableDesc> {
         CNatSqlResult* rows = m_results.pFind(result);
         if (!rows) return nullptr;
         const Ref<CNatTableDesc> description = gpComponent->piCreateTableDesc(rows->Connection());
@@ -165,9 +166,10 @@ ITableDesc* CNatSqlFunctions::piDescribeResult(Word, uint32_t result, Word, IErr
 
 Bool32 CNatSqlFunctions::nExecute(uint32_t* result, uint32_t connection, const char16_t* sql,
                                   const HostParameterList* parameters, uint32_t, IErrorInfo** error) {
-    *result = 0;
-    return OnConnection(connection, error, [&](CNatConnection& c, CNatErrorInfo* e) {
-        const Ref<CNatSqlResult> rows = piRunSqlText(c, TextOf(sql), parameters, e);
+    return PublicCall(error, Needs(result, ListWithoutHoles{parameters}), [&](CNatErrorInfo* e) {
+        *result = 0;
+        const ConnectionUse c = piGetConnectionByNumber(connection);
+        const Ref<CNatSqlResult> rows = c.get() ? piRunSqlText(*c, TextOf(sql), parameters, e) : nullptr;
         if (rows && rows->nGetColumnCount() > 0) {
             m_results.Set(rows->nGetNumber(), rows);
             *result = rows->nGetNumber();
@@ -177,7 +179,7 @@ Bool32 CNatSqlFunctions::nExecute(uint32_t* result, uint32_t connection, const c
 }
 
 Bool32 CNatSqlFunctions::bFreeResult(Word, uint32_t result) {
-    OnResult(result, nullptr, [&](CNatSqlResult& rows, CNatErrorInfo*) {
+    OnResult(result, Needs(), nullptr, [&](CNatSqlResult& rows, CNatErrorInfo*) {
         // The result may be the last user of a connection that was disconnected.
         const ConnectionUse connection(&rows.Connection());
         return m_results.bRemove(result);
@@ -186,15 +188,16 @@ Bool32 CNatSqlFunctions::bFreeResult(Word, uint32_t result) {
 }
 
 Bool32 CNatSqlFunctions::nGetColumnCount(uint32_t* count, Word, uint32_t result) {
-    const ModuleLock lock;
-    const CNatSqlResult* rows = m_results.pFind(result);
-    *count = rows ? rows->nGetColumnCount() : 0;
-    return true;
+    return PublicCall(nullptr, Needs(count), [&](CNatErrorInfo*) {
+        const CNatSqlResult* rows = m_results.pFind(result);
+        *count = rows ? rows->nGetColumnCount() : 0;
+        return true;
+    });
 }
 
 Bool32 CNatSqlFunctions::bGetColumnText(CNatTypedValue* name, Word, uint32_t result, int32_t column, Word,
                                         IErrorInfo** error) {
-    return OnResult(result, error, [&](CNatSqlResult& rows, CNatErrorInfo* e) {
+    return OnResult(result, Needs(name), error, [&](CNatSqlResult& rows, CNatErrorInfo* e) {
         return rows.bGetColumnText(*name, nColumnIndex(column), e);
     });
 }
@@ -207,21 +210,21 @@ Bool32 CNatSqlFunctions::bFetchNext(Word, uint32_t result, uint32_t, IErrorInfo*
 
 Bool32 CNatSqlFunctions::bGetRowText(CNatTypedValue* text, Word, uint32_t result, const char16_t* separator,
                                      int32_t limit, uint32_t, IErrorInfo** error) {
-    return OnResult(result, error, [&](CNatSqlResult& rows, CNatErrorInfo* e) {
+    return OnResult(result, Needs(text), error, [&](CNatSqlResult& rows, CNatErrorInfo* e) {
         return rows.bGetRowText(*text, TextOf(separator), limit, e);
     });
 }
 
 Bool32 CNatSqlFunctions::bGetColumnValueText(CNatTypedValue* value, Word, uint32_t result, int32_t column,
                                              uint32_t, IErrorInfo** error) {
-    return OnResult(result, error, [&](CNatSqlResult& rows, CNatErrorInfo* e) {
+    return OnResult(result, Needs(value), error, [&](CNatSqlResult& rows, CNatErrorInfo* e) {
         return rows.bGetColumnValueText(*value, nColumnIndex(column), e);
     });
 }
 
 Bool32 CNatSqlFunctions::bGetColumnValueBytes(CNatTypedValue* value, Word, uint32_t result, int32_t column,
                                               uint32_t, IErrorInfo** error) {
-    return OnResult(result, error, [&](CNatSqlResult& rows, CNatErrorInfo* e) {
+    return OnResult(result, Needs(value), error, [&](CNatSqlResult& rows, CNatErrorInfo* e) {
         return rows.bGetColumnValueBytes(*value, nColumnIndex(column), e);
     });
 }
@@ -229,33 +232,33 @@ Bool32 CNatSqlFunctions::bGetColumnValueBytes(CNatTypedValue* value, Word, uint3
 // ---- Transactions and locks ----
 
 Bool32 CNatSqlFunctions::bStartTransaction(Word, uint32_t connection, Word, IErrorInfo** error) {
-    return OnConnection(connection, error, [](CNatConnection& c, CNatErrorInfo* e) {
+    return OnConnection(connection, Needs(), error, [](CNatConnection& c, CNatErrorInfo* e) {
         return c.bStartNestedTransaction(kTransactionName, e);
     });
 }
 
 Bool32 CNatSqlFunctions::bCommitTransaction(uint32_t connection, Word, Word, IErrorInfo** error) {
-    return OnConnection(connection, error, [](CNatConnection& c, CNatErrorInfo* e) {
+    return OnConnection(connection, Needs(), error, [](CNatConnection& c, CNatErrorInfo* e) {
         return c.bCommitNestedTransaction(kTransactionName, e);
     });
 }
 
 Bool32 CNatSqlFunctions::bRollbackTransaction(uint32_t connection, Word, Word, IErrorInfo** error) {
-    return OnConnection(connection, error, [](CNatConnection& c, CNatErrorInfo* e) {
+    return OnConnection(connection, Needs(), error, [](CNatConnection& c, CNatErrorInfo* e) {
         return c.bRollbackNestedTransaction(kTransactionName, e);
     });
 }
 
 Bool32 CNatSqlFunctions::bLockTableInTransaction(uint32_t connection, const char16_t* table, uint32_t,
                                                  IErrorInfo** error) {
-    return OnKnownConnection(connection, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnKnownConnection(connection, Needs(), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         return bCheckInTransaction(c, TextOf(table), Site{3}, e) && c.bLockTable(TextOf(table), e);
     });
 }
 
 Bool32 CNatSqlFunctions::bSelectForUpdateInTransaction(uint32_t connection, const char16_t* sql, uint32_t,
                                                        IErrorInfo** error) {
-    return OnKnownConnection(connection, error, [&](CNatConnection& c, CNatErrorInfo* e) {
+    return OnKnownConnection(connection, Needs(), error, [&](CNatConnection& c, CNatErrorInfo* e) {
         return bCheckInTransaction(c, {}, Site{2}, e) && c.bSelectForUpdate(TextOf(sql), e);
     });
 }

@@ -11,6 +11,8 @@
 
 namespace zdoldb {
 
+class Needs;
+
 // Keeps the open results. Its connections are in the pool of the module's component.
 class CNatSqlFunctions : public HostObject<ISqlFunctions> {
 public:
@@ -61,8 +63,9 @@ protected:
     virtual bool bListProviderTypes(CNatTypedValue& list, CNatConnection& connection, CNatErrorInfo* error);
 
 private:
-    // Runs `operation(result, error)` as a public call. An unknown number fails without a reason.
-    Bool32 OnResult(uint32_t number, IErrorInfo** error, auto operation);
+    // Runs `operation(result, error)` as a public call that also needs what `more` names. An unknown
+    // number fails without a reason.
+    Bool32 OnResult(uint32_t number, const Needs& more, IErrorInfo** error, auto operation);
 
     CNatIdObjectMap<CNatSqlResult> m_results;
 };

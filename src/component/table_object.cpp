@@ -3,6 +3,7 @@
 #include "component/component.h"
 #include "component/module.h"
 #include "core/version.h"
+#include "engine/description/table_desc.h"
 
 namespace zdoldb {
 namespace {
@@ -48,6 +49,7 @@ Ref<CNatDataFile> CNatTableObject::piGetOrCreateDataFile(ITableContext& context,
     const ConnectionUse pooled = gpComponent->piGetConnection(connection);
     if (when == Connect::First && !pooled->bConnect(error)) return nullptr;
     if (CNatDataFile* known = gpComponent->Registry().piRegistryFind(context)) return known;
+    if (m_description && !bCheckRecordLayout(*m_description, error)) return nullptr;
 
     const Ref<CNatDataFile> file = gpComponent->piCreateDataFile(m_description.get(), *pooled);
     gpComponent->Registry().RegistryAdd(context, file);
@@ -74,6 +76,7 @@ bool CNatTableObject::bOpenTableObject(ITableContext& context, IConnectionDesc& 
     if (!bCheckSqlModule(request.query, error)) return false;
 
     const Ref<CNatDataFile> file = piGetOrCreateDataFile(context, connection, Connect::Later, error);
+    if (!file) return false;
     if (!file->bExecuteQuery(request, outcome, error)) {
         // A prepared query keeps its statement for the next run.
         if (!file->bQuerySnapshotFlag()) gpComponent->Registry().RegistryRemove(context);

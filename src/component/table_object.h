@@ -11,6 +11,7 @@
 namespace zdoldb {
 
 class CNatTableObject;
+class Needs;
 using CNatTableObjectPool = CNoCaseStringMap<CNatTableObject>;
 
 // It does no database work: each operation finds the data file of the calling context and forwards to
@@ -142,9 +143,11 @@ private:
     static bool bCheckSqlModule(const IQueryAnalysis* module, CNatErrorInfo* error);
     Failure Describe(Err id, Site site) const;
 
-    // Each runs `operation(file, error)` as a public call. The second makes the file when the context
-    // has none, and takes such a file away again when the operation fails.
+    // Each runs `operation(file, error)` as a public call, which also needs what `more` names. The
+    // last makes the file when the context has none, and takes such a file away again when the
+    // operation fails.
     Bool32 Forward(ITableContext* context, IErrorInfo** error, auto operation) const;
+    Bool32 Forward(ITableContext* context, const Needs& more, IErrorInfo** error, auto operation) const;
     Bool32 ForwardCreating(ITableContext* context, IConnectionDesc* connection, IErrorInfo** error,
                            bool (*operation)(CNatDataFile&, CNatErrorInfo*));
     Bool32 Refuse(ITableContext* context, RefusedOperation operation, IErrorInfo** error) const;

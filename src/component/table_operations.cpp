@@ -9,9 +9,9 @@ namespace {
 using File = CNatDataFile;
 using Errors = CNatErrorInfo;
 
-// For the operations that report nothing: an unknown context is passed over.
-void IfKnown(const ITableContext* context, auto operation) {
-    PublicCall(nullptr, [&](Errors*) {
+// For the operations that report nothing: an unknown context is passed over, and a null one fails.
+bool IfKnown(const ITableContext* context, auto operation) {
+    return PublicCall(nullptr, Needs(context), [&](Errors*) {
         if (File* file = gpComponent->Registry().piRegistryFind(*context)) operation(*file);
         return true;
     });
@@ -34,7 +34,12 @@ AfterRestore nAfterRestore(Bool32 keep) { return keep ? AfterRestore::Keep : Aft
 }  // namespace
 
 Bool32 CNatTableObject::Forward(ITableContext* context, IErrorInfo** error, auto operation) const {
-    return PublicCall(error, [&](Errors* e) -> bool {
+    return Forward(context, Needs(), error, operation);
+}
+
+Bool32 CNatTableObject::Forward(ITableContext* context, const Needs& more, IErrorInfo** error,
+                                auto operation) const {
+    return PublicCall(error, Needs(context, more), [&](Errors* e) -> bool {
         File* file = gpComponent->Registry().piRegistryFind(*context);
         return file ? operation(*file, e) : Describe(Err::TableNotOpen, Site{7}).bReport(e);
     });
@@ -46,7 +51,7 @@ Bool32 CNatTableObject::ForwardCreating(ITableContext* context, IConnectionDesc*
     bool known = false;
     IfKnown(context, [&](File&) { known = true; });
 
-    const Bool32 done = PublicCall(error, [&](Errors* e) {
+    const Bool32 done = PublicCall(error, Needs(context, connection), [&](Errors* e) {
         const Ref<File> file = piGetOrCreateDataFile(*context, *connection, Connect::First, e);
         return file && operation(*file, e);
     });
@@ -63,12 +68,12 @@ Bool32 CNatTableObject::nIsCreated(ITableContext* context) {
 }
 
 ITableDesc* CNatTableObject::piGetTableDesc() {
-    return PublicHandOut<ITableDesc>(nullptr, [&](Errors*) { return m_description; });
+    return PublicHandOut<ITableDesc>(nullptr, Needs(), [&](Errors*) { return m_description; });
 }
 
 Bool32 CNatTableObject::bAttachContext(ITableContext* context, IConnectionDesc* connection, uint32_t, Word,
                                        IErrorInfo** error) {
-    return PublicCall(error, [&](Errors* e) {
+    return PublicCall(error, Needs(context, connection), [&](Errors* e) {
         return bool(piGetOrCreateDataFile(*context, *connection, Connect::Later, e));
     });
 }
@@ -91,14 +96,14 @@ Bool32 CNatTableObject::bOpen(ITableContext* context, IConnectionDesc* connectio
 }
 
 Bool32 CNatTableObject::bSetSharedOption(ITableContext* context, uint32_t value, IErrorInfo** error) {
-    return PublicCall(error, [&](Errors*) {
+    return PublicCall(error, Needs(context), [&](Errors*) {
         gpComponent->Registry().SetSharedOptionForTable(*context, pszTableObjectName(), value);
         return true;
     });
 }
 
 Bool32 CNatTableObject::bCloseWithError(ITableContext* context, IConnectionDesc*, IErrorInfo** error) {
-    return PublicCall(error, [&](Errors*) {
+    return PublicCall(error, Needs(context), [&](Errors*) {
         gpComponent->Registry().RegistryRemove(*context);
         return true;
     });
@@ -114,7 +119,8 @@ Bool32 CNatTableObject::bEmptyTable(ITableContext* context, IErrorInfo** error) 
 }
 
 Bool32 CNatTableObject::bDropTable(ITableContext* context, IConnectionDesc* connection, IErrorInfo** error) {
-    return PublicCall(error, [&](Errors* e) { return bDropTableForContext(*context, *connection, e); });
+    return PublicCall(error, Needs(context, connection),
+                      [&](Errors* e) { return bDropTableForContext(*context, *connection, e); });
 }
 
 // ---- Writing ----
@@ -160,15 +166,18 @@ Bool32 CNatTableObject::bBrowseRead(ITableContext* context, const char16_t* brow
 Bool32 CNatTableObject::bSearchOnItem(ITableContext* context, const char16_t* item,
                                       const CNatTypedValue* value, Bool32 exact, Bool32, LockMode lock, Word,
                                       Bool32 forward, uint32_t readOptions, IErrorInfo** error) {
-    const SearchRequest request = {.item = TextOf(item),
-                                   .value = *value,
-                                   .match = exact ? KeyMatch::Whole : KeyMatch::Prefix,
-                                   .direction = forward ? Direction::First : Direction::Last,
-                                   .lock = lock,
-                                   .options = ReadOptions(readOptions)};
-    return Forward(context, error, [&](File& file, Errors* e) { return file.bSearchOnItem(request, e); });
+    return Forward(context, Needs(value), error, [&](File& file, Errors* e) {
+        const SearchRequest request = {.item = TextOf(item),
+                                       .value = *value,
+                                       .match = exact ? KeyMatch::Whole : KeyMatch::Prefix,
+                                       .direction = forward ? Direction::First : Direction::Last,
+                                       .lock = lock,
+                                       .options = ReadOptions(readOptions)};
+        return file.bSearchOnItem(request, e);
+    });
 }
 
+// An unknown context stores its error 19 all the same, but answers true; a null one is refused.
 Bool32 CNatTableObject::bDeactivateKeyFilter(ITableContext* context, const char16_t* browse,
                                              IErrorInfo** error) {
     const std::optional<TextView> name = browse ? std::optional<TextView>(browse) : std::nullopt;
@@ -178,7 +187,7 @@ Bool32 CNatTableObject::bDeactivateKeyFilter(ITableContext* context, const char1
         file.DeactivateKeyFilter(name);
         return true;
     });
-    return ended || !known;
+    return ended || (context && !known);
 }
 
 Bool32 CNatTableObject::bRereadCurrent(ITableContext* context, Word row, LockMode lock, Word,
@@ -252,22 +261,21 @@ Bool32 CNatTableObject::bReactivateFilter(ITableContext* context, const char16_t
 }
 
 Bool32 CNatTableObject::bDeactivateFilter(ITableContext* context, const char16_t* browse) {
-    IfKnown(context, [&](File& file) { file.DeactivateFilter(TextOf(browse)); });
-    return true;
+    return IfKnown(context, [&](File& file) { file.DeactivateFilter(TextOf(browse)); });
 }
 
 // ---- Counts and positions ----
 
 Bool32 CNatTableObject::bCountRecords(ITableContext* context, int64_t* count, uint32_t countFlags,
                                       uint32_t readOptions, IErrorInfo** error) {
-    return Forward(context, error, [&](File& file, Errors* e) {
+    return Forward(context, Needs(count), error, [&](File& file, Errors* e) {
         return file.bCountRecords(*count, CountFlags(countFlags), ReadOptions(readOptions), e);
     });
 }
 
 Bool32 CNatTableObject::bGetPerMillePosition(ITableContext* context, const char16_t* browse,
                                              int32_t* perMille, Word, Word, IErrorInfo** error) {
-    return Forward(context, error, [&](File& file, Errors* e) {
+    return Forward(context, Needs(perMille), error, [&](File& file, Errors* e) {
         return file.bGetPerMillePosition(TextOf(browse), *perMille, e);
     });
 }
@@ -281,7 +289,7 @@ Bool32 CNatTableObject::bGoToPerMille(ITableContext* context, const char16_t* br
 
 Bool32 CNatTableObject::bSaveBrowsePosition(ITableContext* context, const char16_t* browse,
                                             uint32_t* position, uint32_t, IErrorInfo** error) {
-    return Forward(context, error, [&](File& file, Errors* e) {
+    return Forward(context, Needs(position), error, [&](File& file, Errors* e) {
         return file.bSaveBrowsePosition(TextOf(browse), *position, e);
     });
 }
@@ -297,7 +305,7 @@ Bool32 CNatTableObject::bRestoreBrowsePosition(ITableContext* context, uint32_t 
 }
 
 Bool32 CNatTableObject::bSaveFilePosition(ITableContext* context, uint32_t* position, IErrorInfo** error) {
-    return Forward(context, error,
+    return Forward(context, Needs(position), error,
                    [&](File& file, Errors* e) { return file.bSaveFilePosition(*position, e); });
 }
 
@@ -309,8 +317,7 @@ Bool32 CNatTableObject::bRestoreFilePosition(ITableContext* context, uint32_t po
 }
 
 Bool32 CNatTableObject::FreeSavedPosition(ITableContext* context, uint32_t position) {
-    IfKnown(context, [&](File& file) { file.FreeSavedPosition(position); });
-    return true;
+    return IfKnown(context, [&](File& file) { file.FreeSavedPosition(position); });
 }
 
 Bool32 CNatTableObject::bCompareSavedPositions(ITableContext* context, uint32_t first, uint32_t second,
@@ -325,7 +332,7 @@ Bool32 CNatTableObject::bCompareSavedPositions(ITableContext* context, uint32_t 
 
 Bool32 CNatTableObject::bGetOriginalRecordBuffer(ITableContext* context, IRecordBuffer** record,
                                                  IErrorInfo** error) {
-    return Forward(context, error, [&](File& file, Errors*) {
+    return Forward(context, Needs(record), error, [&](File& file, Errors*) {
         *record = file.piGetRecordBuffer();
         return *record != nullptr;
     });
@@ -333,7 +340,8 @@ Bool32 CNatTableObject::bGetOriginalRecordBuffer(ITableContext* context, IRecord
 
 Bool32 CNatTableObject::bSetOriginalRecordBuffer(ITableContext* context, IRecordBuffer* record,
                                                  IErrorInfo** error) {
-    return Forward(context, error, [&](File& file, Errors* e) { return file.bSetRecordBuffer(*record, e); });
+    return Forward(context, Needs(record), error,
+                   [&](File& file, Errors* e) { return file.bSetRecordBuffer(*record, e); });
 }
 
 Bool32 CNatTableObject::bGetOriginalRowWord(ITableContext* context, Word row, uint32_t* rowFlags,
@@ -346,13 +354,13 @@ Bool32 CNatTableObject::bGetOriginalRowWord(ITableContext* context, Word row, ui
 
 Bool32 CNatTableObject::bGetItemValue(ITableContext* context, uint32_t memo, CNatTypedValue* value,
                                       IErrorInfo** error) {
-    return Forward(context, error,
+    return Forward(context, Needs(value), error,
                    [&](File& file, Errors* e) { return file.bGetItemValue(memo, *value, e); });
 }
 
 Bool32 CNatTableObject::bSetItemValue(ITableContext* context, uint32_t memo, const CNatTypedValue* value,
                                       IErrorInfo** error) {
-    return Forward(context, error,
+    return Forward(context, Needs(value), error,
                    [&](File& file, Errors* e) { return file.bSetItemValue(memo, *value, e); });
 }
 

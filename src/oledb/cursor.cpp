@@ -8,6 +8,25 @@
 #include "values/value_file.h"
 
 namespace zdoldb {
+namespace {
+
+// A text in the form that loading the file gives back: bytes of the code page for an 8-bit memo,
+// UTF-16 units for a Unicode one.
+bool bSaveTextToFile(const CNatTypedValue& text, bool isAnsiMemo, CodePage page, TextView path,
+                     CNatErrorInfo* error) {
+    if (isAnsiMemo) {
+        const std::string bytes = bIsAnsiTextType(text.type())
+                                      ? std::string(text.ansiText())
+                                      : WideToCodePage(page, text.text()).value_or(std::string());
+        return bSaveBytesToFile(std::as_bytes(std::span(bytes)), path, error);
+    }
+    const CNatString units = bIsAnsiTextType(text.type())
+                                 ? CodePageToWide(page, text.ansiText()).value_or(CNatString())
+                                 : CNatString(text.text());
+    return bSaveBytesToFile(std::as_bytes(std::span(units.view())), path, error);
+}
+
+}  // namespace
 
 std::optional<RecordsetRow> RecordsetRow::OfCached(CAdoCursor* recordset, const CNatRowCache& cache,
                                                    int32_t index) {
@@ -102,21 +121,25 @@ std::optional<RecordsetRow> CNatOleDbCursor::GetRow() const {
     return cache ? RecordsetRow::OfCached(recordset, *cache, nGetRowIndex()) : std::nullopt;
 }
 
+// A text memo is saved as it is loaded: an 8-bit one in the connection's code page, a Unicode one in
+// UTF-16. The provider hands an 8-bit memo over as UTF-16, so that one goes through a value.
 bool CNatOleDbCursor::bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error) {
     const std::optional<RecordsetRow> row = bIsInResult() ? GetRow() : std::nullopt;
-    if (row && !row->remembered && !column.bIsModified()) {
-        return bCatchErrors(&Connection(), error, [&] {
-            row->recordset->GetFieldInfo(column.nGetOrdinal()).SaveFieldToFile(path);
-        });
-    }
+    const bool isOnField = row && !row->remembered && !column.bIsModified();
+    const bool isAnsi = bIsAnsiTextType(column.nGetValueType());
     CNatTypedValue value;
-    if (!column.bReadValue(value, error)) return false;
+    if (isOnField) {
+        CAdoFieldInfo& field = row->recordset->GetFieldInfo(column.nGetOrdinal());
+        const bool done = bCatchErrors(&Connection(), error, [&] {
+            isAnsi ? field.ReadFieldValue(value) : field.SaveFieldToFile(path);
+        });
+        if (!done || !isAnsi) return done;
+    } else if (!column.bReadValue(value, error)) {
+        return false;
+    }
     if (value.isNull()) return bSaveBytesToFile({}, path, error);
-    if (!bIsAnsiTextType(value.type())) return bSaveBytesToFile(value.bytes(), path, error);
-
-    const CNatString text =
-        CodePageToWide(Connection().nGetHostCodePage(), value.ansiText()).value_or(CNatString());
-    return bSaveBytesToFile(std::as_bytes(std::span(text.view())), path, error);
+    if (!bIsTextType(value.type())) return bSaveBytesToFile(value.bytes(), path, error);
+    return bSaveTextToFile(value, isAnsi, Connection().nGetHostCodePage(), path, error);
 }
 
 bool CNatOleDbCursor::SaveProviderPosition(CNatSavedPosition& position, CNatErrorInfo* error) {

@@ -32,6 +32,24 @@ constexpr OracleRefusal kOracleRefusals[] = {
     {u"ORA-02298", kConstraint}, {u"ORA-01400", kMandatory},  {u"ORA-01407", kMandatory},
 };
 
+// The numbers by which a database itself reports a duplicate key, where its provider calls the refusal
+// only a violated constraint.
+struct DuplicateKeyNumber {
+    DbmsKind kind;
+    int32_t number;
+};
+
+constexpr DuplicateKeyNumber kDuplicateKeyNumbers[] = {
+    {DbmsKind::MySql, 1062},  // a duplicate entry
+    {DbmsKind::MySql, 1586},  // a duplicate entry, with the key's name
+};
+
+bool bIsReportedDuplicate(const CNatErrorInfo& error, DbmsKind kind) {
+    return std::ranges::any_of(kDuplicateKeyNumbers, [&](const DuplicateKeyNumber& entry) {
+        return entry.kind == kind && entry.number == error.nGetBaseCode();
+    });
+}
+
 // For a destructor.
 bool bSucceedsQuietly(auto step) noexcept {
     try {
@@ -134,10 +152,15 @@ private:
 
         const StatementKind kind =
             m_write == FieldWrite::Insert ? StatementKind::Insert : StatementKind::Update;
-        if (const CNatColumnValue* key = m_file.pFindDuplicateKey(kind, unsent)) {
+        const DbmsKind database = m_file.Connection().nGetDbmsKind();
+        const bool isReported = bIsReportedDuplicate(error, database);
+        const auto duplicate =
+            isReported ? CNatDataFile::Duplicate::Reported : CNatDataFile::Duplicate::Suspected;
+        if (const CNatColumnValue* key = m_file.pFindDuplicateKey(kind, unsent, duplicate)) {
             return Restate(error, kDuplicate, key->pszGetItemName());
         }
-        if (m_file.Connection().nGetDbmsKind() == DbmsKind::Oracle) ExplainOracleRefusal(error);
+        if (isReported) return Restate(error, kDuplicate, {});
+        if (database == DbmsKind::Oracle) ExplainOracleRefusal(error);
     }
 
     void ExplainOracleRefusal(CNatErrorInfo& error) const {

@@ -163,6 +163,9 @@ public:
     void ClearNull() { BeginAssignment(); }
 
     // A NULL or untyped source makes the value NULL. An embedded value without a type takes the source's.
+    // A text that an 8-bit value cannot hold whole in its code page is refused, though one that is too
+    // long is cut; the provider's texts come through `bStoreWideText`, which puts a question mark for
+    // a character that the code page lacks.
     bool bAssignTypedValue(const CNatTypedValue& source, CNatErrorInfo* error);
 
     // Takes the value, the NULL or pending state, the descriptions and the connection of `source`, and

@@ -1,6 +1,7 @@
 // Everything that puts a value into a value buffer.
 #include <array>
 
+#include "core/code_page.h"
 #include "core/failure.h"
 #include "core/host_string.h"
 #include "core/tm_date_time.h"
@@ -79,7 +80,11 @@ bool CNatValue::bAssignTypedValue(const CNatTypedValue& source, CNatErrorInfo* e
 
     if (bIsTextType(type()) && bIsAnsiTextType(source.type()))
         return bStoreAnsiText(source.ansiText(), error);
-    if (bIsTextType(type()) && bIsWideTextType(source.type())) return bStoreWideText(source.text(), error);
+    if (bIsTextType(type()) && bIsWideTextType(source.type())) {
+        if (bIsAnsiTextType(type()) && !bTextFitsCodePage(source.text(), nCodePage()))
+            return bRefuse(source, error);
+        return bStoreWideText(source.text(), error);
+    }
     if (bIsStoredFormOf(source.type(), type())) return bStoreRawBytes(source.bytes(), error);
     return bConvertAndAssign(source, error);
 }

@@ -115,5 +115,31 @@ TEST_P(Transactions, LocksAreTakenOnlyInsideOne) {
     EXPECT_EQ(Stored(), "");
 }
 
+// The value is free when the record is read, and another client takes it before the write. The
+// database refuses the write as a duplicate, whose key the library names inside a transaction as it
+// does outside one.
+TEST_P(Transactions, NameTheKeyOfADuplicateThatAnotherClientMade) {
+    if (Database().isSqlite()) GTEST_SKIP() << "SQLite lets no other client write while a transaction reads";
+    if (GetParam() == Route::GenericMariaDb)
+        GTEST_SKIP() << "Only a database that the library knows names it";
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, code INTEGER UNIQUE)");
+    Sql("INSERT INTO t VALUES (1, 10)");
+    Table table = Db().Open(u"t");
+    int32_t taken = 10;
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        if (inTransaction) Db().Begin();
+        ASSERT_TRUE(table.By(u"id").First());
+        ++taken;
+        Sql("INSERT INTO t VALUES (?, ?)", {std::to_string(taken), std::to_string(taken)});
+
+        const Error refused = ErrorOf([&] { table.Modify({{u"code", taken}}); });
+        EXPECT_EQ(refused.code, ErrorCode::DuplicateKey) << refused.fullText;
+        EXPECT_EQ(refused.item, "code");
+        if (inTransaction) Db().Rollback();
+    }
+    EXPECT_EQ(Sql("SELECT code FROM t WHERE id = 1"), (Rows{{"10"}}));
+}
+
 }  // namespace
 }  // namespace zdoldb::test

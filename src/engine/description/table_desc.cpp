@@ -1,6 +1,7 @@
 #include "engine/description/table_desc.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/failure.h"
 #include "core/host_locale.h"
@@ -156,6 +157,24 @@ IItemDesc* CNatTableDesc::piGetIdentifyingItem() const { return piHandOut(pGetId
 
 IConnectionDesc* CNatTableDesc::piGetConnectionDesc() const {
     return m_connection.get() ? &m_connection->Description() : nullptr;
+}
+
+bool bCheckRecordLayout(const ITableDesc& table, CNatErrorInfo* error) {
+    constexpr uint64_t kLargestRecord = std::numeric_limits<int32_t>::max();
+    uint64_t total = 0;
+    for (uint32_t index = 0; index < table.nGetItemCount(); ++index) {
+        const auto item = HostRef<IItemDesc>::Adopt(table.piGetItem(index));
+        const uint64_t size = uint64_t{item->nGetElementSize()} * item->nGetElementCount();
+        total += size;
+        if (total <= kLargestRecord) continue;
+        const TextView name = TextOf(item->pszGetName());
+        return Failure(Err::InvalidValue)
+            .On(TextOf(table.pszGetName()), name)
+            .At(Unit::TableDesc, Site{2})
+            .WithDetail(Msg::ColumnSize, name, IntegerToText(size))
+            .bReport(error);
+    }
+    return true;
 }
 
 }  // namespace zdoldb

@@ -121,4 +121,8 @@ private:
     uint32_t m_elementCount = 0;
 };
 
+// Whether the record of `table` can be laid out: every element of every item at an offset of 32 bits.
+// Else the first item that does not fit is refused, before anything is allocated for it.
+bool bCheckRecordLayout(const ITableDesc& table, CNatErrorInfo* error);
+
 }  // namespace zdoldb

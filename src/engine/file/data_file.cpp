@@ -1,7 +1,12 @@
 // A data file's life: its descriptions, its record and its statements.
 #include "engine/file/data_file.h"
 
+#include <string>
+
+#include "engine/record/slot.h"
 #include "engine/statement/identity_fetcher.h"
+#include "values/type_maps.h"
+#include "values/value_text.h"
 
 namespace zdoldb {
 
@@ -132,6 +137,21 @@ bool CNatDataFile::bRefusedOperation(RefusedOperation operation, CNatErrorInfo* 
     return Describe(Failure(Err::NotSupported), Site{nValueOf(operation)})
         .WithCode(ErrorCode::NotOffered)
         .bReport(error);
+}
+
+// The highest character stands for the end of a range of texts, not for itself.
+bool CNatDataFile::bCheckItemHolds(const CNatColumnValue& column, const CNatTypedValue* value,
+                                   CNatErrorInfo* error) const {
+    constexpr char16_t kHighestCharacter = u'\uFFFF';
+    if (!value || bItemHolds(column.Item(), *value)) return true;
+    if (bIsWideTextType(value->type())) {
+        std::u16string text(value->text());
+        std::erase(text, kHighestCharacter);
+        if (bItemHolds(column.Item(), CNatTypedValue::FromText(text))) return true;
+    }
+    const Failure refused(Err::ConversionFailed, nValueOf(value->type()), nValueOf(column.nGetItemType()),
+                          DumpTypedValue(*value));
+    return Describe(refused, Site{37}, column.pszGetItemName()).bReport(error);
 }
 
 bool CNatDataFile::bCheckOpen(CNatErrorInfo* error) const {

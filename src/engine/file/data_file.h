@@ -239,8 +239,12 @@ public:
     bool bReadNewIdentity(CNatErrorInfo* error);
 
     // A unique key whose value in the record the table already holds. For an update, a modified one.
-    // `unsent` are the columns that the write left to the database.
-    const CNatColumnValue* pFindDuplicateKey(StatementKind write, CNatRecordContext::Columns unsent);
+    // `unsent` are the columns that the write left to the database. A count inside a transaction may
+    // not see a row that another client has added since, so when the database has reported the
+    // duplicate, the one key that the write could have duplicated is answered without a count.
+    enum class Duplicate { Suspected, Reported };
+    const CNatColumnValue* pFindDuplicateKey(StatementKind write, CNatRecordContext::Columns unsent,
+                                             Duplicate duplicate);
 
     // An error about this file.
     Failure Describe(Failure failure, Site site, TextView item = {}) const;
@@ -291,6 +295,9 @@ private:
     void EndBrowses();
     bool bSetUpRecordContext(CNatErrorInfo* error);
     bool bAlignDescription(CNatTableDesc& bound, CNatErrorInfo* error);
+    // A search or a filter for a value that the item cannot hold would find another value.
+    bool bCheckItemHolds(const CNatColumnValue& column, const CNatTypedValue* value,
+                         CNatErrorInfo* error) const;
     bool bCheckOpen(CNatErrorInfo* error) const;
     bool bCheckNoRowArgument(Word row, CNatErrorInfo* error) const;
 

@@ -73,7 +73,9 @@ bool CNatDataFile::bContinueBrowse(CNatStatement& browse, const ReadRequest& req
 }
 
 bool CNatDataFile::bSearchOnItem(const SearchRequest& request, CNatErrorInfo* error) {
-    if (!bCheckOpen(error) || !pFindColumn(request.item, error)) return false;
+    if (!bCheckOpen(error)) return false;
+    const CNatColumnValue* column = pFindColumn(request.item, error);
+    if (!column || !bCheckItemHolds(*column, &request.value, error)) return false;
     ReadOptions options = request.options.without(ReadOption::QueryOrder);
     if (std::exchange(m_justQueried, false) && !bRowsCanBeSelected())
         options.set(ReadOption::ThroughDeferredResult);

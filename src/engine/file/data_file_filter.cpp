@@ -16,7 +16,9 @@ TextView ItemPart(TextView name) { return name.substr(name.rfind(u'.') + 1); }
 bool CNatDataFile::bSetFilter(TextView browse, const FilterRequest& request, CNatErrorInfo* error) {
     if (!bCheckOpen(error)) return false;
     CNatColumnValue* key = pFindColumn(browse, error);
-    if (!key) return false;
+    if (!key || !bCheckItemHolds(*key, request.lower.value, error) ||
+        !bCheckItemHolds(*key, request.upper.value, error))
+        return false;
 
     Ref<CNatBoundsFilter> filter = MakeRef<CNatBoundsFilter>();
     filter->FilterFromBounds(*key, request);

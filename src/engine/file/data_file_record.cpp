@@ -63,10 +63,15 @@ bool CNatDataFile::bSetItemValue(uint32_t memo, const CNatTypedValue& value, CNa
     return column && column->bAssignValue(value, error);
 }
 
+// A memo without a file name would be written NULL, so the name is refused as a file that cannot be read.
 bool CNatDataFile::bSetItemText(uint32_t memo, TextView path, CNatErrorInfo* error) {
     CNatColumnValue* column = pGetMemoColumn(memo, error);
-    if (column) column->SetFileName(path);
-    return column != nullptr;
+    if (!column) return false;
+    if (path.empty()) {
+        return Describe(Failure(Err::CannotOpen, path), Site{36}, column->pszGetItemName()).bReport(error);
+    }
+    column->SetFileName(path);
+    return true;
 }
 
 bool CNatDataFile::bSaveItemToFile(uint32_t memo, TextView path, CNatErrorInfo* error) {

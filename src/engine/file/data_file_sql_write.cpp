@@ -56,7 +56,7 @@ void CNatDataFile::DiagnoseFailure(StatementKind kind, CNatErrorInfo& error) {
     if (error.nGetCode() == ErrorCode::DuplicateKey) {
         std::vector<CNatColumnValue*> unsent;
         if (CNatColumnValue* identity = m_record->piFindAutoIdColumn()) unsent.push_back(identity);
-        culprit = pFindDuplicateKey(kind, unsent);
+        culprit = pFindDuplicateKey(kind, unsent, Duplicate::Reported);
     } else if (error.nGetCode() == ErrorCode::MandatoryValueMissing) {
         const CNatRecordContext::Columns columns = m_record->FieldColumns();
         const auto missing = std::ranges::find_if(columns, [](const CNatColumnValue* column) {

@@ -1,6 +1,7 @@
 // Adding, modifying, deleting and re-reading the record, and what follows from each.
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/guid.h"
 #include "engine/file/data_file.h"
@@ -213,25 +214,27 @@ bool CNatDataFile::bReadInsertedIdentity(CNatErrorInfo* error) {
 }
 
 // NULL repeats freely, and a column that was not sent holds a value of some other row.
-const CNatColumnValue* CNatDataFile::pFindDuplicateKey(StatementKind write,
-                                                       CNatRecordContext::Columns unsent) {
+const CNatColumnValue* CNatDataFile::pFindDuplicateKey(StatementKind write, CNatRecordContext::Columns unsent,
+                                                       Duplicate duplicate) {
     const auto takesPart = [&](const SortItem& part) {
         const bool keepsValue = write == StatementKind::Update && !part.column->bIsModified();
         return part.column->bHasValue() &&
                (keepsValue || std::ranges::find(unsent, part.column) == unsent.end());
     };
+    std::vector<const CNatColumnValue*> written;
     for (const Ref<CNatColumnValue>& key : m_record->AllColumns()) {
         if (!key->bIsUniqueKey() || (write == StatementKind::Update && !key->bIsModified())) continue;
         const std::vector<SortItem> parts = KeyColumns(*key);
+        if (!std::ranges::all_of(parts, takesPart)) continue;
+        written.push_back(key.get());
         CNatFilter sameKey;
         int64_t count = 0;
-        if (std::ranges::all_of(parts, takesPart) &&
-            sameKey.bInitForKey(parts, m_record->CurrentSnapshot(), nullptr) &&
+        if (sameKey.bInitForKey(parts, m_record->CurrentSnapshot(), nullptr) &&
             CountStatement().bCountRows({.keyFilter = &sameKey}, count, nullptr) && count > 0) {
             return key.get();
         }
     }
-    return nullptr;
+    return duplicate == Duplicate::Reported && written.size() == 1 ? written.front() : nullptr;
 }
 
 }  // namespace zdoldb

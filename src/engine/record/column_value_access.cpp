@@ -6,6 +6,7 @@
 #include "engine/record/record_context.h"
 #include "engine/record/slot.h"
 #include "values/operators.h"
+#include "values/type_maps.h"
 
 namespace zdoldb {
 namespace {
@@ -32,7 +33,10 @@ bool CNatColumnValue::bReadOriginalValue(CNatTypedValue& value, CNatErrorInfo* e
 
 bool CNatColumnValue::bReadMemo(CNatTypedValue& value, CNatErrorInfo* error) const {
     if (!m_memoEdit.fileName.empty() && m_value->isNull()) {
-        const FileContent content = m_item->bIsBinaryMemo() ? FileContent::Binary : FileContent::WideText;
+        // An 8-bit memo holds the file's bytes as they are, in the connection's code page.
+        const FileContent content = m_item->bIsBinaryMemo()            ? FileContent::Binary
+                                    : bIsAnsiTextType(nGetValueType()) ? FileContent::AnsiText
+                                                                       : FileContent::WideText;
         CNatTypedValue loaded;
         if (!bLoadValueFromFile(loaded, m_memoEdit.fileName, content, error)) return false;
         if (!m_value->bAssignTypedValue(loaded, error)) return false;

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/code_page.h"
 #include "core/failure.h"
+#include "core/host_locale.h"
 #include "engine/description/column_shape.h"
 #include "values/value.h"
 
@@ -109,6 +111,11 @@ void WriteSlotBytes(std::span<std::byte> slot, ColumnType type, ByteView bytes) 
     }
 }
 
+bool bItemHolds(const IItemDesc& item, const CNatTypedValue& value) {
+    return !bIsAnsiTextType(nValueTypeOfColumnType(item.nGetTypeCode())) || !bIsWideTextType(value.type()) ||
+           !value.hasValue() || bTextFitsCodePage(value.text(), nGetHostCodePage());
+}
+
 bool bWriteSlot(std::span<std::byte> slot, const IItemDesc& item, const CNatTypedValue& value) {
     const ColumnType column = item.nGetTypeCode();
     if (column == ColumnType::Time && value.type() == TypeCode::DateTime) {
@@ -119,6 +126,7 @@ bool bWriteSlot(std::span<std::byte> slot, const IItemDesc& item, const CNatType
     }
     const TypeCode type = nValueTypeOfColumnType(column);
     if (bHasFormOf(column, type, value.type())) return bWriteOwnType(slot, item, column, value);
+    if (!bItemHolds(item, value)) return false;
 
     const bool narrows = type == TypeCode::AnsiChar && bIsWideTextType(value.type());
     CNatTypedValue converted;

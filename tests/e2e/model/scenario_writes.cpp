@@ -22,8 +22,9 @@ bool Scenario::Store(const Cells& cells, int serial, void (Table::*write)(const 
     if (collides) {
         const Error error = ErrorOf([&] { (*m_table.*write)({}, options); });
 
-        // Where the library does not know the key, it cannot tell which constraint it is.
-        const bool knowsKeys = m_variant.road == Road::Table ||
+        // Where the library does not know the key, only MariaDB's own number for the refusal tells it which
+        // constraint it is.
+        const bool knowsKeys = !m_database.isSqlite() || m_variant.road == Road::Table ||
                                (m_variant.road == Road::Query && Collides(cells, serial, Keys::OfOneColumn));
         Require(error.code == (knowsKeys ? ErrorCode::DuplicateKey : ErrorCode::ConstraintViolated),
                 "no duplicate key: " + error.fullText);

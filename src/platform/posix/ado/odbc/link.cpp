@@ -135,6 +135,13 @@ StatementLease Link::NewStatement() {
     return {m_statements.back().get(), {shared_from_this()}};
 }
 
+StatementLease Link::PrepareNew(const std::string& sql) {
+    StatementLease statement = NewStatement();
+    statement->Check(
+        SQLPrepare(statement->m_handle.get(), pszForDriver(sql), static_cast<SQLINTEGER>(sql.size())));
+    return statement;
+}
+
 StatementLease Link::Prepare(const std::string& sql) {
     for (auto kept = m_statements.rbegin(); kept != m_statements.rend(); ++kept) {
         if ((*kept)->m_isBusy || (*kept)->m_sql != sql) continue;
@@ -142,9 +149,7 @@ StatementLease Link::Prepare(const std::string& sql) {
         std::rotate(m_statements.rbegin(), kept, kept + 1);
         return {m_statements.back().get(), {shared_from_this()}};
     }
-    StatementLease statement = NewStatement();
-    statement->Check(
-        SQLPrepare(statement->m_handle.get(), pszForDriver(sql), static_cast<SQLINTEGER>(sql.size())));
+    StatementLease statement = PrepareNew(sql);
     if (m_keepsPreparedStatements && sql.size() <= kLongestKeptText) statement->m_sql = sql;
     return statement;
 }
@@ -163,10 +168,11 @@ void Link::ForgetPreparedStatements() {
     for (const auto& statement : m_statements) statement->m_sql.clear();
 }
 
+// Prepared rather than run directly: MariaDB's connector passes the server's message about a failure of
+// a direct execution to printf as its format, so a table named "%s" would end the process.
 StatementLease Link::Run(const std::string& sql) {
-    StatementLease statement = NewStatement();
-    statement->Executed(
-        SQLExecDirect(statement->m_handle.get(), pszForDriver(sql), static_cast<SQLINTEGER>(sql.size())));
+    StatementLease statement = PrepareNew(sql);
+    statement->Execute({});
     return statement;
 }
 

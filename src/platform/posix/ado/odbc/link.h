@@ -107,6 +107,7 @@ private:
     void Connect(const std::string& connectionString, LONG timeout);
     void AskAbilities();
     StatementLease NewStatement();
+    StatementLease PrepareNew(const std::string& sql);
     void TakeBack(Statement* statement);
 
     Handle m_environment;
