@@ -26,7 +26,8 @@ TableBuilder Table() {
         .Column(u"b", ColumnType::Boolean)
         .Column(u"d", ColumnType::Date)
         .Column(u"at", ColumnType::DateTime)
-        .Column(u"time", ColumnType::Time);
+        .Column(u"time", ColumnType::Time)
+        .Column(u"w", ColumnType::UnicodeText, 10);
 }
 
 struct Conditions {
@@ -129,10 +130,10 @@ TEST(Condition, APrefixIsAPatternOrARange) {
             {u"s", NotEqual, Text(u"ab"), Generic, u"(s<{ab} OR s>={ac})"},
             {u"s", Greater, Text(u"ab"), Generic, u"s>={ac}"},
             {u"s", LessOrEqual, Text(u"ab"), Generic, u"(s<{ac} OR s IS NULL)"},
-            {u"s", Equal, Text(u"a\uD7FF"), Generic, u"s>={a\uD7FF} AND s<{a\uE000}"},
-            {u"s", Equal, Text(u"a\uFFFF"), Generic, u"s>={a\uFFFF} AND s<{a\U00010000}"},
-            {u"s", Equal, Text(u"a\U0001FFFF"), Generic, u"s>={a\U0001FFFF} AND s<{a\U00020000}"},
-            {u"s", Equal, Text(u"a\U0010FFFF"), Generic, u"s>={a\U0010FFFF} AND s<{b}"},
+            {u"w", Equal, Text(u"a\uD7FF"), Generic, u"w>={a\uD7FF} AND w<{a\uE000}"},
+            {u"w", Equal, Text(u"a\uFFFF"), Generic, u"w>={a\uFFFF} AND w<{a\U00010000}"},
+            {u"w", Equal, Text(u"a\U0001FFFF"), Generic, u"w>={a\U0001FFFF} AND w<{a\U00020000}"},
+            {u"w", Equal, Text(u"a\U0010FFFF"), Generic, u"w>={a\U0010FFFF} AND w<{b}"},
 
             {u"s", Equal, Text(u""), Generic | EmptyIsNoPrefix, u"s=''"},
             {u"d", Equal, Text(u"2023"), Generic, u"d>={20230101} AND d<{20240101}"},
@@ -155,7 +156,7 @@ TEST(Condition, APrefixIsAPatternOrARange) {
     // No text comes after the highest character, so its prefix stays a pattern.
     Conditions generic;
     EXPECT_TRUE(
-        generic.Sql(generic.Leaf(u"s", Equal, Text(u"\U0010FFFF"), Generic)).view().starts_with(u"s LIKE"));
+        generic.Sql(generic.Leaf(u"w", Equal, Text(u"\U0010FFFF"), Generic)).view().starts_with(u"w LIKE"));
     EXPECT_TRUE(t.Sql(t.Leaf(u"time", Equal, Text(u"1230"), Generic)).view().ends_with(u" LIKE {1230%}"));
     EXPECT_TRUE(t.Sql(t.Leaf(u"time", Equal, Text(u"1230"))).view().ends_with(u"={123000000}"));
 }
