@@ -9,6 +9,20 @@ using host::Query;
 
 constexpr ReadOptions kOnClient = ReadOption::KeepBrowse | ReadOption::ThroughDeferredResult;
 
+// The words of a walk, last first.
+std::string Reversed(const std::string& walk) {
+    std::vector<std::string> words;
+    for (size_t start = 0; start <= walk.size();) {
+        const size_t end = std::min(walk.find(' ', start), walk.size());
+        words.push_back(walk.substr(start, end - start));
+        start = end + 1;
+    }
+    std::string reversed;
+    for (auto word = words.rbegin(); word != words.rend(); ++word)
+        reversed += (reversed.empty() ? "" : " ") + *word;
+    return reversed;
+}
+
 class BrowsingAQuery : public DatabaseTest {
 protected:
     BrowsingAQuery() {
@@ -143,6 +157,34 @@ TEST_P(BrowsingAQuery, ARawTextHasItsLimits) {
     EXPECT_EQ(ErrorOf([&] { once.Previous(); }).id, Err::CannotReadBackwards);
     Committing(Db())();
     EXPECT_EQ(ErrorOf([&] { once.Next(); }).id, Err::CannotReseek);
+}
+
+// Texts that a client's comparison of bytes and a database's collation put in different orders.
+TEST_P(BrowsingAQuery, WalksInOneOrderEveryTime) {
+    Sql("CREATE TABLE fruit (id INTEGER PRIMARY KEY, name VARCHAR(9), total INTEGER)");
+    Sql("INSERT INTO fruit VALUES (1, 'Banana', 1), (2, 'apple', 2), (3, 'Date', 3), (4, 'cherry', 4), "
+        "(5, 'apple', 5)");
+    const TextView kQueries[] = {
+        u"SELECT name, SUM(total) AS total FROM fruit GROUP BY name",
+        u"SELECT id, name FROM fruit",
+    };
+    for (const TextView sql : kQueries) {
+        for (const bool alongName : {false, true}) {
+            for (const ReadOptions options :
+                 {ReadOptions(), ReadOptions(ReadOption::KeepBrowse), kOnClient}) {
+                SCOPED_TRACE(testing::Message() << ToUtf8(sql) << (alongName ? ", run along the name" : "")
+                                                << ", options " << options.bits());
+                host::QueryBrowse byName(u"name");
+                Table table = Db().Select(*Db().Analyse(sql), {.browse = alongName ? &byName : nullptr});
+                const Browse browse = table.By(u"name", options);
+                const std::string first = Forwards(table, browse, u"name");
+                EXPECT_EQ(Forwards(table, browse, u"name"), first);
+                std::string backwards = Backwards(table, browse, u"name");
+                EXPECT_EQ(Forwards(table, browse, u"name", Committing(Db())), first);
+                EXPECT_EQ(backwards, Reversed(first));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -6,8 +6,12 @@ namespace zdoldb {
 
 using enum ReadOutcome;
 
+// The database may order texts otherwise than the client does. A browse whose other walks are ordered on
+// the client goes through a client-side index, even over rows that the database has sorted by its item,
+// and one whose other walks the database orders takes such rows as they lie: each walk has one order.
 bool CNatStatement::bUseDeferredRows(CNatDeferredResult& deferred, CNatErrorInfo* error) {
-    const bool asTheyLie = deferred.bIsInOrderOf(m_item) && !m_search.item();
+    const bool databaseOrders = !m_item || (bCanBrowseFile() && !m_options.has(ReadOption::KeepBrowse));
+    const bool asTheyLie = databaseOrders && deferred.bIsInOrderOf(m_item) && !m_search.item();
     if (!asTheyLie || !deferred.bIsDeferredCommand(*this)) {
         CNatRowCache* rows = deferred.piGetDeferredResult(error);
         if (!rows) return false;
