@@ -176,6 +176,26 @@ TEST_P(Browsing, FiltersByAConditionOfTheRuntime) {
     EXPECT_EQ(count, 0);
 }
 
+// A NULL after the first part of a key sorts where the database sorts NULL, also against a bound.
+TEST_P(Browsing, FiltersACompositeKeyAsItsOrderRuns) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, a INTEGER, b INTEGER)");
+    Sql("INSERT INTO t VALUES (1, 1, 2), (2, 2, NULL), (3, 3, NULL), (4, 3, 4), (5, 3, 5), (6, 1, NULL), "
+        "(7, NULL, 1)");
+    // clang-format off
+    Table table = Db().Open(TableBuilder(u"t")
+        .Column(u"id", ColumnType::Int32).PrimaryKey()
+        .Column(u"a", ColumnType::Int32)
+        .Column(u"b", ColumnType::Int32)
+        .CompositeKey(u"pair", {u"a", u"b"})
+        .Build());
+    // clang-format on
+    Browse pair = table.By(u"pair");
+    pair.Filter({table.KeyOf(u"pair", {1, 2})}, {table.KeyOf(u"pair", {3, 4})});
+    EXPECT_EQ(Forwards(table, pair, u"id"), "1 2 3 4");
+    EXPECT_EQ(Backwards(table, pair, u"id", Committing(Db())), "4 3 2 1");
+    EXPECT_EQ(table.Count(ReadOption::KeepBrowse), 4);
+}
+
 TEST_P(Browsing, APositionCanBringItsFilterBack) {
     Table table = OpenPeople();
     Browse byId = table.By(u"id");

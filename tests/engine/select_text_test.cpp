@@ -146,12 +146,13 @@ TEST(SelectText, WritesBounds) {
         {u"name_rank", RawKey("ab\0\0\0"sv), RawKey("ab\0\0\xFF"sv), true,
          uR"("name">='ab' AND "name"<='ab')"},
         {u"name_rank", open, RawKey("ab\0\0\xFF\0\0\0"sv), true,
-         uR"("name"<'ab' OR "name"='ab' AND "rank"<=255)"},
+         uR"("name"<'ab' OR "name"='ab' AND ("rank"<=255 OR "rank" IS NULL))"},
         {u"name_rank", RawKey("ab\0\0\xFF"sv), open, false,
          uR"("name">'ab' OR "name"='ab' AND "rank">2147483647)"},
         {u"rank_name", open, RawKey("\2\0\0\0a\xFF\xFF\xFF"sv), true,
-         uR"("rank"<2 OR "rank"=2 AND ("name"<'a' OR "name">='a' AND "name"<'b' ))"},
-        {u"mixed", RawKey("ab\0\0\3\0\0\0"sv), open, true, uR"("name">'ab' OR "name"='ab' AND "code"<=3)"},
+         uR"("rank"<2 OR "rank"=2 AND (("name"<'a' OR "name" IS NULL) OR "name">='a' AND "name"<'b' ))"},
+        {u"mixed", RawKey("ab\0\0\3\0\0\0"sv), open, true,
+         uR"("name">'ab' OR "name"='ab' AND ("code"<=3 OR "code" IS NULL))"},
     };
     for (const auto& [key, lower, upper, inclusive, condition] : kCases) {
         TestFile file(Generic, Keyed());

@@ -76,13 +76,16 @@ Ref<CNatCondition> piCompositeEquality(KeyParts parts, ConditionFlags flags) {
                                     piCompositeEquality(parts.subspan(head), flags));
 }
 
+// Past the first part, a bound is one value of the order like any other: a NULL there stands where the
+// database sorts NULL, so that the filter keeps what the browse puts between its bounds.
 Ref<CNatCondition> piLexicographicCondition(KeyParts parts, ConditionOp op, ConditionFlags flags) {
     if (parts.size() == 1) return piComponentLeaf(parts.front(), op, flags);
     const KeyParts head = parts.first(nHeadSize(parts));
     const ConditionOp strict = op == Less || op == LessOrEqual ? Less : Greater;
+    const ConditionFlags rest = flags.without(ConditionFlag::LowerBound | ConditionFlag::UpperBound);
     Ref<CNatCondition> tie =
         CNatCondition::piNewNode(And, piCompositeEquality(head, flags),
-                                 piLexicographicCondition(parts.subspan(head.size()), op, flags));
+                                 piLexicographicCondition(parts.subspan(head.size()), op, rest));
     return CNatCondition::piNewNode(Or, piLexicographicCondition(head, strict, flags), std::move(tie));
 }
 

@@ -37,11 +37,11 @@ bool ModelBrowse::Before(const ModelRow& a, const ModelRow& b) const {
 
 namespace {
 
-// As SQL compares a key with a bound, part by part: a NULL before the part that decides leaves the answer
-// unknown, and the row outside.
+// As the browse orders a key against a bound, part by part. A NULL first part leaves the row outside; a
+// NULL in a later part sorts first, before the bound's value.
 std::optional<std::strong_ordering> CompareToBound(const Cells& value, const Cells& bound) {
     for (size_t i = 0; i < bound.size(); ++i) {
-        if (value[i] == Cell()) return std::nullopt;
+        if (value[i] == Cell()) return i == 0 ? std::nullopt : std::optional(std::strong_ordering::less);
         if (const auto order = value[i] <=> bound[i]; order != 0) return order;
     }
     return std::strong_ordering::equal;
