@@ -196,6 +196,19 @@ TEST_P(Browsing, FiltersACompositeKeyAsItsOrderRuns) {
     EXPECT_EQ(table.Count(ReadOption::KeepBrowse), 4);
 }
 
+// SQLite's ordinary text type is a memo to the library, and MariaDB indexes the start of one.
+TEST_P(Browsing, FollowsAnIndexOnAMemo) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, note TEXT)");
+    Sql(Database().isSqlite() ? "CREATE INDEX t_note ON t (note)" : "CREATE INDEX t_note ON t (note(20))");
+    Sql("INSERT INTO t VALUES (1, 'b'), (2, 'a'), (3, 'c'), (4, NULL), (5, 'a')");
+    Table table = Db().Open(u"t");
+    const Browse byNote = table.By(u"note");
+    EXPECT_EQ(Forwards(table, byNote, u"id"), "4 2 5 1 3");
+    EXPECT_EQ(Backwards(table, byNote, u"id", Committing(Db())), "3 1 5 2 4");
+    Browse search = table.By(u"note");
+    EXPECT_EQ(Walk(table, search, u"id", search.Find(u"b")), "1 3");
+}
+
 TEST_P(Browsing, APositionCanBringItsFilterBack) {
     Table table = OpenPeople();
     Browse byId = table.By(u"id");

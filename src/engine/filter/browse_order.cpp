@@ -70,8 +70,10 @@ void BrowseOrder::AddTieBreakers(bool descending) {
     m_total = nCountUntilTotal({}) != 0;
 }
 
+// A database sorts the memos that it indexes, as SQLite does its ordinary texts.
 bool BrowseOrder::bCanSortBy(const CNatColumnValue& column) const {
     if (!column.bIsMemo() || m_record->Connection().bCanSortMemos()) return true;
+    if (!m_record->bIsQueryBased() && column.Item().bIsKey()) return true;
     return m_record->bIsQueryBased() && column.bIsComputedColumn();
 }
 
