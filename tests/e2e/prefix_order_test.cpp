@@ -39,6 +39,8 @@ protected:
     }
 };
 ON_EACH_ROUTE(PrefixOrder);
+INSTANTIATE_TEST_SUITE_P(Generic, PrefixOrder, testing::ValuesIn(kEachGenericSource),
+                         testing::PrintToStringParamName());
 
 TEST_P(PrefixOrder, ASearchAndTheWalkAfterItFollowTheOrder) {
     Table table = OpenNames();
