@@ -19,9 +19,6 @@ namespace foreign_keys {
 enum { kRelatedTable = 2, kRelatedColumn = 3, kColumn = 7, kPlace = 8, kUpdateRule, kDeleteRule, kName };
 }
 
-// No argument at all matches everything, where an empty one would match nothing.
-SQLCHAR* pszOrAny(const std::string& text) { return text.empty() ? nullptr : pszForDriver(text); }
-
 std::string PatternOf(const std::string& name, const std::string& escape) {
     std::string pattern;
     for (const char c : name) {
@@ -44,8 +41,9 @@ RuleEnum RuleOf(int64_t action) {
 
 std::vector<TableEntry> Driver::ListTablesLike(const std::string& pattern) const {
     std::vector<TableEntry> entries;
+    DriverText tableName(pattern);
     for (const TextRow& row : link().QueryCatalog([&](SQLHSTMT handle) {
-             return SQLTables(handle, nullptr, 0, nullptr, 0, pszOrAny(pattern), SQL_NTS, nullptr, 0);
+             return SQLTables(handle, nullptr, 0, nullptr, 0, tableName.pOrAny(), SQL_NTS, nullptr, 0);
          })) {
         const std::string type = row.text(tables::kType);
         const TableKind kind = bHolds(type, "SYSTEM") ? TableKind::System
@@ -70,8 +68,10 @@ std::optional<TableEntry> Driver::FindTable(const std::string& name) const {
 }
 
 void Driver::ReadDetails(TableFacts& table) const {
-    SQLCHAR* const schema = pszOrAny(table.name.schema);
-    SQLCHAR* const name = pszForDriver(table.name.name);
+    DriverText schemaText(table.name.schema);
+    DriverText nameText(table.name.name);
+    DriverChar* const schema = schemaText.pOrAny();
+    DriverChar* const name = nameText.get();
 
     std::vector<std::string> primary;
     for (const TextRow& row : link().QueryCatalog([&](SQLHSTMT handle) {
@@ -98,9 +98,10 @@ void Driver::ReadDetails(TableFacts& table) const {
 // are told apart by their first column.
 std::vector<ForeignKey> Driver::ReadForeignKeys(const std::string& table) const {
     using namespace foreign_keys;
+    DriverText tableName(table);
     TextRows rows = link().QueryCatalog([&](SQLHSTMT handle) {
         return SQLForeignKeys(handle, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0,
-                              pszForDriver(table), SQL_NTS);
+                              tableName.get(), SQL_NTS);
     });
     std::ranges::stable_sort(rows, {}, [](const TextRow& row) { return row.text(kName); });
 

@@ -11,9 +11,11 @@ constexpr size_t kLongestEntry = 4096;
 
 std::string Entry(const char* file, const std::string& section, const char* key) {
     if (section.empty() || !*key) return {};
-    std::array<char, kLongestEntry> value{};
-    SQLGetPrivateProfileString(section.c_str(), key, "", value.data(), value.size(), file);
-    return value.data();
+    std::array<SetupChar, kLongestEntry> value{};
+    SetupText sectionText(section), keyText(key), none(""), fileText(file);
+    SQLGetPrivateProfileString(sectionText.get(), keyText.get(), none.get(), value.data(), value.size() - 1,
+                               fileText.get());
+    return TextFromDriver(value);
 }
 
 }  // namespace
@@ -35,13 +37,17 @@ std::string DriverFileName(const std::string& driver) {
 
 std::vector<std::string> InstalledDrivers() {
     // The names follow one another, each with its terminator.
-    std::array<char, kLongestEntry + 2> names{};
+    std::array<SetupChar, kLongestEntry + 2> names{};
     WORD length = 0;
     SQLGetInstalledDrivers(names.data(), kLongestEntry, &length);
 
     std::vector<std::string> drivers;
-    for (const char* name = names.data(); *name; name += drivers.back().size() + 1)
-        drivers.emplace_back(name);
+    const std::basic_string_view<SetupChar> all(names.data(), names.size());
+    for (size_t start = 0; all[start] != SetupChar{};) {
+        const size_t end = all.find(SetupChar{}, start);
+        drivers.push_back(TextFromDriver(all.substr(start, end - start)));
+        start = end + 1;
+    }
     return drivers;
 }
 

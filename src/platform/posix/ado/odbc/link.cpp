@@ -60,13 +60,13 @@ void Handle::Free() {
 
 std::vector<Diagnostic> Handle::Diagnostics() const {
     std::vector<Diagnostic> records;
-    std::array<SQLCHAR, SQL_SQLSTATE_SIZE + 1> state{};
-    std::array<SQLCHAR, 4 * SQL_MAX_MESSAGE_LENGTH> message{};
+    std::array<DriverChar, SQL_SQLSTATE_SIZE + 1> state{};
+    std::array<DriverChar, 2 * SQL_MAX_MESSAGE_LENGTH> message{};
     SQLINTEGER native = 0;
     while (SQL_SUCCEEDED(SQLGetDiagRec(m_type, m_handle, static_cast<SQLSMALLINT>(records.size() + 1),
                                        state.data(), &native, message.data(), message.size() - 1, nullptr))) {
-        records.push_back(
-            {reinterpret_cast<char*>(message.data()), reinterpret_cast<char*>(state.data()), native});
+        records.push_back({TextFromDriver(message), TextFromDriver(state), native});
+        message.fill(0);
     }
     if (records.empty()) records.push_back({"The driver fails without a reason.", "HY000", 0});
 
@@ -97,8 +97,9 @@ void Link::Connect(const std::string& connectionString, LONG timeout) {
 
     if (timeout > 0)
         SQLSetConnectAttr(m_connection->get(), SQL_ATTR_LOGIN_TIMEOUT, pNumberAttribute(timeout), 0);
-    if (SQL_SUCCEEDED(SQLDriverConnect(m_connection->get(), nullptr, pszForDriver(connectionString), SQL_NTS,
-                                       nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) {
+    DriverText text(connectionString);
+    if (SQL_SUCCEEDED(SQLDriverConnect(m_connection->get(), nullptr, text.get(), text.length(), nullptr, 0,
+                                       nullptr, SQL_DRIVER_NOPROMPT))) {
         return;
     }
     std::vector<Diagnostic> records = m_connection->Diagnostics();
@@ -143,8 +144,8 @@ StatementLease Link::Prepare(const std::string& sql) {
         return {m_statements.back().get(), {shared_from_this()}};
     }
     StatementLease statement = NewStatement();
-    statement->Check(
-        SQLPrepare(statement->m_handle.get(), pszForDriver(sql), static_cast<SQLINTEGER>(sql.size())));
+    DriverText text(sql);
+    statement->Check(SQLPrepare(statement->m_handle.get(), text.get(), text.length()));
     if (m_keepsPreparedStatements && sql.size() <= kLongestKeptText) statement->m_sql = sql;
     return statement;
 }
@@ -165,8 +166,8 @@ void Link::ForgetPreparedStatements() {
 
 StatementLease Link::Run(const std::string& sql) {
     StatementLease statement = NewStatement();
-    statement->Executed(
-        SQLExecDirect(statement->m_handle.get(), pszForDriver(sql), static_cast<SQLINTEGER>(sql.size())));
+    DriverText text(sql);
+    statement->Executed(SQLExecDirect(statement->m_handle.get(), text.get(), text.length()));
     return statement;
 }
 
@@ -187,9 +188,9 @@ TextRows Link::QueryCatalog(const std::function<short(void*)>& call) {
 }
 
 std::string Link::InfoText(unsigned short what) const {
-    std::array<char, SQL_MAX_MESSAGE_LENGTH> text{};
-    SQLGetInfo(m_connection->get(), what, text.data(), text.size() - 1, nullptr);
-    return text.data();
+    std::array<DriverChar, SQL_MAX_MESSAGE_LENGTH> text{};
+    SQLGetInfo(m_connection->get(), what, text.data(), sizeof text - sizeof text.front(), nullptr);
+    return TextFromDriver(text);
 }
 
 void Link::SetAutoCommit(bool on) {

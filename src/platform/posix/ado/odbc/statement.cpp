@@ -58,10 +58,11 @@ Cell NumberOrText(std::string_view text) {
 }
 
 std::string TextAttribute(SQLHSTMT handle, size_t index, SQLUSMALLINT what) {
-    std::array<char, kLongestName> text{};
+    std::array<DriverChar, kLongestName> text{};
     SQLSMALLINT length = 0;
-    SQLColAttribute(handle, nOrdinal(index), what, text.data(), text.size() - 1, &length, nullptr);
-    return text.data();
+    SQLColAttribute(handle, nOrdinal(index), what, text.data(), sizeof text - sizeof text.front(), &length,
+                    nullptr);
+    return TextFromDriver(text);
 }
 
 SQLLEN nNumberAttribute(SQLHSTMT handle, size_t index, SQLUSMALLINT what, SQLLEN unknown) {
@@ -73,19 +74,25 @@ SQLLEN nNumberAttribute(SQLHSTMT handle, size_t index, SQLUSMALLINT what, SQLLEN
 
 // What `SQLDescribeCol` answers.
 struct Outline {
-    std::array<char, kLongestName> name;
+    std::array<DriverChar, kLongestName> name;
     SQLSMALLINT type = 0;
     SQLULEN size = 0;
     SQLSMALLINT digits = 0;
     SQLSMALLINT nullability = 0;
+
+    // All that a digest needs of the name.
+    std::string_view NameBytes() const {
+        const size_t units = std::basic_string_view<DriverChar>(name.data(), name.size()).find(DriverChar{});
+        return {reinterpret_cast<const char*>(name.data()), units * sizeof(DriverChar)};
+    }
 
     SQLRETURN Read(SQLHSTMT handle, size_t index) {
         // A driver may fill the whole buffer, so this one is offered only in part.
         constexpr SQLSMALLINT kOffered = 256;
         name.front() = name[kOffered] = '\0';
         SQLSMALLINT length = 0;
-        return SQLDescribeCol(handle, nOrdinal(index), reinterpret_cast<SQLCHAR*>(name.data()), kOffered,
-                              &length, &type, &size, &digits, &nullability);
+        return SQLDescribeCol(handle, nOrdinal(index), name.data(), kOffered, &length, &type, &size, &digits,
+                              &nullability);
     }
 };
 
@@ -164,7 +171,7 @@ std::vector<DriverColumn> Statement::Describe() {
         Check(outline.Read(handle, i));
         const std::string label = TextAttribute(handle, i, SQL_DESC_LABEL);
         columns.push_back({
-            .label = label.empty() ? outline.name.data() : label,
+            .label = label.empty() ? TextFromDriver(outline.name) : label,
             .typeName = TextAttribute(handle, i, SQL_DESC_TYPE_NAME),
             .baseTable = TextAttribute(handle, i, SQL_DESC_BASE_TABLE_NAME),
             .sqlType = outline.type,
@@ -187,7 +194,7 @@ size_t Statement::nColumnDigest() {
     for (size_t i = 0; i < m_columnCount; ++i) {
         Check(outline.Read(m_handle.get(), i));
         for (const size_t part : std::initializer_list<size_t>{
-                 std::hash<std::string_view>()(outline.name.data()), static_cast<size_t>(outline.type),
+                 std::hash<std::string_view>()(outline.NameBytes()), static_cast<size_t>(outline.type),
                  outline.size, static_cast<size_t>(outline.digits),
                  static_cast<size_t>(outline.nullability)}) {
             digest = (digest ^ part) * kMultiplier;
