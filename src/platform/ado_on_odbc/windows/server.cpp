@@ -1,0 +1,109 @@
+// The entry points of an in-process COM server. Only the tests' own Wine prefix registers it, in place of
+// Wine's own ADO, so that the library reaches it through `CoCreateInstance` as it would reach Windows'.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/ado_on_odbc/classes.h"
+
+#include <olectl.h>
+
+namespace zdoldb::odbc {
+namespace {
+
+constexpr size_t kLongestPath = 32768;
+constexpr size_t kClassIdLength = 39;  // with its braces and terminator
+
+// It lives as long as the server, so it counts nothing.
+class ClassFactory final : public IClassFactory {
+public:
+    explicit ClassFactory(const ServedClass& served) : m_served(served) {}
+
+    const CLSID& classId() const { return m_served.id; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        const bool isKnown = id == IID_IUnknown || id == IID_IClassFactory;
+        *object = isKnown ? this : nullptr;
+        return isKnown ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** object) override {
+        *object = nullptr;
+        return outer ? CLASS_E_NOAGGREGATION : m_served.factory(id, object);
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    ServedClass m_served;
+};
+
+ClassFactory* pFactoryOf(REFCLSID kind) {
+    static std::vector<ClassFactory> factories = [] {
+        std::vector<ClassFactory> made;
+        for (const ServedClass& served : ServedClasses()) made.emplace_back(served);
+        return made;
+    }();
+    for (ClassFactory& factory : factories) {
+        if (factory.classId() == kind) return &factory;
+    }
+    return nullptr;
+}
+
+HMODULE hThisModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&hThisModule), &module);
+    return module;
+}
+
+std::wstring ClassKey(const CLSID& id) {
+    std::array<wchar_t, kClassIdLength> text{};
+    StringFromGUID2(id, text.data(), static_cast<int>(text.size()));
+    return std::wstring(L"CLSID\\") + text.data();
+}
+
+bool bSetValue(HKEY key, const wchar_t* name, const std::wstring& value) {
+    const auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
+    return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), bytes) ==
+           ERROR_SUCCESS;
+}
+
+HRESULT Register(const CLSID& id, const std::wstring& path) {
+    HKEY key = nullptr;
+    const std::wstring name = ClassKey(id) + L"\\InprocServer32";
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, name.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+        return SELFREG_E_CLASS;
+    }
+    const bool isSet = bSetValue(key, nullptr, path) && bSetValue(key, L"ThreadingModel", L"Both");
+    RegCloseKey(key);
+    return isSet ? S_OK : SELFREG_E_CLASS;
+}
+
+}  // namespace
+}  // namespace zdoldb::odbc
+
+using namespace zdoldb::odbc;
+
+extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
+    DllGetClassObject(REFCLSID kind, REFIID id, void** object) {
+    *object = nullptr;
+    ClassFactory* const factory = pFactoryOf(kind);
+    return factory ? factory->QueryInterface(id, object) : CLASS_E_CLASSNOTAVAILABLE;
+}
+
+// Objects are not counted, so the server stays until the process ends.
+extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE DllCanUnloadNow() { return S_FALSE; }
+
+extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE DllRegisterServer() {
+    std::array<wchar_t, kLongestPath> path{};
+    if (GetModuleFileNameW(hThisModule(), path.data(), static_cast<DWORD>(path.size())) == 0) {
+        return SELFREG_E_CLASS;
+    }
+    for (const ServedClass& served : ServedClasses()) {
+        if (const HRESULT result = Register(served.id, path.data()); FAILED(result)) return result;
+    }
+    return S_OK;
+}
