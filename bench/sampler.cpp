@@ -14,7 +14,7 @@
 #include <string>
 
 #include "host/runtime.h"
-#include "tests/support/posix/mariadb_server.h"
+#include "tests/support/mariadb_server.h"
 
 namespace zdoldb::bench {
 namespace {

@@ -6,7 +6,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build_packages=(g++ cmake ninja-build ccache googletest unixodbc-dev)
 sqlite_packages=(libsqliteodbc)
 mariadb_packages=(mariadb-server-core mariadb-client-core odbc-mariadb)
-windows_packages=(g++-mingw-w64-x86-64-posix wine wine64)
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 odbcinst)
 
 step() {
     printf '\n== %s\n' "$*"

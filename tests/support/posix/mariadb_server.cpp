@@ -1,4 +1,4 @@
-#include "tests/support/posix/mariadb_server.h"
+#include "tests/support/mariadb_server.h"
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/support/posix/plain_odbc.h"
+#include "tests/support/plain_odbc.h"
 #include "tests/support/temp_folder.h"
 
 namespace zdoldb::test {
@@ -37,6 +37,21 @@ std::filesystem::path NewScratchPath(const std::string& stem) {
     static std::atomic<int> count = 0;
     return folder.path() / (stem + std::to_string(++count));
 }
+
+// The driver manager reads the file that the environment names, whenever it looks for a data source.
+std::filesystem::path PrivateOdbcIni() {
+    static const std::filesystem::path file = [] {
+        std::filesystem::path path = NewScratchPath("odbc.ini");
+        setenv("ODBCINI", path.c_str(), true);
+        return path;
+    }();
+    return file;
+}
+
+// The driver manager's configuration is the file.
+void RegisterDataSource(const std::string&, const std::string&, const std::string&) {}
+
+bool bRunsUnderWine() { return false; }
 
 MariaDbServer::MariaDbServer() : m_folder(NewScratchPath("server")) {
     std::filesystem::create_directory(m_folder);
@@ -82,10 +97,6 @@ std::string SharedMariaDbSocket() {
     if (const char* socket = std::getenv("ZDOLDB_MARIADB_SOCKET")) return socket;
     static const MariaDbServer server;
     return server.socket();
-}
-
-std::string MariaDbRootLogin(const std::string& socket) {
-    return "Driver={MariaDB Unicode};Charset=utf8mb4;UID=root;Socket=" + socket;
 }
 
 }  // namespace zdoldb::test

@@ -3,8 +3,8 @@
 #include "platform/ado_on_odbc/data/conversion.h"
 #include "platform/ado_on_odbc/objects/command.h"
 #include "platform/ado_on_odbc/objects/recordset.h"
-#include "tests/support/posix/show_variant.h"
 #include "tests/support/posix/stand_in.h"
+#include "tests/support/show_variant.h"
 
 namespace zdoldb::test {
 namespace {

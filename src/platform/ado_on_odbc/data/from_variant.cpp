@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -37,10 +38,15 @@ int64_t nIntegerOf(const VARIANT& value) {
     if (value.vt == VT_I4) return value.lVal;
     if (value.vt == VT_UI4) return value.ulVal;
     const DECIMAL& number = value.decVal;
-    if (value.vt == VT_DECIMAL && number.scale == 0 && number.Hi32 == 0 &&
-        std::in_range<int64_t>(number.Lo64)) {
-        const auto magnitude = static_cast<int64_t>(number.Lo64);
-        return number.sign == DECIMAL_NEG ? -magnitude : magnitude;
+    if (value.vt == VT_DECIMAL && number.scale == 0 && number.Hi32 == 0) {
+        const bool isNegative = number.sign == DECIMAL_NEG;
+        if (std::in_range<int64_t>(number.Lo64)) {
+            const auto magnitude = static_cast<int64_t>(number.Lo64);
+            return isNegative ? -magnitude : magnitude;
+        }
+        // Wine's Automation refuses the least number, though it fits.
+        constexpr int64_t kLeast = std::numeric_limits<int64_t>::min();
+        if (isNegative && number.Lo64 == static_cast<uint64_t>(kLeast)) return kLeast;
     }
     return Changed(value, VT_I8).llVal;
 }

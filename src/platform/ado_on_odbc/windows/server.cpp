@@ -1,7 +1,9 @@
 // The entry points of an in-process COM server. Only the tests' own Wine prefix registers it, in place of
 // Wine's own ADO, so that the library reaches it through `CoCreateInstance` as it would reach Windows'.
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ado_on_odbc/classes.h"
@@ -13,6 +15,11 @@ namespace {
 
 constexpr size_t kLongestPath = 32768;
 constexpr size_t kClassIdLength = 39;  // with its braces and terminator
+
+// An installation of ADO leaves its version where programs look for it. This is the version whose
+// members the library calls.
+constexpr const wchar_t* kDataAccessKey = L"Software\\Microsoft\\DataAccess";
+constexpr const wchar_t* kDataAccessVersion = L"6.1";
 
 // It lives as long as the server, so it counts nothing.
 class ClassFactory final : public IClassFactory {
@@ -70,16 +77,23 @@ bool bSetValue(HKEY key, const wchar_t* name, const std::wstring& value) {
            ERROR_SUCCESS;
 }
 
-HRESULT Register(const CLSID& id, const std::wstring& path) {
+// Sets the values of a key, which is created when it is missing.
+bool bSetValues(HKEY root, const std::wstring& name,
+                std::initializer_list<std::pair<const wchar_t*, std::wstring>> values) {
     HKEY key = nullptr;
-    const std::wstring name = ClassKey(id) + L"\\InprocServer32";
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, name.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS) {
-        return SELFREG_E_CLASS;
+    if (RegCreateKeyExW(root, name.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
+        return false;
     }
-    const bool isSet = bSetValue(key, nullptr, path) && bSetValue(key, L"ThreadingModel", L"Both");
+    bool isSet = true;
+    for (const auto& [valueName, value] : values) isSet = isSet && bSetValue(key, valueName, value);
     RegCloseKey(key);
-    return isSet ? S_OK : SELFREG_E_CLASS;
+    return isSet;
+}
+
+bool bRegister(const CLSID& id, const std::wstring& path) {
+    return bSetValues(HKEY_CLASSES_ROOT, ClassKey(id) + L"\\InprocServer32",
+                      {{nullptr, path}, {L"ThreadingModel", L"Both"}});
 }
 
 }  // namespace
@@ -103,7 +117,9 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE DllRegisterServer() {
         return SELFREG_E_CLASS;
     }
     for (const ServedClass& served : ServedClasses()) {
-        if (const HRESULT result = Register(served.id, path.data()); FAILED(result)) return result;
+        if (!bRegister(served.id, path.data())) return SELFREG_E_CLASS;
     }
-    return S_OK;
+    return bSetValues(HKEY_LOCAL_MACHINE, kDataAccessKey, {{L"FullInstallVer", kDataAccessVersion}})
+               ? S_OK
+               : SELFREG_E_CLASS;
 }

@@ -1,4 +1,4 @@
-#include "tests/support/posix/show_variant.h"
+#include "tests/support/show_variant.h"
 
 #include <charconv>
 #include <cstdio>
@@ -26,7 +26,7 @@ std::string ShownReal(auto real) {
 std::string Show(const VARIANT& value) {
     const auto shown = [&](std::string type) {
         Variant text;
-        VariantChangeType(&text, &value, 0, VT_BSTR);
+        VariantChangeType(&text, const_cast<VARIANT*>(&value), 0, VT_BSTR);  // which only reads it
         return type + ":" + ToUtf8(text.text());
     };
     switch (value.vt) {

@@ -1,23 +1,27 @@
-#include "tests/support/posix/plain_odbc.h"
-
-#include <sql.h>
-#include <sqlext.h>
+#include "tests/support/plain_odbc.h"
 
 #include <array>
 #include <memory>
 #include <stdexcept>
 
+// Texts reach the driver manager in the form that the library's own ADO hands it.
+#include "platform/ado_on_odbc/odbc/api.h"
+
 namespace zdoldb::test {
 namespace {
+
+using odbc::DriverChar;
+using odbc::DriverText;
+using odbc::TextFromDriver;
 
 SQLCHAR* pszForDriver(const std::string& text) {
     return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
 }
 
 std::string Diagnosis(SQLSMALLINT handleType, SQLHANDLE handle) {
-    std::array<SQLCHAR, SQL_MAX_MESSAGE_LENGTH> message{};
-    SQLGetDiagRec(handleType, handle, 1, nullptr, nullptr, message.data(), message.size(), nullptr);
-    return reinterpret_cast<const char*>(message.data());
+    std::array<DriverChar, SQL_MAX_MESSAGE_LENGTH> message{};
+    SQLGetDiagRec(handleType, handle, 1, nullptr, nullptr, message.data(), message.size() - 1, nullptr);
+    return TextFromDriver(message);
 }
 
 void Check(SQLRETURN result, SQLHSTMT statement, const std::string& sql) {
@@ -58,8 +62,9 @@ PlainOdbc::PlainOdbc(const std::string& connectionString) {
     SQLAllocHandle(SQL_HANDLE_ENV, nullptr, &m_environment);
     SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
-    if (!SQL_SUCCEEDED(SQLDriverConnect(m_connection, nullptr, pszForDriver(connectionString), SQL_NTS,
-                                        nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) {
+    DriverText text(connectionString);
+    if (!SQL_SUCCEEDED(SQLDriverConnect(m_connection, nullptr, text.get(), SQL_NTS, nullptr, 0, nullptr,
+                                        SQL_DRIVER_NOPROMPT))) {
         const std::string reason = Diagnosis(SQL_HANDLE_DBC, m_connection);
         Free();
         throw std::runtime_error(reason);
@@ -82,7 +87,8 @@ Rows PlainOdbc::Run(const std::string& sql, const Row& parameters) {
     const auto free = [](SQLHSTMT handle) { SQLFreeHandle(SQL_HANDLE_STMT, handle); };
     const std::unique_ptr<void, decltype(free)> guard(statement);
 
-    Check(SQLPrepare(statement, pszForDriver(sql), SQL_NTS), statement, sql);
+    DriverText text(sql);
+    Check(SQLPrepare(statement, text.get(), text.length()), statement, sql);
     std::vector<SQLLEN> lengths(parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i) {
         lengths[i] = parameters[i].size();

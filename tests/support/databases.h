@@ -12,8 +12,8 @@
 #include <string>
 
 #include "host/connection_desc.h"
-#include "tests/support/posix/mariadb_server.h"
-#include "tests/support/posix/plain_odbc.h"
+#include "tests/support/mariadb_server.h"
+#include "tests/support/plain_odbc.h"
 
 namespace zdoldb::test {
 

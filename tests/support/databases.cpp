@@ -1,8 +1,6 @@
-#include "tests/support/posix/databases.h"
+#include "tests/support/databases.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -63,7 +61,9 @@ TestDatabase::TestDatabase(Route route, const MariaDbServer* server) : m_route(r
         m_settings = {u"MSDASQL", u"", FromUtf8(m_name), u"", u"", u"Driver=SQLite3;SyncPragma=OFF"};
     } else {
         m_socket = server ? server->socket() : SharedMariaDbSocket();
-        m_name = path.filename().string() + "_" + std::to_string(getpid());
+        // The scratch folder's name tells this program's databases apart from those of others.
+        m_name = path.parent_path().filename().string() + "_" + path.filename().string();
+        std::ranges::replace(m_name, '-', '_');
         CreateMariaDbDatabase(m_socket, m_name);
         m_settings = MariaDbSettings(route, m_socket, m_name);
     }
@@ -129,17 +129,21 @@ host::ConnectionParameters ParametersOf(const TestDatabase& database) {
 }
 
 std::u16string AddDataSource(const std::string& driverName, const std::string& attributes) {
-    static const std::filesystem::path file = NewScratchPath("odbc.ini");
+    static const std::filesystem::path file = PrivateOdbcIni();
     static std::string list = "[ODBC Data Sources]\n";
     static std::string sections;
 
     // The driver manager remembers what it has read, so no name is used twice.
-    const std::string name = NewScratchPath("source").filename();
+    const std::string name = NewScratchPath("source").filename().string();
     list += name + "=" + driverName + "\n";
     sections += "\n[" + name + "]\n" + attributes;
     std::ofstream(file) << list << sections;
-    setenv("ODBCINI", file.c_str(), true);
+    RegisterDataSource(name, driverName, attributes);
     return FromUtf8(name);
+}
+
+std::string MariaDbRootLogin(const std::string& socket) {
+    return "Driver={MariaDB Unicode};Charset=utf8mb4;UID=root;Socket=" + socket;
 }
 
 }  // namespace zdoldb::test
