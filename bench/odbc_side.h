@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bench/side.h"
-#include "tests/support/posix/plain_odbc.h"
+#include "tests/support/plain_odbc.h"
 
 namespace zdoldb::bench {
 

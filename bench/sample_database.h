@@ -4,7 +4,7 @@
 #include "bench/library_side.h"
 #include "bench/measure.h"
 #include "bench/odbc_side.h"
-#include "tests/support/posix/databases.h"
+#include "tests/support/databases.h"
 
 namespace zdoldb::bench {
 

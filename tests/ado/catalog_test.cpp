@@ -213,8 +213,15 @@ TEST(Enumerator, ListsTheProvidersIntoTheCallersBindings) {
         DBSTATUS status;
         char name[8];
     } buffer;
-    const DBBINDING binding = {1, offsetof(Buffer, name), 0,         0, DBPART_VALUE | DBPART_STATUS, 0,
-                               0, sizeof buffer.name,     DBTYPE_STR};
+    // Windows' binding has more fields than ours, which stay empty.
+    DBBINDING binding{};
+    binding.iOrdinal = 1;
+    binding.obValue = offsetof(Buffer, name);
+    binding.obStatus = offsetof(Buffer, status);
+    binding.dwPart = DBPART_VALUE | DBPART_STATUS;
+    binding.dwMemOwner = DBMEMOWNER_CLIENTOWNED;
+    binding.cbMaxLen = sizeof buffer.name;
+    binding.wType = DBTYPE_STR;
     HACCESSOR accessor = 0;
     Must(accessors->CreateAccessor(DBACCESSOR_ROWDATA, 1, &binding, sizeof buffer, &accessor, nullptr));
 

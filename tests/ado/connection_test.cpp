@@ -181,7 +181,8 @@ TEST(ConnectionProperties, TellWhereTheDatabaseSortsNull) {
 }
 
 TEST(ConnectionString, IsReadInAnyCaseWithEmptyPiecesAndQuotes) {
-    const std::u16string path = NewScratchPath("a;b ?%20'{é}#.").u16string();
+    // Windows' file names hold no "?" and end in no ".".
+    const std::u16string path = NewScratchPath("a;b %20'{é}#").u16string();
     std::u16string text =
         u";; PROVIDER = msdasql.1 ;;extended properties='driver={SQLite3}';initial CATALOG= \"" + path +
         u"\" ;Password=\"x;LoadExt=\"\"evil\";";
@@ -237,6 +238,7 @@ TEST(MariaDb, APasswordArrivesAsItIs) {
 }
 
 TEST(MariaDb, ADeadServerFailsTheTransactionAndLetsItEnd) {
+    SKIP_UNDER_WINE("no private MariaDB server is started, only the host's shared one");
     MariaDbServer server;
     TestDatabase db(Route::MySqlProvider, &server);
     db.Run("CREATE TABLE t (id INTEGER PRIMARY KEY)");
@@ -274,6 +276,7 @@ TEST(MariaDb, ATransactionThatTheServerUndidCannotBeCommitted) {
 
 // Under another name SQLite's driver is one of which nothing is known.
 TEST(UnknownDriver, IsAskedForEverything) {
+    SKIP_UNDER_WINE("the host's libraries that the program has loaded cannot be listed");
     TestDatabase db(Route::Sqlite);
     db.Run("CREATE TABLE p (id INTEGER PRIMARY KEY, name VARCHAR(9))");
     db.Run("CREATE TABLE c (a INTEGER REFERENCES p (id) ON DELETE CASCADE, b VARCHAR(9))");
@@ -283,7 +286,7 @@ TEST(UnknownDriver, IsAskedForEverything) {
     for (std::ifstream maps("/proc/self/maps"); maps >> loaded && loaded.find("sqlite3odbc") == loaded.npos;)
         continue;
     const std::filesystem::path other = NewScratchPath("other");
-    std::filesystem::create_symlink(loaded, other);
+    std::filesystem::copy_file(loaded, other);  // a copy, since Wine makes no links
 
     const Client ado;
     Must(ado.Open(u"Driver=" + other.u16string() + u";Database=" + db.settings().database));
@@ -321,15 +324,17 @@ TEST(UnknownDriver, IsAskedForEverything) {
 TEST(Registry, KnowsTheDataSourcesAndItsVersion) {
     using enum RegistryText::Status;
     const std::u16string source = AddDataSource("Some MySQL Driver", "Driver=SQLite3\n");
-    const auto read = [](std::u16string_view key, std::u16string_view name, size_t maxBytes) {
-        const RegistryText value = ReadRegistryText(RegistryRoot::LocalMachine, key, name, maxBytes);
+    // A test's data source is the user's.
+    const auto read = [](std::u16string_view key, std::u16string_view name, size_t maxBytes,
+                         RegistryRoot root = RegistryRoot::CurrentUser) {
+        const RegistryText value = ReadRegistryText(root, key, name, maxBytes);
         return std::pair(value.status, ToUtf8(value.text));
     };
     EXPECT_THAT(read(kOdbcDataSourcesKey, source, 36), testing::Pair(Found, "Some MySQL Driver"));
     EXPECT_THAT(read(kOdbcDataSourcesKey, source, 35), testing::Pair(NoValue, ""));
     EXPECT_THAT(read(kOdbcDataSourcesKey, u"nowhere", 256), testing::Pair(NoValue, ""));
-    EXPECT_THAT(read(u"Software", source, 256), testing::Pair(NoKey, ""));
-    EXPECT_THAT(read(kDataAccessKey, kDataAccessVersionValue, 100),
+    EXPECT_THAT(read(uR"(Software\ZENDAR\Nowhere)", source, 256), testing::Pair(NoKey, ""));
+    EXPECT_THAT(read(kDataAccessKey, kDataAccessVersionValue, 100, RegistryRoot::LocalMachine),
                 testing::Pair(Found, testing::AllOf(testing::Ge("2.6"), testing::Lt("9"))));
 }
 

@@ -5,6 +5,9 @@
 
 namespace zdoldb::test {
 
+// A program prepares its thread for COM before it creates an object. The tests run on this one.
+const bool kIsComReady = bCoInitialize();
+
 void Must(HRESULT result) {
     if (SUCCEEDED(result)) return;
     const ComPtr<::IErrorInfo> info = piTakeComErrorInfo();

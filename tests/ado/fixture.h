@@ -8,8 +8,8 @@
 
 #include "platform/adox.h"
 #include "platform/utf8.h"
-#include "tests/support/posix/databases.h"
-#include "tests/support/posix/show_variant.h"
+#include "tests/support/databases.h"
+#include "tests/support/show_variant.h"
 
 namespace zdoldb::test {
 
@@ -52,18 +52,24 @@ auto Get(const ComPtr<Object>& object, HRESULT (Owner::*member)(Value*)) {
     }
 }
 
-template <class Item>
-ComPtr<Item> piItem(ado::Collection<Item>& collection, const Variant& index) {
-    ComPtr<Item> item;
+// The type of a collection's items, which each platform names differently.
+template <class Collection, class Item>
+Item ItemOfMember(HRESULT (Collection::*)(VARIANT, Item**));
+template <class Collection>
+using ItemOf = decltype(ItemOfMember(&Collection::get_Item));
+
+template <class Collection>
+ComPtr<ItemOf<Collection>> piItem(Collection& collection, const Variant& index) {
+    ComPtr<ItemOf<Collection>> item;
     Must(collection.get_Item(index, item.put()));
     return item;
 }
 
-template <class Item>
-std::vector<ComPtr<Item>> Items(ado::Collection<Item>& collection) {
+template <class Collection>
+std::vector<ComPtr<ItemOf<Collection>>> Items(Collection& collection) {
     LONG count = 0;
     Must(collection.get_Count(&count));
-    std::vector<ComPtr<Item>> items;
+    std::vector<ComPtr<ItemOf<Collection>>> items;
     for (LONG i = 0; i < count; ++i) items.push_back(piItem(collection, Int(i)));
     return items;
 }

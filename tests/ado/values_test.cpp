@@ -82,7 +82,7 @@ TEST_P(FieldValues, ComeBackAsTheirColumnHoldsThem) {
         {"DOUBLE", Variant::Double(1.7976931348623157e308), "R8:1.7976931348623157e+308"},
         {"DOUBLE", Variant::Double(123456789012345.67), "R8:123456789012345.67"},
         {"DOUBLE", Int(3), "R8:3"},
-        {"DECIMAL(15,4)", Variant::Currency({-123456789012345}), "DECIMAL:-12345678901.2345"},
+        {"DECIMAL(15,4)", Variant::Currency(CY{.int64 = -123456789012345}), "DECIMAL:-12345678901.2345"},
         {"DECIMAL(5,2)", Variant::Double(2.339), "DECIMAL:2.34", false},
         {"DATE", Date("1850-06-15 23:59:59.750"), "DATE:1850-06-15 00:00:00.000"},
         {"TIME(3)", Date("23:59:59.750"), "DATE:1899-12-30 23:59:59.750"},

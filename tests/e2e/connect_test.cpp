@@ -113,6 +113,7 @@ TEST_P(ConnectingToAServer, AWrongPasswordIsRefusedAndNotShown) {
 }
 
 TEST_P(ConnectingToAServer, ADeadServerIsReported) {
+    SKIP_UNDER_WINE("no private MariaDB server is started, only the host's shared one");
     MariaDbServer server;
     const TestDatabase database(GetParam(), &server);
     const ConnectionParameters parameters = ParametersOf(database);

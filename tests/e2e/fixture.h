@@ -19,8 +19,8 @@
 
 #include "host/client/client.h"
 #include "platform/utf8.h"
+#include "tests/support/databases.h"
 #include "tests/support/error_of.h"
-#include "tests/support/posix/databases.h"
 #include "tests/support/printers.h"
 
 namespace zdoldb::test {

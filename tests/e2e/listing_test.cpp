@@ -110,7 +110,18 @@ TEST_P(Listing, ListsSchemasWhereTheDatabaseHasThem) {
 
 TEST_P(Listing, ListsTheProvidersTypes) {
     const std::vector<std::string> types = Split(AsciiLower(Db().ListProviderTypes()));
-    EXPECT_THAT(types, testing::Each(testing::MatchesRegex("[a-z0-9 ()_]+\t[0-9]+")));
+    // A name, a tab and a number. GoogleTest has no such regular expression on Windows.
+    const auto isNameAndNumber = [](const std::string& line) {
+        const size_t tab = line.find('\t');
+        const auto isNameCharacter = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                   std::string_view(" ()_").find(c) != std::string_view::npos;
+        };
+        return tab != line.npos && tab > 0 &&
+               std::all_of(line.begin(), line.begin() + tab, isNameCharacter) && tab + 1 < line.size() &&
+               std::all_of(line.begin() + tab + 1, line.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    EXPECT_THAT(types, testing::Each(testing::Truly(isNameAndNumber)));
     EXPECT_THAT(types,
                 AllOf(Contains(testing::StartsWith("varchar\t")), Contains(testing::StartsWith("double\t"))));
 }

@@ -12,8 +12,10 @@ constexpr int kFirstUncommittedId = 100;
 
 class LosingTheServer : public DatabaseTest {
 protected:
-    LosingTheServer() : m_database(GetParam(), &m_server) {
-        m_database.Run("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER)");
+    void SetUp() override {
+        SKIP_UNDER_WINE("no private MariaDB server is started, only the host's shared one");
+        m_database.emplace(GetParam(), &m_server.emplace());
+        m_database->Run("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER)");
     }
 
     void Fill(int rows) {
@@ -22,22 +24,22 @@ protected:
             for (int id = first; id < first + kRowsAStatement && id <= rows; ++id) {
                 insert += (id == first ? "(" : ", (") + std::to_string(id) + ", " + std::to_string(id) + ")";
             }
-            m_database.Run(insert);
+            m_database->Run(insert);
         }
     }
 
     // After a restart, through a new connection of the pool.
     void ExpectRowsAfterRestart(int rows) {
-        m_server.Start();
-        Connection db = Library().Connect(ParametersOf(m_database));
+        m_server->Start();
+        Connection db = Library().Connect(ParametersOf(*m_database));
         Table table = db.Open(u"t");
         EXPECT_EQ(table.Count(), rows);
         table.Add({{u"id", kRows + 1}, {u"n", 0}});
-        EXPECT_EQ(m_database.Run("SELECT COUNT(*) FROM t"), (Rows{{std::to_string(rows + 1)}}));
+        EXPECT_EQ(m_database->Run("SELECT COUNT(*) FROM t"), (Rows{{std::to_string(rows + 1)}}));
     }
 
-    MariaDbServer m_server;
-    TestDatabase m_database;
+    std::optional<MariaDbServer> m_server;
+    std::optional<TestDatabase> m_database;
 };
 INSTANTIATE_TEST_SUITE_P(, LosingTheServer, testing::Values(Route::MySqlProvider, Route::MySqlDataSource),
                          testing::PrintToStringParamName());
@@ -46,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(, LosingTheServer, testing::Values(Route::MySqlProvider
 TEST_P(LosingTheServer, UnderABrowse) {
     Fill(kRows);
     {
-        Connection db = Library().Connect(ParametersOf(m_database));
+        Connection db = Library().Connect(ParametersOf(*m_database));
         Table table = db.Open(u"t");
         Browse byId = table.By(u"id");
         ASSERT_TRUE(byId.First());
-        m_server.Kill();
+        m_server->Kill();
 
         int read = 1;
         try {
@@ -68,12 +70,12 @@ TEST_P(LosingTheServer, UnderABrowse) {
 
 TEST_P(LosingTheServer, UnderATransaction) {
     {
-        Connection db = Library().Connect(ParametersOf(m_database));
+        Connection db = Library().Connect(ParametersOf(*m_database));
         Table table = db.Open(u"t");
         for (int id = 1; id <= kCommittedRows; ++id) table.Add({{u"id", id}, {u"n", id}});
         db.Begin();
         table.Add({{u"id", kFirstUncommittedId}, {u"n", 0}});
-        m_server.Kill();
+        m_server->Kill();
 
         EXPECT_NE(ErrorOf([&] { table.Add({{u"id", kFirstUncommittedId + 1}, {u"n", 0}}); }).id, Err::None);
         EXPECT_NE(ErrorOf([&] { db.Commit(); }).id, Err::None) << "A commit without a server succeeds";

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/support/posix/databases.h"
+#include "tests/support/databases.h"
 
 namespace zdoldb::test {
 

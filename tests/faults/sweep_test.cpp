@@ -13,7 +13,7 @@
 
 #include "host/client/error.h"
 #include "host/services/services.h"
-#include "platform/posix/ado/injected_failure.h"
+#include "platform/ado_on_odbc/injected_failure.h"
 #include "tests/faults/heap.h"
 #include "tests/faults/scenario.h"
 

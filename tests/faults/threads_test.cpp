@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/client/client.h"
-#include "tests/support/posix/databases.h"
+#include "tests/support/databases.h"
 #include "tests/support/services.h"
 
 namespace zdoldb::test {

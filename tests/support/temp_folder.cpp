@@ -8,10 +8,10 @@ namespace zdoldb {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder(const fs::path& parent) {
     std::random_device random;
     do {
-        m_path = fs::temp_directory_path() / ("zdoldb-" + std::to_string(random()));
+        m_path = parent / ("zdoldb-" + std::to_string(random()));
     } while (!fs::create_directory(m_path));
 }
 

@@ -1,47 +1,36 @@
 // The classes that can be created, and the error information of each thread.
 #include <pthread.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
-#include "platform/posix/ado/catalog/catalog.h"
-#include "platform/posix/ado/catalog/table.h"
-#include "platform/posix/ado/objects/command.h"
-#include "platform/posix/ado/objects/enumerator.h"
-#include "platform/posix/ado/objects/recordset.h"
+#include "platform/ado_on_odbc/classes.h"
 
 namespace zdoldb {
 namespace {
-
-template <class Object>
-HRESULT Create(REFIID id, void** object) {
-    return odbc::CreateObject<Object>(id, object);
-}
-
-HRESULT CreateOwnEnumerator(REFIID id, void** object) {
-    return odbc::CreateEnumerator(odbc::kOwnProviders, id, object);
-}
 
 struct RegisteredClass {
     CLSID id;
     ComFactory factory;
 };
 
-constinit RegisteredClass gClasses[] = {
-    {ado::kRecordsetClass.classId, Create<odbc::OdbcRecordset>},
-    {ado::kCommandClass.classId, Create<odbc::OdbcCommand>},
-    {ado::kConnectionClass.classId, Create<odbc::OdbcConnection>},
-    {adox::kCatalogClass.classId, Create<odbc::OdbcCatalog>},
-    {adox::kTableClass.classId, Create<odbc::OdbcTable>},
-    {adox::kColumnClass.classId, Create<odbc::OdbcColumn>},
-    {adox::kIndexClass.classId, Create<odbc::OdbcIndex>},
-    {oledb::kEnumeratorClass.classId, CreateOwnEnumerator},
-};
+// Tests may replace a factory, so the classes are copied.
+std::vector<RegisteredClass>& Classes() {
+    static std::vector<RegisteredClass> classes = [] {
+        std::vector<RegisteredClass> served;
+        for (const auto& [id, factory] : odbc::ServedClasses()) served.push_back({id, factory});
+        return served;
+    }();
+    return classes;
+}
 
 RegisteredClass* pFindClass(REFCLSID id) {
-    RegisteredClass* const found = std::ranges::find(gClasses, id, &RegisteredClass::id);
-    return found == std::end(gClasses) ? nullptr : found;
+    std::vector<RegisteredClass>& classes = Classes();
+    const auto found = std::ranges::find(classes, id, &RegisteredClass::id);
+    return found == classes.end() ? nullptr : &*found;
 }
 
 // Each thread's error information, which is released when the thread ends, or else with the library.

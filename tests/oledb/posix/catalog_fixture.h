@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "host/client/client.h"
+#include "tests/support/databases.h"
 #include "tests/support/descriptions.h"
 #include "tests/support/error_of.h"
-#include "tests/support/posix/databases.h"
 #include "tests/support/posix/scripted_provider.h"
 #include "tests/support/services.h"
 

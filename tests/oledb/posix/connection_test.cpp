@@ -5,7 +5,7 @@
 #include "host/table_builder.h"
 #include "oledb/ado/connection_report.h"
 #include "tests/oledb/posix/scripted_connection.h"
-#include "tests/support/posix/databases.h"
+#include "tests/support/databases.h"
 
 namespace zdoldb::test {
 namespace {

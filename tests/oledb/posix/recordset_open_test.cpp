@@ -1,6 +1,6 @@
 // Which cursor a recordset asks for, and how values reach a provider that refuses to bind them.
 #include "tests/oledb/posix/scripted_connection.h"
-#include "tests/support/posix/databases.h"
+#include "tests/support/databases.h"
 
 namespace zdoldb::test {
 namespace {

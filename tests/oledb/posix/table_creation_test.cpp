@@ -1,7 +1,7 @@
 // Creating a table where providers differ or fail.
 #include "platform/clock.h"
 #include "tests/oledb/posix/catalog_fixture.h"
-#include "tests/support/posix/show_variant.h"
+#include "tests/support/show_variant.h"
 
 namespace zdoldb::test {
 namespace {

@@ -1,9 +1,9 @@
-#include "tests/support/posix/postgresql_server.h"
+#include "tests/support/postgresql_server.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
-#include "tests/support/posix/plain_odbc.h"
+#include "tests/support/plain_odbc.h"
 #include "tests/support/posix/server_process.h"
 
 namespace zdoldb::test {
@@ -27,11 +27,6 @@ std::string SharedPostgreSqlSocketFolder() {
     if (const char* folder = std::getenv("ZDOLDB_POSTGRESQL_SOCKET_FOLDER")) return folder;
     static const ServerProcess server(kPostgreSql);
     return server.folder();
-}
-
-// The superuser is the user who started the server, and so is ours.
-std::string PostgreSqlRootLogin(const std::string& socketFolder) {
-    return "Driver={PostgreSQL Unicode};Servername=" + socketFolder;
 }
 
 }  // namespace zdoldb::test

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ado_on_odbc/failure.h"
+#include "platform/ado_on_odbc/objects/enumerator.h"
 #include "platform/adox.h"
-#include "platform/posix/ado/failure.h"
-#include "platform/posix/ado/objects/enumerator.h"
 
 namespace zdoldb::test {
 

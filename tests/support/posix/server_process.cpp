@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/support/posix/mariadb_server.h"
+#include "tests/support/mariadb_server.h"
 
 namespace zdoldb::test {
 namespace {

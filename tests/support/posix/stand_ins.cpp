@@ -1,10 +1,10 @@
 // The objects of the scripted provider, each after those that it answers.
-#include "platform/posix/ado/catalog/catalog.h"
-#include "platform/posix/ado/data/conversion.h"
-#include "platform/posix/ado/objects/command.h"
-#include "platform/posix/ado/objects/recordset.h"
-#include "tests/support/posix/show_variant.h"
+#include "platform/ado_on_odbc/catalog/catalog.h"
+#include "platform/ado_on_odbc/data/conversion.h"
+#include "platform/ado_on_odbc/objects/command.h"
+#include "platform/ado_on_odbc/objects/recordset.h"
 #include "tests/support/posix/stand_in.h"
+#include "tests/support/show_variant.h"
 
 namespace zdoldb::test {
 namespace {
