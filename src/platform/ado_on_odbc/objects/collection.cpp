@@ -63,7 +63,7 @@ private:
     Variant m_value;
 };
 
-class ReadOnlyProperties final : public CollectionObject<ado::Property> {
+class ReadOnlyProperties final : public CollectionObject<ado::Property, ado::Properties> {
 public:
     ReadOnlyProperties(ComPtr<OdbcConnection> connection, std::vector<NamedValue> properties)
         : CollectionObject(std::move(connection)), m_properties(std::move(properties)) {}

@@ -1,7 +1,7 @@
 #include "platform/ado_on_odbc/objects/connection.h"
 
-#include "platform/posix/ado/objects/collection.h"
-#include "platform/posix/ado/odbc/api.h"
+#include "platform/ado_on_odbc/objects/collection.h"
+#include "platform/ado_on_odbc/odbc/api.h"
 
 namespace zdoldb::odbc {
 namespace {
