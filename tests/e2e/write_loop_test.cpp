@@ -97,5 +97,47 @@ TEST_P(WritingLoop, GivesEachOfIdenticalRowsItsMemo) {
     }
 }
 
+// Rows that tie on every column but their memo, and rows identical in every column, along an item that
+// is no key: each write moves the row elsewhere among those that tie on the item.
+TEST_P(WritingLoop, PassesOverWrittenRowsAmongIdenticalOnes) {
+    Sql("CREATE TABLE t (grp INTEGER NOT NULL, qty INTEGER, note TEXT)");
+    Sql("CREATE INDEX by_grp ON t (grp)");
+    Sql("INSERT INTO t VALUES (4, 2, 'cbaa'), (4, 2, 'acacc'), (3, 2, 'bcacbab'), (3, 2, NULL), (3, 2, "
+        "NULL), "
+        "(4, 1, 'bbbccb')");
+    Table table = Db().Open(u"t");
+    int step = 0;
+    const auto write = [&] {
+        switch (step++) {
+            case 1: table.Modify({{u"grp", 3}}); break;
+            case 2: table.Modify({{u"note", nullptr}}); break;
+            case 4: table.Modify({{u"grp", 4}}); break;
+            default: break;
+        }
+    };
+    const std::string walk = Backwards(table, table.By(u"qty"), u"note", write);
+    if (Database().isSqlite()) GTEST_SKIP() << "SQLite does not sort memos: " << walk;
+    EXPECT_EQ(walk, "cbaa acacc bcacbab NULL NULL bbbccb");
+}
+
+}  // namespace
+}  // namespace zdoldb::test
+namespace zdoldb::test {
+namespace {
+TEST_P(WritingLoop, DebugTwins) {
+    Sql("CREATE TABLE t (grp INTEGER, qty INTEGER, note TEXT)");
+    Sql("CREATE INDEX t_grp ON t (grp)");
+    Sql("INSERT INTO t VALUES (3, 2, 'b'), (3, 2, NULL), (9, 1, NULL)");
+    Table table = Db().Open(u"t");
+    Browse byQty = table.By(u"qty");
+    int step = 0;
+    const auto write = [&] {
+        if (step == 0) table.Modify({{u"note", nullptr}});
+        if (step == 1) table.Modify({{u"grp", 4}});
+        ++step;
+    };
+    EXPECT_EQ(Backwards(table, byQty, u"grp", write), "3 3 9");
+    EXPECT_EQ(Sql("SELECT grp, qty FROM t ORDER BY grp"), (Rows{{"3", "2"}, {"4", "2"}, {"9", "1"}}));
+}
 }  // namespace
 }  // namespace zdoldb::test

@@ -224,6 +224,9 @@ public:
     // The rows of the table that have the values of `row`, itself included; 0 when that is not known.
     int64_t nCountTwins(const CNatRecordSnapshot& row);
 
+    // The rows that hold the row's values in `items`; 0 when they cannot be counted.
+    int64_t nCountRowsLike(const CNatRecordSnapshot& row, std::span<const SortItem> items);
+
     // A row that has just got its values counts as the last of those that have them.
     TwinPlace LastTwinOf(const CNatRecordSnapshot& row);
 

@@ -118,6 +118,13 @@ bool CNatDataFile::bCountRecordsRelative(const BrowseOrder& order, const CNatRec
     return CountStatement().bCountRows({&before, filter}, count, error);
 }
 
+int64_t CNatDataFile::nCountRowsLike(const CNatRecordSnapshot& row, std::span<const SortItem> items) {
+    CNatFilter sameValues;
+    int64_t count = 1;
+    if (!bRowsCanBeSelected() || !sameValues.bInitForKey(items, row, nullptr)) return 0;
+    return CountStatement().bCountRows({.keyFilter = &sameValues}, count, nullptr) ? count : 0;
+}
+
 int64_t CNatDataFile::nCountTwins(const CNatRecordSnapshot& row) {
     CNatFilter sameValues;
     bool identifies = false;

@@ -39,8 +39,11 @@ const BrowsePlace& CNatStatement::GetPlace() {
     if (!m_clientIndex && !m_order.bIdentifies(*m_place.row)) {
         // A result that runs backwards has passed the twins that come after the row.
         const int64_t passed = nTwinsPassed();
-        m_place.twin.before =
-            m_window.reversed ? std::max<int64_t>(m_file.nCountTwins(*m_place.row) - 1 - passed, 0) : passed;
+        // Twins tie on every item of the order, which the memos are among where the database sorts them.
+        const auto twins = [&] {
+            return m_file.nCountRowsLike(*m_place.row, m_order.DecidingItems(*m_place.row));
+        };
+        m_place.twin.before = m_window.reversed ? std::max<int64_t>(twins() - 1 - passed, 0) : passed;
     }
     m_twinsCounted = true;
     return m_place;
@@ -53,7 +56,9 @@ int64_t CNatStatement::nTwinsPassed() const {
     for (int32_t index = m_place.cacheIndex - 1; index >= 0; --index) {
         if (m_cache->bIsDeleted(index)) continue;
         m_cache->LoadRecord(*row, index);
-        if (!bEqualSnapshots(*row, *m_place.row, Compare::RecordOnly)) break;
+        if (!bEqualSnapshots(*row, *m_place.row, Compare::RecordOnly) ||
+            m_order.bSeparates(*m_place.row, *row))
+            break;
         ++passed;
     }
     return passed;
