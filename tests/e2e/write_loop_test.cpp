@@ -120,24 +120,19 @@ TEST_P(WritingLoop, PassesOverWrittenRowsAmongIdenticalOnes) {
     EXPECT_EQ(walk, "cbaa acacc bcacbab NULL NULL bbbccb");
 }
 
-}  // namespace
-}  // namespace zdoldb::test
-namespace zdoldb::test {
-namespace {
-TEST_P(WritingLoop, DebugTwins) {
-    Sql("CREATE TABLE t (grp INTEGER, qty INTEGER, note TEXT)");
-    Sql("CREATE INDEX t_grp ON t (grp)");
-    Sql("INSERT INTO t VALUES (3, 2, 'b'), (3, 2, NULL), (9, 1, NULL)");
-    Table table = Db().Open(u"t");
-    Browse byQty = table.By(u"qty");
-    int step = 0;
-    const auto write = [&] {
-        if (step == 0) table.Modify({{u"note", nullptr}});
-        if (step == 1) table.Modify({{u"grp", 4}});
-        ++step;
-    };
-    EXPECT_EQ(Backwards(table, byQty, u"grp", write), "3 3 9");
-    EXPECT_EQ(Sql("SELECT grp, qty FROM t ORDER BY grp"), (Rows{{"3", "2"}, {"4", "2"}, {"9", "1"}}));
+// A program that changes the browse's own item meets the record again in its new place, also through a
+// browse that took its place from the record and never read.
+TEST_P(WritingLoop, MeetsARecordAgainWhoseItemChanged) {
+    Sql("CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, n INTEGER)");
+    Table table = Db().Select(u"SELECT * FROM t");
+    Browse byId = table.By(u"id", ReadOption::KeepBrowse | ReadOption::ThroughDeferredResult);
+    table.Add({{u"id", 31}, {u"n", 1}});
+    byId.AlignWithRecord();
+    table.Modify({{u"id", 5}});
+    table.Add({{u"id", 43}, {u"n", 2}}, WriteOption::MoveBrowse);
+    table.Modify({{u"id", 50}});
+    EXPECT_EQ(Walk(table, byId, u"id", byId.Next()), "50");
 }
+
 }  // namespace
 }  // namespace zdoldb::test

@@ -56,11 +56,12 @@ bool CNatStatement::bFollowChange(const RowChange& change, CNatErrorInfo* error)
 // A row whose item keeps its value has been met where it was, wherever the columns that break ties
 // move it. One whose item changed may be met again in its new place, as the program asked.
 void CNatStatement::RememberWrittenRow(const RowChange& change) {
-    if (!change.after.row || m_onDeferredRows || !bCanBrowseFile()) return;
+    const std::span<const SortItem> item = m_order.LeadingItems();
+    if (!change.after.row || m_onDeferredRows || !bCanBrowseFile() || item.empty()) return;
     const auto itemChanges = [&](const SortItem& part) {
         return bDifferIn(*part.column, *change.before.row, *change.after.row);
     };
-    if (std::ranges::none_of(m_order.LeadingItems(), itemChanges)) m_writtenRows.push_back(change.after.row);
+    if (std::ranges::none_of(item, itemChanges)) m_writtenRows.push_back(change.after.row);
 }
 
 // Another write may change or delete a row that the walk passes over.
