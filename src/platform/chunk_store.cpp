@@ -44,10 +44,16 @@ void DeleteChunk(void* chunk, size_t size) {
 void CNatChunkStore::FreeChunk::operator()(std::byte* chunk) const { DeleteChunk(chunk, size); }
 
 void CNatChunkStore::AddChunk(size_t leastSize) {
-    const size_t size =
-        std::max(leastSize, kChunkSizes[std::min(m_chunks.size(), std::size(kChunkSizes) - 1)]);
-    m_chunks.push_back({static_cast<std::byte*>(pNewChunk(size)), FreeChunk{size}});
-    m_room = {m_chunks.back().get(), size};
+    const size_t count = m_first ? 1 + m_later.size() : 0;
+    const size_t size = std::max(leastSize, kChunkSizes[std::min(count, std::size(kChunkSizes) - 1)]);
+    Chunk chunk(static_cast<std::byte*>(pNewChunk(size)), FreeChunk{size});
+    std::byte* const start = chunk.get();
+    if (m_first) {
+        m_later.push_back(std::move(chunk));
+    } else {
+        m_first = std::move(chunk);
+    }
+    m_room = {start, size};
 }
 
 }  // namespace zdoldb

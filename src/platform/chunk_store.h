@@ -29,9 +29,13 @@ private:
         void operator()(std::byte* chunk) const;
     };
 
+    using Chunk = std::unique_ptr<std::byte, FreeChunk>;
+
     void AddChunk(size_t leastSize);
 
-    std::vector<std::unique_ptr<std::byte, FreeChunk>> m_chunks;
+    // Most stores hold a few rows, so the first chunk is kept without a list.
+    Chunk m_first;
+    std::vector<Chunk> m_later;
     std::span<std::byte> m_room;
 };
 

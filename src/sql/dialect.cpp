@@ -143,6 +143,7 @@ bool CNatSqlDialect::bAddSelectColumn(ISqlColumn& column, CNatErrorInfo* error) 
 }
 
 bool CNatSqlDialect::bAddSelectColumns(const ISqlColumns& columns, CNatErrorInfo* error) {
+    m_selected.reserve(m_selected.size() + columns.nGetColumnCount());
     for (size_t i = 0; i < columns.nGetColumnCount(); ++i) {
         ISqlColumn& column = *columns.pGetColumn(i);
         if (column.bTakesPartInRead(MemoUse::Read | MemoUse::Write) && !bAddSelectColumn(column, error)) {

@@ -1,6 +1,12 @@
 #include "sql/text_buffer.h"
 
 namespace zdoldb {
+namespace {
+
+// A statement takes a few hundred characters. Room for them at once spares the small steps of growing.
+constexpr size_t kFirstRoom = 512;
+
+}  // namespace
 
 const CNatString& CNatTextBuffer::pszGetTextW() const {
     if (m_units.empty() && !bIsEmpty()) m_units = CodePageToWide(m_codePage, m_bytes).value_or(CNatString());
@@ -14,9 +20,11 @@ const std::string& CNatTextBuffer::pszGetTextA() const {
 
 void CNatTextBuffer::AppendTextW(TextView text) {
     if (bIsUtf16()) {
+        if (m_units.empty()) m_units.Reserve(kFirstRoom);
         m_units += text;
         m_bytes.clear();
     } else {
+        if (m_bytes.empty()) m_bytes.reserve(kFirstRoom);
         m_bytes += WideToCodePage(m_codePage, text).value_or("");
         m_units.Clear();
     }

@@ -138,7 +138,8 @@ private:
             m_sql.SetReverseOrder(backwards);
         }
         for (const SortItem& item : items) {
-            m_sql.AppendSqlText(FormatText(u"%s %u ", separator, item.column->nGetOrdinal() + 1));
+            m_sql.AppendSqlText(separator);
+            m_sql.AppendSqlText(u" " + IntegerToText(item.column->nGetOrdinal() + 1) + u" ");
             if (item.descending != backwards) m_sql.AppendSqlText(u" DESC");
             separator = u",";
             m_sql.SetReverseOrder(backwards);

@@ -17,7 +17,8 @@ void CAdoCursor::CloseIfOpen() {
 }
 
 void CAdoCursor::BindItemFields(const CNatRecordContext& record) {
-    for (const CNatColumnValue* column : record.FieldColumns()) AddFieldInfo(column->nGetOrdinal());
+    ComPtr<ado::Fields> fields;
+    for (const CNatColumnValue* column : record.FieldColumns()) AddFieldInfo(column->nGetOrdinal(), fields);
 }
 
 // ---- Moving ----

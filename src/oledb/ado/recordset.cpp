@@ -67,7 +67,16 @@ uint32_t CAdoRecordset::nGetFieldCount() const {
 }
 
 Ref<CAdoFieldInfo> CAdoRecordset::piNewFieldInfo(uint32_t index) const {
-    const auto find = [&] { return piGetItem<ado::Field>(piGetFields(), ItemAt(index)); };
+    ComPtr<ado::Fields> fields;
+    return piNewFieldInfo(index, fields);
+}
+
+// The collection is asked for inside the guard of the field, so that its failure is the field's.
+Ref<CAdoFieldInfo> CAdoRecordset::piNewFieldInfo(uint32_t index, ComPtr<ado::Fields>& fields) const {
+    const auto find = [&] {
+        if (!fields) fields = piGetFields();
+        return piGetItem<ado::Field>(fields, ItemAt(index));
+    };
     return MakeRef<CAdoFieldInfo>(*this, GuardRead(Err::StructureReadFailed, Site{31}, find));
 }
 
@@ -75,7 +84,8 @@ uint32_t CAdoRecordset::BuildFieldList() {
     const uint32_t count = nGetFieldCount();
     m_fields.clear();
     m_fields.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) AddFieldInfo(i);
+    ComPtr<ado::Fields> fields;
+    for (uint32_t i = 0; i < count; ++i) AddFieldInfo(i, fields);
     return count;
 }
 

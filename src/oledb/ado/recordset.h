@@ -110,7 +110,10 @@ protected:
     // For use inside a guarded call.
     ado::Recordset& Rows() const { return RequireCom(m_recordset); }
 
-    void AddFieldInfo(uint32_t index) { m_fields.push_back(piNewFieldInfo(index)); }
+    // `fields` starts empty and keeps the collection for the next field of the same list.
+    void AddFieldInfo(uint32_t index, ComPtr<ado::Fields>& fields) {
+        m_fields.push_back(piNewFieldInfo(index, fields));
+    }
 
 private:
     // recordset_open.cpp
@@ -132,6 +135,7 @@ private:
     void MarkClosed();
     void Discard();
     ComPtr<ado::Fields> piGetFields() const;
+    Ref<CAdoFieldInfo> piNewFieldInfo(uint32_t index, ComPtr<ado::Fields>& fields) const;
     [[noreturn]] void RaiseMissingField() const;
     Failure WriteFailure(const FailedCall& failed, Err id, Err constraintId, Site constraintSite) const;
 
