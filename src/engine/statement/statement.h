@@ -306,6 +306,7 @@ private:
     bool bKeepsPlace(const CNatRecordSnapshot& row) const;
     bool bFollowChange(const RowChange& change, CNatErrorInfo* error);
     void RememberWrittenRow(const RowChange& change);
+    std::vector<SortItem> ItemColumns() const;
     void FollowWrittenRows(const RowChange& change);
     std::vector<Ref<CNatRecordSnapshot>>::iterator FindWrittenRow(const CNatRecordSnapshot& row);
 

@@ -56,12 +56,21 @@ bool CNatStatement::bFollowChange(const RowChange& change, CNatErrorInfo* error)
 // A row whose item keeps its value has been met where it was, wherever the columns that break ties
 // move it. One whose item changed may be met again in its new place, as the program asked.
 void CNatStatement::RememberWrittenRow(const RowChange& change) {
-    const std::span<const SortItem> item = m_order.LeadingItems();
-    if (!change.after.row || m_onDeferredRows || !bCanBrowseFile() || item.empty()) return;
+    if (!change.after.row || m_onDeferredRows || !bCanBrowseFile()) return;
+    const std::vector<SortItem> item = ItemColumns();
     const auto itemChanges = [&](const SortItem& part) {
         return bDifferIn(*part.column, *change.before.row, *change.after.row);
     };
-    if (std::ranges::none_of(item, itemChanges)) m_writtenRows.push_back(change.after.row);
+    if (!item.empty() && std::ranges::none_of(item, itemChanges)) m_writtenRows.push_back(change.after.row);
+}
+
+// A browse that has taken its place from the record before its first read may not have its order yet,
+// but it is named after its item.
+std::vector<SortItem> CNatStatement::ItemColumns() const {
+    const std::span<const SortItem> leading = m_order.LeadingItems();
+    if (!leading.empty()) return {leading.begin(), leading.end()};
+    CNatColumnValue* named = m_name.empty() ? nullptr : m_file.pFindColumn(m_name, nullptr);
+    return named ? KeyColumns(*named) : std::vector<SortItem>();
 }
 
 // Another write may change or delete a row that the walk passes over.
