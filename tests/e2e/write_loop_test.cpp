@@ -134,5 +134,24 @@ TEST_P(WritingLoop, MeetsARecordAgainWhoseItemChanged) {
     EXPECT_EQ(Walk(table, byId, u"id", byId.Next()), "50");
 }
 
+// A write to a row that differs from a browse's place only in its memo is no write to the place.
+TEST_P(WritingLoop, TellsThePlaceFromARowThatDiffersInItsMemo) {
+    if (Database().isSqlite()) GTEST_SKIP() << "SQLite does not sort memos: such rows count as identical";
+    Sql("CREATE TABLE t (grp INTEGER NOT NULL, qty INTEGER, note TEXT)");
+    Sql("CREATE INDEX by_grp ON t (grp)");
+    Sql("INSERT INTO t VALUES (4, 2, 'a'), (4, 2, 'b'), (4, 2, 'c')");
+    Table table = Db().Open(u"t");
+    Browse byGrp = table.By(u"grp");
+    ASSERT_TRUE(byGrp.First());
+    Browse byQty = table.By(u"qty");
+    ASSERT_TRUE(byQty.Last());
+    const std::string written = table[u"note"].ToString();
+    ASSERT_NE(written, "a");
+    table.Modify({{u"note", u"d"}});
+    const std::string other = written == "b" ? "c" : "b";
+    const std::string walk = Walk(table, byGrp, u"note", byGrp.Next());
+    EXPECT_TRUE(walk == other + " d" || walk == "d " + other) << walk;
+}
+
 }  // namespace
 }  // namespace zdoldb::test

@@ -87,7 +87,10 @@ void CNatStatement::FollowWrittenRows(const RowChange& change) {
 
 // Whether the row written is the one that the browse stands on. One of its twins shifts its place.
 bool CNatStatement::bIsAboutPlace(const RowChange& change) {
-    if (!bEqualSnapshots(*m_place.row, *change.before.row, Compare::RecordOnly)) return false;
+    const CNatRecordSnapshot& written = *change.before.row;
+    if (!bEqualSnapshots(*m_place.row, written, Compare::RecordOnly) ||
+        m_order.bSeparates(*m_place.row, written))
+        return false;
     const bool byTwins = change.bAdjust(m_place.twin);
     if (m_onDeferredRows && m_inResult) return m_place.cacheIndex == change.deferredRow && !m_place.twin.gone;
     return byTwins || change.writer == this;
