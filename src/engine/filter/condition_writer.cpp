@@ -5,6 +5,7 @@
 
 #include "core/tm_date_time.h"
 #include "engine/record/record_context.h"
+#include "platform/unicode.h"
 #include "sql/dialect.h"
 #include "sql/like_pattern.h"
 #include "sql/query/desc_snapshot.h"
@@ -62,34 +63,18 @@ std::optional<DateRange> DateRangeOf(TextView prefix, ColumnType type) {
 // The least text that comes after every text that starts with `prefix`, in the order of code points:
 // the prefix with its last character raised by one. None when every character is the highest.
 std::optional<CNatString> TextAfterPrefix(TextView prefix) {
-    constexpr char32_t kFirstHigh = 0xD800, kFirstLow = 0xDC00, kPastSurrogates = 0xE000;
-    constexpr char32_t kFirstSupplementary = 0x10000, kHighestCodePoint = 0x10FFFF;
-    constexpr unsigned kBitsPerSurrogate = 10;
-    constexpr char32_t kSurrogateBits = (1 << kBitsPerSurrogate) - 1;
-    const auto isHigh = [](char32_t unit) { return unit >= kFirstHigh && unit < kFirstLow; };
-    const auto isLow = [](char32_t unit) { return unit >= kFirstLow && unit < kPastSurrogates; };
+    std::u32string points;
+    for (TextView rest = prefix; !rest.empty();) points += nCodePointOf(TakeCharacter(rest));
+    while (!points.empty() && points.back() == kLastCodePoint) points.pop_back();
+    if (points.empty()) return std::nullopt;
 
-    std::u16string text(prefix);
-    while (!text.empty()) {
-        const size_t size = text.size();
-        const bool pair = size >= 2 && isLow(text[size - 1]) && isHigh(text[size - 2]);
-        const char32_t last = pair ? kFirstSupplementary +
-                                         ((text[size - 2] - kFirstHigh) << kBitsPerSurrogate) +
-                                         (text[size - 1] - kFirstLow)
-                                   : text[size - 1];
-        text.resize(size - (pair ? 2 : 1));
-        if (last == kHighestCodePoint) continue;
-
-        const char32_t next = last + 1 == kFirstHigh ? kPastSurrogates : last + 1;
-        if (next < kFirstSupplementary) {
-            text += static_cast<char16_t>(next);
-        } else {
-            text += static_cast<char16_t>(kFirstHigh + ((next - kFirstSupplementary) >> kBitsPerSurrogate));
-            text += static_cast<char16_t>(kFirstLow + ((next - kFirstSupplementary) & kSurrogateBits));
-        }
-        return CNatString(std::move(text));
-    }
-    return std::nullopt;
+    char32_t& last = points.back();
+    last = last + 1 == kFirstHighSurrogate ? kFirstLowSurrogate + kSurrogatesPerKind : last + 1;
+    std::u16string text(2 * points.size(), u'\0');
+    char16_t* end = text.data();
+    for (const char32_t point : points) end = pWriteCodePoint(point, end);
+    text.resize(static_cast<size_t>(end - text.data()));
+    return CNatString(std::move(text));
 }
 
 // Writes one term that compares a column with a value or tests it for NULL.
