@@ -134,6 +134,58 @@ TEST_P(WritingLoop, MeetsARecordAgainWhoseItemChanged) {
     EXPECT_EQ(Walk(table, byId, u"id", byId.Next()), "50");
 }
 
+// Identical rows on either side of a block's end: the move counts those that the block has passed.
+TEST_P(WritingLoop, CountsIdenticalRowsWithAMemoAcrossBlocks) {
+    Sql("CREATE TABLE t (grp INTEGER NOT NULL, qty INTEGER, note TEXT)");
+    Sql("CREATE INDEX by_grp ON t (grp)");
+    Sql("INSERT INTO t VALUES (1, NULL, NULL), (1, 1, 'ac'), (1, 1, 'ac'), (1, 4, NULL)");
+    ConnectionParameters parameters = Parameters();
+    parameters.cacheSize = 3;
+    Connection db = Library().Connect(parameters);
+    Table table = db.Open(u"t");
+    Browse byGrp = table.By(u"grp");
+    EXPECT_EQ(Forwards(table, byGrp, u"qty"), "NULL 1 1 4");
+    ASSERT_TRUE(byGrp.First() && byGrp.Move(Direction::Next, 2));
+    EXPECT_EQ(Walk(table, byGrp, u"qty", byGrp.Next()), "4");
+}
+
+// A saved place goes with its row through every write, where rows differ from it in their memo alone.
+TEST_P(WritingLoop, KeepsAPlaceApartFromRowsThatDifferInTheirMemo) {
+    Sql("CREATE TABLE t (grp INTEGER NOT NULL, qty INTEGER, note TEXT)");
+    Sql("CREATE INDEX by_grp ON t (grp)");
+    Sql("INSERT INTO t VALUES (1, NULL, 'x'), (2, NULL, 'y')");
+    Table table = Db().Open(u"t");
+    Browse byGrp = table.By(u"grp");
+    ASSERT_TRUE(byGrp.Find(Value(1)));
+    const host::Position saved = byGrp.Save();
+    table.Modify({{u"grp", 2}});
+    ASSERT_TRUE(byGrp.Find(Value(2)));
+    const host::Position other = byGrp.Save();
+    ASSERT_TRUE(byGrp.Next());
+    EXPECT_FALSE(table.SameRecord(other, byGrp.Save())) << table[u"note"].ToString();
+    if (Database().isSqlite()) GTEST_SKIP() << "SQLite does not sort memos: such rows count as identical";
+
+    ASSERT_TRUE(byGrp.Find(Value(2)));
+    ASSERT_EQ(table[u"note"].ToString(), "x");
+    table.Modify({{u"grp", 4}});
+    byGrp.Restore(saved);
+    EXPECT_EQ(table[u"grp"].ToString() + " " + table[u"note"].ToString(), "4 x");
+}
+
+// A walk that the program leaves for a saved place has ended: the rows that it wrote count again.
+TEST_P(WritingLoop, CountsWrittenRowsAgainFromARestoredPlace) {
+    Sql("CREATE TABLE t (n INTEGER, tag VARCHAR(9))");
+    Sql("CREATE INDEX t_n ON t (n)");
+    Sql("INSERT INTO t VALUES (1, 'b'), (2, 'x')");
+    Table table = Db().Open(u"t");
+    Browse byN = table.By(u"n");
+    ASSERT_TRUE(byN.First());
+    table.Modify({{u"tag", u"a"}});
+    ASSERT_TRUE(byN.Next());
+    byN.Restore(byN.Save());
+    EXPECT_EQ(Walk(table, byN, u"tag", byN.Previous(), Direction::Previous), "a");
+}
+
 // A write to a row that differs from a browse's place only in its memo is no write to the place.
 TEST_P(WritingLoop, TellsThePlaceFromARowThatDiffersInItsMemo) {
     if (Database().isSqlite()) GTEST_SKIP() << "SQLite does not sort memos: such rows count as identical";

@@ -61,6 +61,11 @@ public:
     // Whether the row has the record and the memos of `snapshot`.
     bool bMoveAndCompare(int32_t index, const CNatRecordSnapshot& snapshot) const;
 
+    // Whether two rows that exist hold the same memos.
+    bool bSameMemos(int32_t first, int32_t second) const {
+        return Memos(RowAt(first)) == Memos(RowAt(second));
+    }
+
     // The row with the position key of `snapshot`, or kNoRow. Among identical rows `likely` is chosen
     // if it is one of them and live; else one with the same memos before any other, a live one before
     // a deleted one, and the first in order. The first search indexes the cache.

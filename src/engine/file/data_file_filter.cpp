@@ -126,9 +126,12 @@ int64_t CNatDataFile::nCountRowsLike(const CNatRecordSnapshot& row, std::span<co
 }
 
 int64_t CNatDataFile::nCountTwins(const CNatRecordSnapshot& row) {
+    // Where the database sorts memos, rows that differ in one alone are not twins.
+    const Compare values = m_record->Connection().bCanSortMemos() ? Compare::WithMemos : Compare::RecordOnly;
     CNatFilter sameValues;
     bool identifies = false;
-    if (!bRowsCanBeSelected() || !bInitRowFilter(*m_record, row, sameValues, identifies, nullptr)) return 0;
+    if (!bRowsCanBeSelected() || !bInitRowFilter(*m_record, row, values, sameValues, identifies, nullptr))
+        return 0;
     int64_t count = 1;
     return identifies || CountStatement().bCountRows({.keyFilter = &sameValues}, count, nullptr) ? count : 0;
 }

@@ -109,7 +109,8 @@ bool CNatDataFile::bCompareSavedPositions(uint32_t first, uint32_t second, bool&
     return true;
 }
 
-// Rows that were read at different times are the same record when they have the same unique key.
+// Rows that were read at different times are the same record when they have the same unique key, or
+// without one the same values in every column, memos included.
 bool CNatDataFile::bCompareRowsByUniqueKey(const RowId& first, const RowId& second) const {
     const Ref<CNatRecordSnapshot> a = MakeRef<CNatRecordSnapshot>();
     const Ref<CNatRecordSnapshot> b = MakeRef<CNatRecordSnapshot>();
@@ -119,7 +120,8 @@ bool CNatDataFile::bCompareRowsByUniqueKey(const RowId& first, const RowId& seco
     CNatColumnValue* key = m_record->piFindIdentifyingColumn(*a);
     const auto differs = [&](const SortItem& part) { return bDifferIn(*part.column, *a, *b); };
     return key ? std::ranges::none_of(KeyColumns(*key), differs)
-               : bEqualSnapshots(*a, *b, Compare::RecordOnly);
+               : bEqualSnapshots(*a, *b, Compare::RecordOnly) &&
+                     m_rowCache->bSameMemos(first.nIndex(), second.nIndex());
 }
 
 // A position on the row that was written goes with it.

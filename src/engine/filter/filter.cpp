@@ -114,15 +114,16 @@ void CNatBoundsFilter::FilterFromBounds(CNatColumnValue& key, const FilterReques
                                              std::move(hostCondition))});
 }
 
-bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& row, CNatFilter& filter,
-                    bool& identifies, CNatErrorInfo* error) {
+bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& row, Compare values,
+                    CNatFilter& filter, bool& identifies, CNatErrorInfo* error) {
     CNatColumnValue* key = record.piFindIdentifyingColumn(row);
     identifies = key != nullptr;
     if (key) return filter.bInitForKey(KeyColumns(*key), row, error);
 
     std::vector<SortItem> items;
     for (CNatColumnValue* column : record.FieldColumns()) {
-        if (!column->bIsMemo() && !column->bIsComputedColumn()) items.push_back({column});
+        const bool taken = !column->bIsMemo() || values == Compare::WithMemos;
+        if (taken && !column->bIsComputedColumn()) items.push_back({column});
     }
     return filter.bInitForKey(items, row, error);
 }

@@ -94,10 +94,10 @@ private:
     bool m_active = false;
 };
 
-// Sets `filter` to the rows that `row` may be: those with its unique key, or else with all its values.
-// Tells in `identifies` whether it has such a key.
-bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& row, CNatFilter& filter,
-                    bool& identifies, CNatErrorInfo* error);
+// Sets `filter` to the rows that `row` may be: those with its unique key, or else with all its values,
+// its memos among them with `Compare::WithMemos`. Tells in `identifies` whether it has such a key.
+bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& row, Compare values,
+                    CNatFilter& filter, bool& identifies, CNatErrorInfo* error);
 
 // Writes the conditions of those of the filters that are on, joined by AND. Either may be null.
 bool bAppendFilterSql(CNatSqlDialect& dialect, const CNatFilter* keyFilter, const CNatFilter* filter,

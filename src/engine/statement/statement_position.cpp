@@ -67,6 +67,8 @@ bool CNatStatement::bRestorePosition(const CNatSavedPosition& position, RestoreO
     m_search.Assign(m_item ? position.search : CNatPositionState());
     m_outOfRange = true;
     m_found = false;
+    // The walk that wrote rows has ended: a move from the restored place counts every row.
+    m_writtenRows.clear();
     if (!position.row.id) {
         m_place = {};
         m_inResult = m_keyFilterIsSearch = false;

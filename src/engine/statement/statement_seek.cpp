@@ -55,8 +55,9 @@ int64_t CNatStatement::nTwinsPassed() const {
     const Ref<CNatRecordSnapshot> row = MakeRef<CNatRecordSnapshot>();
     for (int32_t index = m_place.cacheIndex - 1; index >= 0; --index) {
         if (m_cache->bIsDeleted(index)) continue;
-        m_cache->LoadRecord(*row, index);
-        if (!bEqualSnapshots(*row, *m_place.row, Compare::RecordOnly) ||
+        // The memos too, which the order may be decided by.
+        if (!m_cache->MoveInRowCache(*row, index, nullptr) ||
+            !bEqualSnapshots(*row, *m_place.row, Compare::RecordOnly) ||
             m_order.bSeparates(*m_place.row, *row))
             break;
         ++passed;
@@ -109,7 +110,9 @@ ReadOutcome CNatStatement::nRereadCurrentRow(CNatErrorInfo* error) {
 
     CNatFilter sameValues;
     bool identifies = false;
-    if (!bInitRowFilter(Record(), Record().OriginalSnapshot(), sameValues, identifies, error)) return Failed;
+    if (!bInitRowFilter(Record(), Record().OriginalSnapshot(), Compare::RecordOnly, sameValues, identifies,
+                        error))
+        return Failed;
     if (identifies) return nFindRecordAmong(&sameValues, true, error);
 
     // The record may hold a value less exactly than the database does, which then finds no equal.

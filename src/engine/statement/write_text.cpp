@@ -84,7 +84,7 @@ bool bBuildRowWhere(const CNatStatement& statement, CNatSqlDialect& sql, CNatErr
     CNatFilter row;
     bool identifies = false;
     const Ref<CNatSqlDialect> condition = statement.piNewTextBuilder();
-    if (!bInitRowFilter(record, record.OriginalSnapshot(), row, identifies, error) ||
+    if (!bInitRowFilter(record, record.OriginalSnapshot(), Compare::RecordOnly, row, identifies, error) ||
         !bAppendFilterSql(*condition, &row, nullptr, statement.nGetEmptyValues(), error)) {
         return false;
     }

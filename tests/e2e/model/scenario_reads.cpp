@@ -20,10 +20,10 @@ void Scenario::Arrive(Walker& walker, bool reached, const std::optional<ModelRow
     const std::string wanted = expected ? Show(expected->cells) : "no row";
     Note("    -> " + wanted);
     Require(reached == expected.has_value(), "reached " + (reached ? Show(Record()) : "no row"));
+    if (expected) Require(Record() == expected->cells, "reached " + Show(Record()));
     Require(walker.real.Found() == (expected && walker.model.Answers(*expected)), "found is wrong");
     if (!expected) return;
 
-    Require(Record() == expected->cells, "reached " + Show(Record()));
     walker.model.place = expected;
     m_current = expected->serial;
     m_reader = &walker;

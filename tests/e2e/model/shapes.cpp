@@ -27,6 +27,16 @@ const Shape kKeyless = {
     .tieBreakers = {0, 1},
 };
 
+const Shape kKeylessWithMemo = {
+    .columns = {{"grp", "INTEGER NOT NULL", Kind::Small},
+                {"qty", "INTEGER", Kind::Small, true},
+                {"note", "TEXT", Kind::Memo, true}},
+    .indexes = {"INDEX by_grp ON t (grp)"},
+    .keys = {{0}, {1}},
+    .tieBreakers = {0, 1},
+    .memoTieBreakers = {2},
+};
+
 const Shape kNullableKey = {
     .columns = {{"badge", "INTEGER", Kind::Identifier, true, true},
                 {"grp", "INTEGER NOT NULL", Kind::Small},

@@ -27,6 +27,7 @@ struct Shape {
     std::vector<std::vector<size_t>> keys;  // the columns of each item that is browsed
     std::vector<size_t> tieBreakers;
     std::vector<std::vector<size_t>> uniqueKeys = {};  // of more than one column
+    std::vector<size_t> memoTieBreakers = {};          // where the database sorts memos
 
     // One that every row has a value of, and so no two rows tie on.
     bool HasUniqueKey() const;
@@ -37,9 +38,10 @@ struct Shape {
 
 extern const Shape kKeyed;
 extern const Shape kKeyless;
-extern const Shape kNullableKey;   // whose only unique key may be NULL, where rows tie
-extern const Shape kUniquePair;    // whose only unique key has two columns
-extern const Shape kNullablePair;  // the same, where a part may be NULL and rows tie
+extern const Shape kKeylessWithMemo;  // where rows may differ only in a memo
+extern const Shape kNullableKey;      // whose only unique key may be NULL, where rows tie
+extern const Shape kUniquePair;       // whose only unique key has two columns
+extern const Shape kNullablePair;     // the same, where a part may be NULL and rows tie
 
 // With `ReadOption::KeepBrowse`, client-side indexes order the rows of a query.
 enum class Road { Table, Query, RawText };
