@@ -16,6 +16,13 @@ protected:
                     "'b', 4)"
                   : "INSERT INTO t VALUES (1, 'w', 'a'), (2, 'x', 'a'), (3, 'y', 'a'), (4, 'z', 'b')");
     }
+
+    // Rows of a table without a key, whose memo comes last.
+    void CreateGroups(const std::string& rows) {
+        Sql("CREATE TABLE t (grp INTEGER NOT NULL, qty INTEGER, note TEXT)");
+        Sql("CREATE INDEX by_grp ON t (grp)");
+        Sql("INSERT INTO t VALUES " + rows);
+    }
 };
 ON_EACH_DATABASE(WritingLoop);
 
@@ -100,11 +107,8 @@ TEST_P(WritingLoop, GivesEachOfIdenticalRowsItsMemo) {
 // Rows that tie on every column but their memo, and rows identical in every column, along an item that
 // is no key: each write moves the row elsewhere among those that tie on the item.
 TEST_P(WritingLoop, PassesOverWrittenRowsAmongIdenticalOnes) {
-    Sql("CREATE TABLE t (grp INTEGER NOT NULL, qty INTEGER, note TEXT)");
-    Sql("CREATE INDEX by_grp ON t (grp)");
-    Sql("INSERT INTO t VALUES (4, 2, 'cbaa'), (4, 2, 'acacc'), (3, 2, 'bcacbab'), (3, 2, NULL), (3, 2, "
-        "NULL), "
-        "(4, 1, 'bbbccb')");
+    CreateGroups(
+        "(4, 2, 'cbaa'), (4, 2, 'acacc'), (3, 2, 'bcacbab'), (3, 2, NULL), (3, 2, NULL), (4, 1, 'bbbccb')");
     Table table = Db().Open(u"t");
     int step = 0;
     const auto write = [&] {
@@ -136,9 +140,7 @@ TEST_P(WritingLoop, MeetsARecordAgainWhoseItemChanged) {
 
 // Identical rows on either side of a block's end: the move counts those that the block has passed.
 TEST_P(WritingLoop, CountsIdenticalRowsWithAMemoAcrossBlocks) {
-    Sql("CREATE TABLE t (grp INTEGER NOT NULL, qty INTEGER, note TEXT)");
-    Sql("CREATE INDEX by_grp ON t (grp)");
-    Sql("INSERT INTO t VALUES (1, NULL, NULL), (1, 1, 'ac'), (1, 1, 'ac'), (1, 4, NULL)");
+    CreateGroups("(1, NULL, NULL), (1, 1, 'ac'), (1, 1, 'ac'), (1, 4, NULL)");
     ConnectionParameters parameters = Parameters();
     parameters.cacheSize = 3;
     Connection db = Library().Connect(parameters);
@@ -151,9 +153,7 @@ TEST_P(WritingLoop, CountsIdenticalRowsWithAMemoAcrossBlocks) {
 
 // A saved place goes with its row through every write, where rows differ from it in their memo alone.
 TEST_P(WritingLoop, KeepsAPlaceApartFromRowsThatDifferInTheirMemo) {
-    Sql("CREATE TABLE t (grp INTEGER NOT NULL, qty INTEGER, note TEXT)");
-    Sql("CREATE INDEX by_grp ON t (grp)");
-    Sql("INSERT INTO t VALUES (1, NULL, 'x'), (2, NULL, 'y')");
+    CreateGroups("(1, NULL, 'x'), (2, NULL, 'y')");
     Table table = Db().Open(u"t");
     Browse byGrp = table.By(u"grp");
     ASSERT_TRUE(byGrp.Find(Value(1)));
@@ -189,9 +189,7 @@ TEST_P(WritingLoop, CountsWrittenRowsAgainFromARestoredPlace) {
 // A write to a row that differs from a browse's place only in its memo is no write to the place.
 TEST_P(WritingLoop, TellsThePlaceFromARowThatDiffersInItsMemo) {
     if (Database().isSqlite()) GTEST_SKIP() << "SQLite does not sort memos: such rows count as identical";
-    Sql("CREATE TABLE t (grp INTEGER NOT NULL, qty INTEGER, note TEXT)");
-    Sql("CREATE INDEX by_grp ON t (grp)");
-    Sql("INSERT INTO t VALUES (4, 2, 'a'), (4, 2, 'b'), (4, 2, 'c')");
+    CreateGroups("(4, 2, 'a'), (4, 2, 'b'), (4, 2, 'c')");
     Table table = Db().Open(u"t");
     Browse byGrp = table.By(u"grp");
     ASSERT_TRUE(byGrp.First());
