@@ -59,11 +59,7 @@ void CNatSqlDialect::AppendDialect(const CNatSqlDialect& other, ParameterCopy co
 }
 
 void CNatSqlDialect::AppendRecordLockClause() {
-    constexpr int32_t kKind8WithoutLockClause = 10;
-    if (m_connection->nGetDbmsKind() == DbmsKind::Kind8 &&
-        m_connection->GetServerVersion().major >= kKind8WithoutLockClause) {
-        return;
-    }
+    if (m_connection->GetServerVersion().major >= m_connection->Dbms().recordLockClauseBefore) return;
     const TextView clause = m_connection->pszGetRecordLockClause();
     if (!clause.empty()) AppendSqlText(Concat(u' ', clause));
 }

@@ -6,13 +6,10 @@
 namespace zdoldb {
 namespace {
 
-// From this version on, a server of kind 6 takes a backslash in a literal as it is.
-constexpr int32_t kKind6WithPlainBackslash = 9;
-
-// Whether "[" would open a set of characters where it must stand for itself. On Jet a query's own
-// pattern keeps its sets.
+// Whether "[" would open a set of characters where it must stand for itself. Where patterns take the
+// provider's wildcards, a query's own pattern keeps its sets.
 bool bMustEscapeBrackets(const CNatSqlParameter& parameter, const CNatConnection& connection) {
-    if (connection.nGetDbmsKind() != DbmsKind::Jet) return connection.bIsSqlServer();
+    if (!connection.Dbms().rewritesPatterns) return connection.Dbms().escapesBrackets;
     return connection.GetLikeTexts().percentPrefix == u"[" &&
            !parameter.nGetFlags().has(ParameterFlag::FromExpression);
 }
@@ -20,7 +17,7 @@ bool bMustEscapeBrackets(const CNatSqlParameter& parameter, const CNatConnection
 CNatString AdaptPattern(TextView text, const CNatSqlParameter& parameter, const CNatConnection& connection) {
     CNatString pattern = NormalizeLikeEscapes(UnescapeQuotes(text), parameter.nGetEscape());
     if (bMustEscapeBrackets(parameter, connection)) pattern.ReplaceAll(u"[", u"[[]");
-    if (connection.nGetDbmsKind() != DbmsKind::Jet) return pattern;
+    if (!connection.Dbms().rewritesPatterns) return pattern;
     return RewriteLikePattern(pattern, connection.GetLikeTexts(), parameter.nGetEscape());
 }
 
@@ -45,26 +42,27 @@ ColumnTypes PatternColumnOf(const CNatSqlParameter& parameter) {
 
 // The ESCAPE clause that a pattern needs; empty when it needs none.
 CNatString EscapeClause(char16_t escape, TextView literal, const CNatConnection& connection) {
-    const DbmsKind kind = connection.nGetDbmsKind();
+    const DbmsTraits& dbms = connection.Dbms();
     const auto holds = [&](char16_t unit) { return literal.find(unit) != kNotFound; };
 
-    // MySQL takes a backslash for the escape character until it is given another.
-    const bool isNeeded = kind == DbmsKind::MySql
+    // Where a backslash is the escape character until another is given, only another is said.
+    const bool isNeeded = dbms.likeEscape == LikeEscape::WhereNotBackslash
                               ? escape != kDefaultLikeEscape && (holds(escape) || holds(kDefaultLikeEscape))
-                              : kind != DbmsKind::Jet && holds(escape);
+                              : dbms.likeEscape != LikeEscape::Never && holds(escape);
     if (!isNeeded) return {};
 
-    const bool doublesBackslash =
-        connection.nGetBackslash() == Backslash::Escapes ||
-        (kind == DbmsKind::Kind6 && connection.GetServerVersion().major < kKind6WithPlainBackslash);
+    const bool doublesBackslash = connection.nGetBackslash() == Backslash::Escapes ||
+                                  connection.GetServerVersion().major < dbms.doubledEscapeBackslashBefore;
     const bool isDoubled = escape == u'\'' || (escape == u'\\' && doublesBackslash);
     return FormatText(u" ESCAPE '%s'", CNatString(isDoubled ? 2 : 1, escape));
 }
 
-// Jet has no ESCAPE clause. To MySQL, '\' is a literal that does not end, and says only its default.
-bool bDropsEscapeClause(const SqlToken& character, DbmsKind kind) {
+// Where a backslash escapes until another is given, '\' is a literal that does not end, and says only
+// the default.
+bool bDropsEscapeClause(const SqlToken& character, const DbmsTraits& dbms) {
     if (character.kind != SqlToken::Kind::Literal) return false;
-    return kind == DbmsKind::Jet || (kind == DbmsKind::MySql && character.text == uR"('\')");
+    return dbms.likeEscape == LikeEscape::Never ||
+           (dbms.likeEscape == LikeEscape::WhereNotBackslash && character.text == uR"('\')");
 }
 
 }  // namespace
@@ -114,11 +112,11 @@ void CNatSqlDialect::CopyAssembledText(size_t start, size_t end) {
 }
 
 void CNatSqlDialect::WriteRowLimit() {
-    const DbmsKind kind = m_connection->nGetDbmsKind();
+    const RowLimitForm form = m_connection->Dbms().rowLimit;
     const Backslash backslash = m_connection->nGetBackslash();
-    if (bIsOneOf(kind, DbmsKind::SqlServer, DbmsKind::Jet)) {
+    if (form == RowLimitForm::Top) {
         ConvertLimitToTop(m_translated, backslash);
-    } else if (bIsOneOf(kind, DbmsKind::MySql, DbmsKind::Kind6)) {
+    } else if (form == RowLimitForm::Limit) {
         if (ConvertTopToLimit(m_translated, m_rowLimit, backslash)) m_rowLimit.rows = RowLimit{}.rows;
     }
 }
@@ -185,7 +183,7 @@ void CNatSqlDialect::AppendEscapeClause(char16_t escape, TextView literal, size_
     }
 
     const std::optional<SqlToken> character = rest.Next();
-    if (character && bDropsEscapeClause(*character, m_connection->nGetDbmsKind())) position = character->end;
+    if (character && bDropsEscapeClause(*character, m_connection->Dbms())) position = character->end;
 }
 
 }  // namespace zdoldb

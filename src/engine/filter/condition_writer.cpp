@@ -133,8 +133,7 @@ private:
                 return AppendPrefixRange(*end);
         }
         if (!bIsEmptyValue(m_value)) {
-            const bool like =
-                m_leaf.bIsGeneric() || m_dialect.Connection().nGetDbmsKind() == DbmsKind::Informix;
+            const bool like = m_leaf.bIsGeneric() || m_dialect.Connection().Dbms().equalsTextByLike;
             return like && bIsEquality() ? AppendLike() : AppendValueComparison(m_term.op, m_value);
         }
         if (!m_leaf.bIsGeneric() || m_term.op != Equal) {

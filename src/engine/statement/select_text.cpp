@@ -35,8 +35,7 @@ public:
             return bWriteCondition(rows, ItemScope::InsideQuery) && bWriteFromTable();
 
         m_sql.AppendSqlText(u" FROM ");
-        const bool needsNoAlias = bIsOneOf(m_connection.nGetDbmsKind(), DbmsKind::Oracle, DbmsKind::Kind13);
-        if (needsNoAlias && !m_file.bRunsQueryAsWritten()) {
+        if (m_connection.Dbms().filtersInsideSubquery && !m_file.bRunsQueryAsWritten()) {
             if (!bWriteCondition(rows, ItemScope::InsideQuery)) return false;
             m_sql.AppendSqlText(u"(");
             if (!bAppendInnerQuery(m_where.get())) return false;
@@ -103,9 +102,7 @@ private:
         m_sql.AppendSqlText(u" (");
         if (!bAppendInnerQuery(nullptr)) return false;
         m_sql.AppendSqlText(u")");
-        if (bIsOneOf(m_connection.nGetDbmsKind(), DbmsKind::SqlServer, DbmsKind::Kind4, DbmsKind::Db2)) {
-            m_sql.AppendSqlText(u" ZD_SUBQUERY");
-        }
+        if (m_connection.Dbms().namesSubquery) m_sql.AppendSqlText(u" ZD_SUBQUERY");
         AppendWhere();
         return true;
     }
