@@ -22,6 +22,20 @@ enum class RowLimitForm : uint8_t {
     Limit,      // a TOP becomes LIMIT at the end, and a browse asks for its blocks with LIMIT
 };
 
+// How a date or a time is written.
+enum class DateLiteralForm : uint8_t {
+    Quoted,       // as ISO text in quotes, or in ODBC's braces where `dateEscapes`
+    Conversion,   // its digits converted by TO_DATE and TO_TIMESTAMP
+    Constructor,  // built by MDY and DATETIME, with the qualifier of its fields
+};
+
+// How bytes are written.
+enum class BinaryForm : uint8_t {
+    Quoted,    // X'…'
+    Prefixed,  // 0x…
+    Raw,       // HEXTORAW('…'), and a UUID CAST as RAW
+};
+
 // How the identity that an insert has just given is read back.
 enum class IdentityRead : uint8_t {
     Maximum,          // the highest value of the column
@@ -63,14 +77,23 @@ struct DbmsTraits {
     bool nationalTexts = false;                    // a text is written N'…'
     int32_t nationalEmptyTextBefore = kNoVersion;  // and an empty one too, on a server older than this
     bool dateEscapes = false;                      // a date or time is written in ODBC's braces
+    DateLiteralForm dateLiterals = DateLiteralForm::Quoted;
+    bool zeroDates = false;         // 00000000 is a date of its own, written as zeros
+    int32_t yearOfTimes = 0;        // the year in which a date-time of year 0 is written; 0 for year 0
+    bool wholeSecondTimes = false;  // a quoted time is written without its milliseconds
+    BinaryForm binaries = BinaryForm::Quoted;
+    bool uuidsAsText = false;  // a UUID is written as its text with dashes
     LikeEscape likeEscape = LikeEscape::WhereUsed;
     int32_t doubledEscapeBackslashBefore = kNoVersion;  // ESCAPE '\\' on a server older than this
-    bool escapesBrackets = false;                       // "[" opens a set of characters in a pattern
-    bool rewritesPatterns = false;  // a pattern takes the wildcards that the provider names
+    int32_t plainPatternsBefore = kNoVersion;  // a pattern is an 8-bit text on a server older than this
+    bool escapesBrackets = false;              // "[" opens a set of characters in a pattern
+    bool rewritesPatterns = false;             // a pattern takes the wildcards that the provider names
 
     // ---- Names ----
     TextView ownQuote = u"\"";           // where the provider gives none
     bool quotesOnlyWhereNeeded = false;  // a plain name stays plain even where the provider gives quotes
+    bool plainTableAliases = false;      // a table's alias takes no AS, and no dot
+    bool unqualifiedTargets = false;     // the columns that an INSERT or UPDATE sets are named alone
 
     // ---- Queries ----
     RowLimitForm rowLimit = RowLimitForm::AsWritten;
@@ -109,8 +132,9 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
     // Generic: a database that the library does not know by name. It is sent standard SQL, is asked by its
     // provider where NULL sorts, and is not taken to compare LIKE as it orders.
     {.kind = DbmsKind::Generic, .likeFollowsOrder = false},
-    // Oracle: an empty text is NULL, and a national text N'…' (an empty one too before version 9). Its
-    // limits count bytes, and a national character has two. Plain names are left unquoted.
+    // Oracle: an empty text is NULL, and a national text N'…' (an empty one too before version 9); before
+    // version 10 a pattern is an 8-bit text. Its limits count bytes, and a national character has two.
+    // Plain names are left unquoted, and an alias takes no AS.
     {.kind = DbmsKind::Oracle,
      .varchar = u"VARCHAR2",
      .nVarchar = u"NVARCHAR2",
@@ -118,7 +142,11 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .maxNVarchar = 2000,
      .nationalTexts = true,
      .nationalEmptyTextBefore = 9,
+     .dateLiterals = DateLiteralForm::Conversion,
+     .binaries = BinaryForm::Raw,
+     .plainPatternsBefore = 10,
      .quotesOnlyWhereNeeded = true,
+     .plainTableAliases = true,
      .queryAsSubquery = true,
      .filtersInsideSubquery = true,
      .emptyTextIsNull = true,
@@ -130,6 +158,9 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .maxVarchar = 8000,
      .maxNVarchar = 4000,
      .nationalTexts = true,
+     .yearOfTimes = 1900,
+     .binaries = BinaryForm::Prefixed,
+     .uuidsAsText = true,
      .escapesBrackets = true,
      .rowLimit = RowLimitForm::Top,
      .queryAsSubquery = true,
@@ -146,11 +177,16 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
     {.kind = DbmsKind::Jet,
      .maxTextType = 255,
      .longTextType = u"TEXT",
+     .binaries = BinaryForm::Prefixed,
      .likeEscape = LikeEscape::Never,
      .rewritesPatterns = true,
      .rowLimit = RowLimitForm::Top},
     // Kind 4, known only by its number: ORDER BY takes at most 31 items, and a sub-query needs a name.
-    {.kind = DbmsKind::Kind4, .queryAsSubquery = true, .namesSubquery = true, .maxSortItems = 31},
+    {.kind = DbmsKind::Kind4,
+     .binaries = BinaryForm::Prefixed,
+     .queryAsSubquery = true,
+     .namesSubquery = true,
+     .maxSortItems = 31},
     // MySQL: LIMIT, `names`, backslashes escape, and memos sort. LONGTEXT from version 4, LONGBLOB before.
     {.kind = DbmsKind::MySql,
      .longVarchar = u"LONGTEXT",
@@ -163,24 +199,34 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .maxDecimalScale = 30,
      .doubleType = u"DOUBLE",
      .backslash = Backslash::Escapes,
+     .zeroDates = true,
      .likeEscape = LikeEscape::WhereNotBackslash,
      .ownQuote = u"`",
      .rowLimit = RowLimitForm::Limit,
      .sortsMemos = true,
      .havingNamesResults = true,
      .foreignKeysInDefinition = true},
-    // Kind 6, known only by its number: LIMIT, GENERATED ALWAYS AS, and before version 9 a backslash in
-    // ESCAPE doubled.
+    // Kind 6, known only by its number: LIMIT, GENERATED ALWAYS AS, a UUID as text, the columns that a
+    // write sets named alone, and before version 9 a backslash in ESCAPE doubled.
     {.kind = DbmsKind::Kind6,
+     .uuidsAsText = true,
      .doubledEscapeBackslashBefore = 9,
+     .unqualifiedTargets = true,
      .rowLimit = RowLimitForm::Limit,
      .computedStart = u"GENERATED ALWAYS AS ("},
     // DB2: dates in ODBC's braces, and a sub-query needs a name.
-    {.kind = DbmsKind::Db2, .dateEscapes = true, .queryAsSubquery = true, .namesSubquery = true},
+    {.kind = DbmsKind::Db2,
+     .dateEscapes = true,
+     .wholeSecondTimes = true,
+     .queryAsSubquery = true,
+     .namesSubquery = true},
     // Kind 8, known only by its number: dates in ODBC's braces, a computed item that cannot be tested for
-    // NULL, no record lock clause from version 10, and a lock hint on the read of the highest identity.
+    // NULL, the columns that a write sets named alone, no record lock clause from version 10, and a lock
+    // hint on the read of the highest identity.
     {.kind = DbmsKind::Kind8,
      .dateEscapes = true,
+     .wholeSecondTimes = true,
+     .unqualifiedTargets = true,
      .testsComputedForNull = false,
      .recordLockClauseBefore = 10,
      .maximumLockHint = u" WITH (NOLOCK)"},
@@ -191,14 +237,20 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
     // Informix: dates through MDY and DATETIME, texts compared with LIKE, a computed item that cannot be
     // tested for NULL, and the serial of the session for a new identity.
     {.kind = DbmsKind::Informix,
+     .dateLiterals = DateLiteralForm::Constructor,
+     .wholeSecondTimes = true,
      .equalsTextByLike = true,
      .testsComputedForNull = false,
      .identityRead = IdentityRead::SerialOfSession},
     // QbSql: a backslash escapes in its literals, and it is told ESCAPE '\\' for one as MySQL would read
     // it. It takes a query as a sub-query.
     {.kind = DbmsKind::QbSql, .backslash = Backslash::Escapes, .queryAsSubquery = true},
-    // Kind 13, known only by its number: a sub-query takes no name.
-    {.kind = DbmsKind::Kind13, .queryAsSubquery = true, .filtersInsideSubquery = true},
+    // Kind 13, known only by its number: a sub-query takes no name, and the columns that a write sets
+    // are named alone.
+    {.kind = DbmsKind::Kind13,
+     .unqualifiedTargets = true,
+     .queryAsSubquery = true,
+     .filtersInsideSubquery = true},
 };
 
 consteval bool bEachRowIsInItsPlace() {
