@@ -52,11 +52,10 @@ bool CNatOleDbSqlResult::bOpenBy(auto open, CNatErrorInfo* error) {
 
 bool CNatOleDbSqlResult::bRun(CNatSqlDialect& dialect, CNatErrorInfo* error) {
     auto& text = CNatOleDbSqlDialect::Of(dialect);
-    const bool isOracleDriver =
-        CNatOleDbConnection::Of(Connection()).Provider().driver == OdbcDriverKind::Oracle;
+    const bool forwardOnly = CNatOleDbConnection::Of(Connection()).Provider().Driver().forwardOnlyResults;
     const auto open = [&](CAdoCursor& recordset) {
-        return isOracleDriver ? recordset.bOpenRecordsetWith(text, adUseClient, adOpenForwardOnly)
-                              : recordset.bOpenRecordsetWith(text, adUseServer, adOpenKeyset);
+        return forwardOnly ? recordset.bOpenRecordsetWith(text, adUseClient, adOpenForwardOnly)
+                           : recordset.bOpenRecordsetWith(text, adUseServer, adOpenKeyset);
     };
     return bOpenBy(open, error);
 }
