@@ -182,7 +182,7 @@ bool CNatOleDbConnection::bProbeTable(TextView table, CursorOptions options, CNa
 }
 
 bool CNatOleDbConnection::bLikeFollowsOrder() {
-    if (nGetDbmsKind() != DbmsKind::Generic) return true;
+    if (Dbms().likeFollowsOrder) return true;
     if (!m_ordersByCodePoints) m_ordersByCodePoints = bProbeCodePointOrder();
     return !*m_ordersByCodePoints;
 }
@@ -210,8 +210,12 @@ bool CNatOleDbConnection::bGetProviderTypes(CNatTypedValue& list, CNatErrorInfo*
 // ---- Its SQL ----
 
 bool CNatOleDbConnection::bNullsSortFirst() const {
-    if (nGetDbmsKind() == DbmsKind::Generic) return m_ado->NullsSortFirst().value_or(true);
-    return !Provider().bIsOracle();
+    switch (Dbms().nullsSort) {
+        case NullsSort::First: return true;
+        case NullsSort::Last: return false;
+        case NullsSort::AsTheProviderSays: break;
+    }
+    return m_ado->NullsSortFirst().value_or(true);
 }
 
 uint32_t CNatOleDbConnection::nGetMaxSortItems() const {

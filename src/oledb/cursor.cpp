@@ -103,7 +103,7 @@ void CNatOleDbCursor::EnableRowBookmarks() {
 }
 
 EmptyValues CNatOleDbCursor::nGetEmptyValues() const {
-    return Connection().nGetDbmsKind() == DbmsKind::Oracle ? EmptyValues::AreNull : EmptyValues::AreValues;
+    return Connection().Dbms().emptyTextIsNull ? EmptyValues::AreNull : EmptyValues::AreValues;
 }
 
 bool CNatOleDbCursor::bGetRecordCount(int64_t& count, CNatErrorInfo* error) const {

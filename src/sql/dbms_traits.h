@@ -36,6 +36,9 @@ enum class BinaryForm : uint8_t {
     Raw,       // HEXTORAW('…'), and a UUID CAST as RAW
 };
 
+// Where ORDER BY puts NULL.
+enum class NullsSort : uint8_t { First, Last, AsTheProviderSays };
+
 // How the identity that an insert has just given is read back.
 enum class IdentityRead : uint8_t {
     Maximum,          // the highest value of the column
@@ -101,6 +104,7 @@ struct DbmsTraits {
     bool namesSubquery = false;          // a sub-query in FROM must be given a name
     bool filtersInsideSubquery = false;  // a sub-query takes no name, so a count filters within it
     uint32_t maxSortItems = std::numeric_limits<int32_t>::max();
+    NullsSort nullsSort = NullsSort::First;
     bool sortsMemos = false;           // ORDER BY and comparisons take long texts
     bool likeFollowsOrder = true;      // LIKE compares texts as ORDER BY does
     bool havingNamesResults = false;   // HAVING reads the select list's names
@@ -115,9 +119,10 @@ struct DbmsTraits {
     bool computedTakesType = true;     // a computed column is given its type, not told it by its expression
     // CREATE TABLE may constrain a computed column only when it is stored.
     bool constrainsOnlyStoredComputed = false;
-    TextView dropCascade = {};                       // follows DROP TABLE
-    bool columnShapesDecimals = false;               // a column's own precision and scale shape its decimals
-    bool foreignKeysInDefinition = false;            // a table's foreign keys are read from its definition
+    TextView dropCascade = {};             // follows DROP TABLE
+    bool columnShapesDecimals = false;     // a column's own precision and scale shape its decimals
+    bool foreignKeysInDefinition = false;  // a table's foreign keys are read from its definition
+    bool tablesFromDictionary = false;     // its tables are listed from its own dictionary, not the catalog
     int32_t recordLockClauseBefore = kEveryVersion;  // a record lock clause is written on older servers
 
     // ---- Identities ----
@@ -131,10 +136,10 @@ struct DbmsTraits {
 inline constexpr DbmsTraits kDbmsTraits[] = {
     // Generic: a database that the library does not know by name. It is sent standard SQL, is asked by its
     // provider where NULL sorts, and is not taken to compare LIKE as it orders.
-    {.kind = DbmsKind::Generic, .likeFollowsOrder = false},
+    {.kind = DbmsKind::Generic, .nullsSort = NullsSort::AsTheProviderSays, .likeFollowsOrder = false},
     // Oracle: an empty text is NULL, and a national text N'…' (an empty one too before version 9); before
     // version 10 a pattern is an 8-bit text. Its limits count bytes, and a national character has two.
-    // Plain names are left unquoted, and an alias takes no AS.
+    // Plain names are left unquoted, an alias takes no AS, and NULL sorts last.
     {.kind = DbmsKind::Oracle,
      .varchar = u"VARCHAR2",
      .nVarchar = u"NVARCHAR2",
@@ -149,8 +154,10 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .plainTableAliases = true,
      .queryAsSubquery = true,
      .filtersInsideSubquery = true,
+     .nullsSort = NullsSort::Last,
      .emptyTextIsNull = true,
-     .dropCascade = u" CASCADE CONSTRAINT"},
+     .dropCascade = u" CASCADE CONSTRAINT",
+     .tablesFromDictionary = true},
     // SQL Server: TOP, national texts, and SCOPE_IDENTITY from version 8. Its limits count bytes, and a
     // national character has two. A computed column takes its type from its expression, and only a
     // persisted one a constraint. A date of zeros is no date.
