@@ -39,6 +39,13 @@ enum class BinaryForm : uint8_t {
 // Where ORDER BY puts NULL.
 enum class NullsSort : uint8_t { First, Last, AsTheProviderSays };
 
+// How many digits of a second the date-part form of a time gives.
+enum class TimeFraction : uint8_t {
+    Milliseconds,  // three, which are cut to the item's
+    Microseconds,  // six, which are always cut
+    AsAsked,       // as many as the item has
+};
+
 // How the identity that an insert has just given is read back.
 enum class IdentityRead : uint8_t {
     Maximum,          // the highest value of the column
@@ -85,7 +92,10 @@ struct DbmsTraits {
     int32_t yearOfTimes = 0;        // the year in which a date-time of year 0 is written; 0 for year 0
     bool wholeSecondTimes = false;  // a quoted time is written without its milliseconds
     BinaryForm binaries = BinaryForm::Quoted;
-    bool uuidsAsText = false;  // a UUID is written as its text with dashes
+    TimeFraction timeFraction = TimeFraction::Milliseconds;
+    TextView substring = u"SUBSTR";     // the function that cuts a text
+    bool concatenatesWithBars = false;  // || joins texts in a date part, where + would add
+    bool uuidsAsText = false;           // a UUID is written as its text with dashes
     LikeEscape likeEscape = LikeEscape::WhereUsed;
     int32_t doubledEscapeBackslashBefore = kNoVersion;  // ESCAPE '\\' on a server older than this
     int32_t plainPatternsBefore = kNoVersion;  // a pattern is an 8-bit text on a server older than this
@@ -136,7 +146,10 @@ struct DbmsTraits {
 inline constexpr DbmsTraits kDbmsTraits[] = {
     // Generic: a database that the library does not know by name. It is sent standard SQL, is asked by its
     // provider where NULL sorts, and is not taken to compare LIKE as it orders.
-    {.kind = DbmsKind::Generic, .nullsSort = NullsSort::AsTheProviderSays, .likeFollowsOrder = false},
+    {.kind = DbmsKind::Generic,
+     .concatenatesWithBars = true,
+     .nullsSort = NullsSort::AsTheProviderSays,
+     .likeFollowsOrder = false},
     // Oracle: an empty text is NULL, and a national text N'…' (an empty one too before version 9); before
     // version 10 a pattern is an 8-bit text. Its limits count bytes, and a national character has two.
     // Plain names are left unquoted, an alias takes no AS, and NULL sorts last.
@@ -149,6 +162,7 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .nationalEmptyTextBefore = 9,
      .dateLiterals = DateLiteralForm::Conversion,
      .binaries = BinaryForm::Raw,
+     .concatenatesWithBars = true,
      .plainPatternsBefore = 10,
      .quotesOnlyWhereNeeded = true,
      .plainTableAliases = true,
@@ -167,6 +181,7 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .nationalTexts = true,
      .yearOfTimes = 1900,
      .binaries = BinaryForm::Prefixed,
+     .substring = u"SUBSTRING",
      .uuidsAsText = true,
      .escapesBrackets = true,
      .rowLimit = RowLimitForm::Top,
@@ -185,12 +200,15 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .maxTextType = 255,
      .longTextType = u"TEXT",
      .binaries = BinaryForm::Prefixed,
+     .timeFraction = TimeFraction::AsAsked,
+     .substring = u"SUBSTRING",
      .likeEscape = LikeEscape::Never,
      .rewritesPatterns = true,
      .rowLimit = RowLimitForm::Top},
     // Kind 4, known only by its number: ORDER BY takes at most 31 items, and a sub-query needs a name.
     {.kind = DbmsKind::Kind4,
      .binaries = BinaryForm::Prefixed,
+     .substring = u"SUBSTRING",
      .queryAsSubquery = true,
      .namesSubquery = true,
      .maxSortItems = 31},
@@ -207,6 +225,7 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .doubleType = u"DOUBLE",
      .backslash = Backslash::Escapes,
      .zeroDates = true,
+     .timeFraction = TimeFraction::Microseconds,
      .likeEscape = LikeEscape::WhereNotBackslash,
      .ownQuote = u"`",
      .rowLimit = RowLimitForm::Limit,
