@@ -6,7 +6,7 @@
 #include "oledb/ado/connection_report.h"
 #include "oledb/ado/data_types.h"
 #include "oledb/ado/recordset.h"
-#include "oledb/dialect.h"
+#include "oledb/sql_text.h"
 #include "values/date_digits.h"
 
 namespace zdoldb {
@@ -161,7 +161,7 @@ bool CNatOleDbConnection::ReportTableCapabilities(CNatTypedValue& report, TextVi
 bool CNatOleDbConnection::bProbeTable(TextView table, CursorOptions options, CNatErrorInfo* error) {
     CNatString quoted;
     if (!bQuoteIdentifier(table, quoted, error)) return false;
-    const auto select = MakeRef<CNatOleDbSqlDialect>(*this);
+    const auto select = MakeRef<CNatOleDbSqlText>(*this);
     select->AppendSqlText(Concat(u"SELECT * FROM ", quoted));
 
     const auto rows = MakeRef<CAdoRecordset>(table, *m_ado, Settings().cacheSize);
@@ -190,7 +190,7 @@ bool CNatOleDbConnection::bLikeFollowsOrder() {
 // A database that puts "B" before "a" compares texts by their code points. One that cannot say, or
 // refuses a SELECT without a table, is taken to compare them as its LIKE does.
 bool CNatOleDbConnection::bProbeCodePointOrder() {
-    const auto select = MakeRef<CNatOleDbSqlDialect>(*this);
+    const auto select = MakeRef<CNatOleDbSqlText>(*this);
     select->AppendSqlText(u"SELECT 1 WHERE 'B' < 'a'");
     const auto rows = MakeRef<CAdoRecordset>(u"", *m_ado, Settings().cacheSize);
     try {

@@ -50,8 +50,8 @@ bool CNatOleDbSqlResult::bOpenBy(auto open, CNatErrorInfo* error) {
     });
 }
 
-bool CNatOleDbSqlResult::bRun(CNatSqlDialect& dialect, CNatErrorInfo* error) {
-    auto& text = CNatOleDbSqlDialect::Of(dialect);
+bool CNatOleDbSqlResult::bRun(CNatSqlText& dialect, CNatErrorInfo* error) {
+    auto& text = CNatOleDbSqlText::Of(dialect);
     const bool forwardOnly = CNatOleDbConnection::Of(Connection()).Provider().Driver().forwardOnlyResults;
     const auto open = [&](CAdoCursor& recordset) {
         return forwardOnly ? recordset.bOpenRecordsetWith(text, adUseClient, adOpenForwardOnly)
@@ -60,9 +60,9 @@ bool CNatOleDbSqlResult::bRun(CNatSqlDialect& dialect, CNatErrorInfo* error) {
     return bOpenBy(open, error);
 }
 
-bool CNatOleDbSqlResult::bOpenTable(CNatSqlDialect& text, const OpenRequest& request, CNatErrorInfo* error) {
+bool CNatOleDbSqlResult::bOpenTable(CNatSqlText& text, const OpenRequest& request, CNatErrorInfo* error) {
     const auto open = [&](CAdoCursor& recordset) {
-        return recordset.bOpenTableRecordset(CNatOleDbSqlDialect::Of(text), request);
+        return recordset.bOpenTableRecordset(CNatOleDbSqlText::Of(text), request);
     };
     return bReset(error) && bOpenBy(open, error);
 }

@@ -54,7 +54,7 @@ struct Conditions {
     }
 
     TestRecord record;
-    Ref<CNatSqlDialect> dialect;
+    Ref<CNatSqlText> dialect;
     CNatErrorInfo error;
 };
 

@@ -87,7 +87,7 @@ bool CNatStatement::bRunWindowSelect(const SelectRequest& request, RowLimit limi
     if (m_file.bRunsQueryAsWritten() && pGetActiveFilter()) {
         return Describe(Failure(Err::FilterOnRawQuery), Unit::DataFile, Site{15}).bReport(error);
     }
-    const Ref<CNatSqlDialect> select = piNewTextBuilder();
+    const Ref<CNatSqlText> select = piNewTextBuilder();
     if (!bBuildSelect(*this, request, *select, error)) return false;
     select->SetRowLimit(limit);
     if (!RunText(*select, request.options, error) || !m_file.bDescribeFromStatement(*this, error))

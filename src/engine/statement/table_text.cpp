@@ -77,7 +77,7 @@ std::optional<size_t> EndOfOversize(SqlScanner scanner, uint32_t limit) {
 
 }  // namespace
 
-bool bBuildCreateTable(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error) {
+bool bBuildCreateTable(const CNatStatement& statement, CNatSqlText& sql, CNatErrorInfo* error) {
     CNatString table;
     if (!statement.File().bGetQuotedTableName(table, error)) return false;
 
@@ -92,8 +92,8 @@ bool bBuildCreateTable(const CNatStatement& statement, CNatSqlDialect& sql, CNat
     return true;
 }
 
-bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, TextView name,
-                       CNatSqlDialect& sql, CNatErrorInfo* error) {
+bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, TextView name, CNatSqlText& sql,
+                       CNatErrorInfo* error) {
     CNatString table;
     if (!statement.File().bGetQuotedTableName(table, error)) return false;
 
@@ -106,7 +106,7 @@ bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, Tex
     return true;
 }
 
-bool bBuildDropTable(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error) {
+bool bBuildDropTable(const CNatStatement& statement, CNatSqlText& sql, CNatErrorInfo* error) {
     CNatString table;
     if (!statement.File().bGetQuotedTableName(table, error)) return false;
     sql.SetStatementKind(StatementKind::DropTable);

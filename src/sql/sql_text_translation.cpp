@@ -1,7 +1,7 @@
-// From a dialect's assembled text and parameters to the text that the database receives.
+// From an SQL text's assembled words and parameters to the text that the database receives.
 #include <algorithm>
 
-#include "sql/dialect.h"
+#include "sql/sql_text.h"
 
 namespace zdoldb {
 namespace {
@@ -67,12 +67,12 @@ bool bDropsEscapeClause(const SqlToken& character, const DbmsTraits& dbms) {
 
 }  // namespace
 
-const char16_t* CNatSqlDialect::pszGetTranslatedSql(ValueFamilies inlined, CNatErrorInfo* error) {
+const char16_t* CNatSqlText::pszGetTranslatedSql(ValueFamilies inlined, CNatErrorInfo* error) {
     const CNatTextBuffer* sql = pGetTranslatedBuffer(inlined, error);
     return sql ? sql->pszGetTextW().psz() : nullptr;
 }
 
-const CNatTextBuffer* CNatSqlDialect::pGetTranslatedBuffer(ValueFamilies inlined, CNatErrorInfo* error) {
+const CNatTextBuffer* CNatSqlText::pGetTranslatedBuffer(ValueFamilies inlined, CNatErrorInfo* error) {
     if (!m_isTranslated) m_isTranslated = bTranslateSqlText(inlined, error);
     if (m_isTranslated) return &m_translated;
 
@@ -80,13 +80,13 @@ const CNatTextBuffer* CNatSqlDialect::pGetTranslatedBuffer(ValueFamilies inlined
     return nullptr;
 }
 
-void CNatSqlDialect::ClearTranslatedText() {
+void CNatSqlText::ClearTranslatedText() {
     m_isTranslated = false;
     m_translated.Clear();
     m_bindItems.clear();
 }
 
-bool CNatSqlDialect::bTranslateSqlText(ValueFamilies inlined, CNatErrorInfo* error) {
+bool CNatSqlText::bTranslateSqlText(ValueFamilies inlined, CNatErrorInfo* error) {
     ClearTranslatedText();
 
     const size_t length = nGetTextLength();
@@ -103,7 +103,7 @@ bool CNatSqlDialect::bTranslateSqlText(ValueFamilies inlined, CNatErrorInfo* err
 }
 
 // A blank parts each piece from the parameter before it.
-void CNatSqlDialect::CopyAssembledText(size_t start, size_t end) {
+void CNatSqlText::CopyAssembledText(size_t start, size_t end) {
     if (!m_translated.bIsEmpty() && !m_translated.bIsBlankAt(m_translated.nLength() - 1) &&
         !m_assembled.bIsBlankAt(start)) {
         m_translated.AppendTextW(u" ");
@@ -111,7 +111,7 @@ void CNatSqlDialect::CopyAssembledText(size_t start, size_t end) {
     m_translated.AppendTextW(pszGetOriginalText().Mid(start, end - start));
 }
 
-void CNatSqlDialect::WriteRowLimit() {
+void CNatSqlText::WriteRowLimit() {
     const RowLimitForm form = m_connection->Dbms().rowLimit;
     const Backslash backslash = m_connection->nGetBackslash();
     if (form == RowLimitForm::Top) {
@@ -121,16 +121,15 @@ void CNatSqlDialect::WriteRowLimit() {
     }
 }
 
-bool CNatSqlDialect::bWriteParameter(CNatSqlParameter& parameter, ValueFamilies inlined, size_t& position,
-                                     CNatErrorInfo* error) {
+bool CNatSqlText::bWriteParameter(CNatSqlParameter& parameter, ValueFamilies inlined, size_t& position,
+                                  CNatErrorInfo* error) {
     if (!parameter.bLoadParameterFromFile(error)) return false;
     if (parameter.nGetFlags().has(ParameterFlag::LikePattern))
         return bWriteLikeParameter(parameter, position, error);
     return bWriteParameterLiteral(parameter, inlined, error);
 }
 
-bool CNatSqlDialect::bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFamilies,
-                                            CNatErrorInfo* error) {
+bool CNatSqlText::bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFamilies, CNatErrorInfo* error) {
     const IQueryOwner* source = pGetValueSource();
     if (source && !parameter.bResolveNamedParameter(*source, error)) return false;
 
@@ -144,15 +143,14 @@ bool CNatSqlDialect::bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFa
     return true;
 }
 
-uint32_t CNatSqlDialect::nAddBindItem(CNatSqlParameter& parameter, TextView marker) {
+uint32_t CNatSqlText::nAddBindItem(CNatSqlParameter& parameter, TextView marker) {
     const auto position = static_cast<uint32_t>(m_bindItems.size() + 1);
     m_translated.AppendTextW(marker);
     m_bindItems.push_back(MakeRef<CNatItemRef>(position, parameter));
     return position;
 }
 
-bool CNatSqlDialect::bWriteLikeParameter(CNatSqlParameter& parameter, size_t& position,
-                                         CNatErrorInfo* error) {
+bool CNatSqlText::bWriteLikeParameter(CNatSqlParameter& parameter, size_t& position, CNatErrorInfo* error) {
     CNatTypedValue pattern;
     if (!parameter.bReadValue(pattern, error)) return false;
     if (pattern.hasValue()) {
@@ -165,8 +163,8 @@ bool CNatSqlDialect::bWriteLikeParameter(CNatSqlParameter& parameter, size_t& po
 }
 
 // Writes the adapted pattern as a literal, with the ESCAPE clause that it needs.
-bool CNatSqlDialect::EscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern,
-                                    size_t& position, CNatErrorInfo* error) {
+bool CNatSqlText::EscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern,
+                                 size_t& position, CNatErrorInfo* error) {
     CNatTextBuffer literal = m_connection->NewTextBuffer();
     if (!m_connection->bValueToSqlLiteral(literal, pattern, PatternColumnOf(parameter), error)) return false;
     AppendLiteral(m_translated, literal);
@@ -174,7 +172,7 @@ bool CNatSqlDialect::EscapeLikeText(const CNatSqlParameter& parameter, const CNa
     return true;
 }
 
-void CNatSqlDialect::AppendEscapeClause(char16_t escape, TextView literal, size_t& position) {
+void CNatSqlText::AppendEscapeClause(char16_t escape, TextView literal, size_t& position) {
     SqlScanner rest(pszGetOriginalText(), Backslash::Ordinary, position);
     const std::optional<SqlToken> keyword = rest.Next();
     if (!keyword || !keyword->bIsWord(u"ESCAPE")) {
