@@ -8,10 +8,10 @@
 #include "oledb/connection.h"
 #include "oledb/cursor.h"
 #include "oledb/data_file.h"
-#include "oledb/dialect.h"
 #include "oledb/provider_list.h"
 #include "oledb/sql_functions.h"
 #include "oledb/sql_result.h"
+#include "oledb/sql_text.h"
 #include "oledb/table_desc.h"
 #include "values/item_traits.h"
 
@@ -31,8 +31,8 @@ Ref<CNatValue> CNatOleDbComponent::piCreateValueObject(CNatValueContext* context
     return MakeRef<CNatOleDbColumnBuffer>(context);
 }
 
-Ref<CNatSqlDialect> CNatOleDbComponent::piCreateSqlDialect(CNatConnection& connection) {
-    return MakeRef<CNatOleDbSqlDialect>(connection);
+Ref<CNatSqlText> CNatOleDbComponent::piCreateSqlDialect(CNatConnection& connection) {
+    return MakeRef<CNatOleDbSqlText>(connection);
 }
 
 Ref<CNatSqlResult> CNatOleDbComponent::piCreateResult(CNatConnection& connection) {

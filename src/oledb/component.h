@@ -11,7 +11,7 @@ public:
     static IComponent* piCreate() noexcept;
 
     Ref<CNatValue> piCreateValueObject(CNatValueContext* context) override;
-    Ref<CNatSqlDialect> piCreateSqlDialect(CNatConnection& connection) override;
+    Ref<CNatSqlText> piCreateSqlDialect(CNatConnection& connection) override;
     Ref<CNatSqlResult> piCreateResult(CNatConnection& connection) override;
     Ref<CNatTableDesc> piCreateTableDesc(CNatConnection& connection) override;
     Ref<CNatColumnValue> piCreateColumnValue(IItemDesc& item) override;

@@ -6,7 +6,7 @@
 #include "oledb/ado/connection_report.h"
 #include "oledb/ado/data_types.h"
 #include "oledb/ado/recordset.h"
-#include "oledb/dialect.h"
+#include "oledb/sql_text.h"
 #include "values/date_digits.h"
 
 namespace zdoldb {
@@ -161,7 +161,7 @@ bool CNatOleDbConnection::ReportTableCapabilities(CNatTypedValue& report, TextVi
 bool CNatOleDbConnection::bProbeTable(TextView table, CursorOptions options, CNatErrorInfo* error) {
     CNatString quoted;
     if (!bQuoteIdentifier(table, quoted, error)) return false;
-    const auto select = MakeRef<CNatOleDbSqlDialect>(*this);
+    const auto select = MakeRef<CNatOleDbSqlText>(*this);
     select->AppendSqlText(Concat(u"SELECT * FROM ", quoted));
 
     const auto rows = MakeRef<CAdoRecordset>(table, *m_ado, Settings().cacheSize);
@@ -182,7 +182,7 @@ bool CNatOleDbConnection::bProbeTable(TextView table, CursorOptions options, CNa
 }
 
 bool CNatOleDbConnection::bLikeFollowsOrder() {
-    if (nGetDbmsKind() != DbmsKind::Generic) return true;
+    if (Dbms().likeFollowsOrder) return true;
     if (!m_ordersByCodePoints) m_ordersByCodePoints = bProbeCodePointOrder();
     return !*m_ordersByCodePoints;
 }
@@ -190,7 +190,7 @@ bool CNatOleDbConnection::bLikeFollowsOrder() {
 // A database that puts "B" before "a" compares texts by their code points. One that cannot say, or
 // refuses a SELECT without a table, is taken to compare them as its LIKE does.
 bool CNatOleDbConnection::bProbeCodePointOrder() {
-    const auto select = MakeRef<CNatOleDbSqlDialect>(*this);
+    const auto select = MakeRef<CNatOleDbSqlText>(*this);
     select->AppendSqlText(u"SELECT 1 WHERE 'B' < 'a'");
     const auto rows = MakeRef<CAdoRecordset>(u"", *m_ado, Settings().cacheSize);
     try {
@@ -210,8 +210,12 @@ bool CNatOleDbConnection::bGetProviderTypes(CNatTypedValue& list, CNatErrorInfo*
 // ---- Its SQL ----
 
 bool CNatOleDbConnection::bNullsSortFirst() const {
-    if (nGetDbmsKind() == DbmsKind::Generic) return m_ado->NullsSortFirst().value_or(true);
-    return !Provider().bIsOracle();
+    switch (Dbms().nullsSort) {
+        case NullsSort::First: return true;
+        case NullsSort::Last: return false;
+        case NullsSort::AsTheProviderSays: break;
+    }
+    return m_ado->NullsSortFirst().value_or(true);
 }
 
 uint32_t CNatOleDbConnection::nGetMaxSortItems() const {

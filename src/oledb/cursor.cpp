@@ -51,11 +51,11 @@ void CNatOleDbCursor::CloseRecordset() {
     if (m_result && !m_result->bReset(nullptr)) m_result = nullptr;
 }
 
-bool CNatOleDbCursor::PrepareAndExecute(CNatSqlDialect& text, ReadOptions options, int64_t& affectedRows,
+bool CNatOleDbCursor::PrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
                                         CNatErrorInfo* error) {
     if (bIsOneOf(text.nGetStatementKind(), StatementKind::Update, StatementKind::Insert,
                  StatementKind::Delete)) {
-        return CNatOleDbSqlDialect::Of(text).bRunAsCommand(affectedRows, error);
+        return CNatOleDbSqlText::Of(text).bRunAsCommand(affectedRows, error);
     }
     if (!m_result) m_result = MakeRef<CNatOleDbSqlResult>(Connection());
     const OpenRequest request{
@@ -67,7 +67,7 @@ bool CNatOleDbCursor::PrepareAndExecute(CNatSqlDialect& text, ReadOptions option
 
 // An add needs the fields of the table, and none of its rows.
 bool CNatOleDbCursor::bReopenForWriting(CNatErrorInfo* error) {
-    const Ref<CNatSqlDialect> select = piNewTextBuilder();
+    const Ref<CNatSqlText> select = piNewTextBuilder();
     if (!bBuildSelect(*this, {}, *select, error) || !select->bResolveNamedParameters(error)) return false;
     Close();
     m_maxRecords = 1;
@@ -103,7 +103,7 @@ void CNatOleDbCursor::EnableRowBookmarks() {
 }
 
 EmptyValues CNatOleDbCursor::nGetEmptyValues() const {
-    return Connection().nGetDbmsKind() == DbmsKind::Oracle ? EmptyValues::AreNull : EmptyValues::AreValues;
+    return Connection().Dbms().emptyTextIsNull ? EmptyValues::AreNull : EmptyValues::AreValues;
 }
 
 bool CNatOleDbCursor::bGetRecordCount(int64_t& count, CNatErrorInfo* error) const {

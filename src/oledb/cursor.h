@@ -59,7 +59,7 @@ public:
     bool bCheckOwnIdentifier(StatementKind write, WriteOptions options, CNatErrorInfo* error) const;
 
 private:
-    bool PrepareAndExecute(CNatSqlDialect& text, ReadOptions options, int64_t& affectedRows,
+    bool PrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
                            CNatErrorInfo* error) override;
     CNatSqlResult* pGetOpenResult() const override { return pGetRecordset() ? m_result.get() : nullptr; }
     ReadOutcome nFetch(Direction direction, int64_t count, CNatErrorInfo* error) override;

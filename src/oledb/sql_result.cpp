@@ -50,20 +50,19 @@ bool CNatOleDbSqlResult::bOpenBy(auto open, CNatErrorInfo* error) {
     });
 }
 
-bool CNatOleDbSqlResult::bRun(CNatSqlDialect& dialect, CNatErrorInfo* error) {
-    auto& text = CNatOleDbSqlDialect::Of(dialect);
-    const bool isOracleDriver =
-        CNatOleDbConnection::Of(Connection()).Provider().driver == OdbcDriverKind::Oracle;
+bool CNatOleDbSqlResult::bRun(CNatSqlText& dialect, CNatErrorInfo* error) {
+    auto& text = CNatOleDbSqlText::Of(dialect);
+    const bool forwardOnly = CNatOleDbConnection::Of(Connection()).Provider().Driver().forwardOnlyResults;
     const auto open = [&](CAdoCursor& recordset) {
-        return isOracleDriver ? recordset.bOpenRecordsetWith(text, adUseClient, adOpenForwardOnly)
-                              : recordset.bOpenRecordsetWith(text, adUseServer, adOpenKeyset);
+        return forwardOnly ? recordset.bOpenRecordsetWith(text, adUseClient, adOpenForwardOnly)
+                           : recordset.bOpenRecordsetWith(text, adUseServer, adOpenKeyset);
     };
     return bOpenBy(open, error);
 }
 
-bool CNatOleDbSqlResult::bOpenTable(CNatSqlDialect& text, const OpenRequest& request, CNatErrorInfo* error) {
+bool CNatOleDbSqlResult::bOpenTable(CNatSqlText& text, const OpenRequest& request, CNatErrorInfo* error) {
     const auto open = [&](CAdoCursor& recordset) {
-        return recordset.bOpenTableRecordset(CNatOleDbSqlDialect::Of(text), request);
+        return recordset.bOpenTableRecordset(CNatOleDbSqlText::Of(text), request);
     };
     return bReset(error) && bOpenBy(open, error);
 }

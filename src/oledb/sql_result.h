@@ -23,7 +23,7 @@ public:
 
     // Resets the result and opens the text as `CAdoRecordset::bOpenTableRecordset` does. A statement
     // that gives no rows succeeds, and leaves the result closed.
-    bool bOpenTable(CNatSqlDialect& text, const OpenRequest& request, CNatErrorInfo* error);
+    bool bOpenTable(CNatSqlText& text, const OpenRequest& request, CNatErrorInfo* error);
 
     // Null while the result is closed. A reset leaves a recordset open for whoever else holds a reference.
     CAdoCursor* pGetRecordset() const { return bIsOpen() ? m_recordset.get() : nullptr; }
@@ -33,7 +33,7 @@ public:
     bool bMove(Direction direction, int64_t count, CNatErrorInfo* error);
 
 private:
-    bool bRun(CNatSqlDialect& dialect, CNatErrorInfo* error) override;
+    bool bRun(CNatSqlText& dialect, CNatErrorInfo* error) override;
     bool Close(CNatErrorInfo* error) override;
     bool LoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) override;
 

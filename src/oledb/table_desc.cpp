@@ -8,10 +8,10 @@
 namespace zdoldb {
 namespace {
 
-// Two providers refuse the empty result also of tables that their catalog can describe.
+// Some providers refuse the empty result also of tables that their catalog can describe.
 bool bCatalogMayKnowBetter(ProviderKind provider, HRESULT refusal) {
-    return (provider == ProviderKind::MySql && refusal == DB_E_NOTABLE) ||
-           (provider == ProviderKind::MsOracle && refusal == E_FAIL);
+    const HRESULT known = TraitsOf(provider).catalogKnowsBetter;
+    return known != S_OK && refusal == known;
 }
 
 CNatString TableTypeOf(const CAdoxTableEntry& table) {

@@ -54,7 +54,7 @@ bool bAppendCatalog(CNatString& list, CNatOleDbConnection& connection, ListFlags
 }  // namespace
 
 bool CNatOleDbTableLister::bListTables(CNatTypedValue& list, ListFlags flags, CNatErrorInfo* error) const {
-    if (Connection().nGetDbmsKind() != DbmsKind::Oracle) return ListTablesThroughAdox(list, flags, error);
+    if (!Connection().Dbms().tablesFromDictionary) return ListTablesThroughAdox(list, flags, error);
     flags.set(ListFlag::Procedures, false);
     return nListTables(list, flags, TextOf(Connection().pszGetUserId()), error);
 }

@@ -12,16 +12,6 @@
 namespace zdoldb {
 namespace {
 
-constexpr uint32_t kKind4MaxSortItems = 31;
-
-constexpr uint32_t kOracleMaxVarchar = 4000;
-constexpr uint32_t kSqlServerMaxVarchar = 8000;
-constexpr uint32_t kMySqlMaxVarchar = 255;
-constexpr uint32_t kJetMaxVarchar = 255;
-constexpr uint32_t kMySqlMaxDigits = 64;
-constexpr uint32_t kMySqlMaxScale = 30;
-constexpr int32_t kMySqlWithLongText = 4;
-
 uint32_t gnLastConnectionNumber = 0;
 
 CNatString CodePageName(CodePage page) {
@@ -46,16 +36,21 @@ TextView CursorLocationName(CursorLocation location) {
 }
 
 // The types that a database's limits decide, whatever its provider calls them.
-std::optional<CNatString> LimitedTypeSql(const IItemDesc& column, DbmsKind kind) {
-    if (kind == DbmsKind::MySql && column.nGetTypeCode() == ColumnType::Decimal) {
-        const uint32_t scale = std::min(column.nGetDecimals(), kMySqlMaxScale);
-        return FormatText(u"NUMERIC(%d,%d)", std::min(column.nGetDigits() + scale, kMySqlMaxDigits), scale);
+std::optional<CNatString> LimitedTypeSql(const IItemDesc& column, const DbmsTraits& dbms) {
+    if (dbms.maxDecimalDigits && column.nGetTypeCode() == ColumnType::Decimal) {
+        const uint32_t scale = std::min(column.nGetDecimals(), dbms.maxDecimalScale);
+        return FormatText(u"NUMERIC(%d,%d)", std::min(column.nGetDigits() + scale, dbms.maxDecimalDigits),
+                          scale);
     }
-    if (kind == DbmsKind::Jet && column.nGetTypeCode() == ColumnType::Text &&
-        column.nGetDataSize(0) > kJetMaxVarchar) {
-        return u"TEXT";
+    if (dbms.maxTextType && column.nGetTypeCode() == ColumnType::Text &&
+        column.nGetDataSize(0) > dbms.maxTextType) {
+        return CNatString(dbms.longTextType);
     }
     return std::nullopt;
+}
+
+std::optional<uint32_t> LimitOf(uint32_t maxLength) {
+    return maxLength ? std::optional<uint32_t>(maxLength) : std::nullopt;
 }
 
 }  // namespace
@@ -118,20 +113,15 @@ void CNatConnection::ParseServerVersion(TextView text) {
     }
 }
 
-uint32_t CNatConnection::nGetMaxSortItems() const {
-    return m_kind == DbmsKind::Kind4 ? kKind4MaxSortItems : std::numeric_limits<int32_t>::max();
-}
+uint32_t CNatConnection::nGetMaxSortItems() const { return Dbms().maxSortItems; }
 
-bool CNatConnection::bSupportsQueryAsSubquery() const {
-    using enum DbmsKind;
-    return bIsOneOf(m_kind, Oracle, SqlServer, Kind4, Db2, Kind9, QbSql, Kind13);
-}
+bool CNatConnection::bSupportsQueryAsSubquery() const { return Dbms().queryAsSubquery; }
 
 bool CNatConnection::bCheckItem(const IItemDesc& item) const {
-    return !bIsSqlServer() || !item.bIsComputed() || item.bIsPersisted();
+    return !Dbms().constrainsOnlyStoredComputed || !item.bIsComputed() || item.bIsPersisted();
 }
 
-Backslash CNatConnection::nGetBackslash() const { return nBackslashOf(m_kind); }
+Backslash CNatConnection::nGetBackslash() const { return Dbms().backslash; }
 
 bool CNatConnection::ReportTableCapabilities(CNatTypedValue&, TextView table, CursorOptions,
                                              CNatErrorInfo* error) {
@@ -158,7 +148,7 @@ bool CNatConnection::bReadsNameAsSql(TextView name) {
 }
 
 bool CNatConnection::bGetColumnTypeSql(const IItemDesc& column, CNatString& type, CNatErrorInfo* error) {
-    std::optional<CNatString> name = LimitedTypeSql(column, m_kind);
+    std::optional<CNatString> name = LimitedTypeSql(column, Dbms());
     if (!name && column.nGetTypeCode() != ColumnType::Type39) name = TypeNames().pszColumnTypeSql(column);
     if (!name) {
         return bRefuse(Failure(Err::ItemTypeNotSupported, u"OLE DB")
@@ -179,27 +169,17 @@ const CNatTypeNameMap& CNatConnection::TypeNames() {
 }
 
 TextTypeNames CNatConnection::GetVarcharNames() const {
-    switch (m_kind) {
-        case DbmsKind::Oracle: return {u"VARCHAR2", u"CLOB", kOracleMaxVarchar};
-        case DbmsKind::SqlServer: return {u"VARCHAR", u"CLOB", kSqlServerMaxVarchar};
-        case DbmsKind::MySql: return {u"VARCHAR", MySqlLongType(u"LONGTEXT"), kMySqlMaxVarchar};
-        default: return {u"VARCHAR", u"CLOB", std::nullopt};
-    }
+    const DbmsTraits& dbms = Dbms();
+    return {dbms.varchar, LongTextType(dbms.longVarchar), LimitOf(dbms.maxVarchar)};
 }
 
-// Oracle and SQL Server limit the bytes, and a national character has two.
 TextTypeNames CNatConnection::GetNVarcharNames() const {
-    switch (m_kind) {
-        case DbmsKind::Oracle: return {u"NVARCHAR2", u"NCLOB", kOracleMaxVarchar / 2};
-        case DbmsKind::SqlServer: return {u"NVARCHAR", u"NCLOB", kSqlServerMaxVarchar / 2};
-        case DbmsKind::MySql:
-            return {u"NVARCHAR", MySqlLongType(u"LONGTEXT CHARACTER SET ucs2"), kMySqlMaxVarchar};
-        default: return {u"NVARCHAR", u"NCLOB", std::nullopt};
-    }
+    const DbmsTraits& dbms = Dbms();
+    return {dbms.nVarchar, LongTextType(dbms.longNVarchar), LimitOf(dbms.maxNVarchar)};
 }
 
-TextView CNatConnection::MySqlLongType(TextView longText) const {
-    return m_serverVersion.major >= kMySqlWithLongText ? longText : u"LONGBLOB";
+TextView CNatConnection::LongTextType(TextView longText) const {
+    return m_serverVersion.major < Dbms().longTextSince ? Dbms().oldLongText : longText;
 }
 
 // ---- Running a text ----

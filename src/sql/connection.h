@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "sql/connection_settings.h"
 #include "sql/dbms_kind.h"
+#include "sql/dbms_traits.h"
 #include "sql/identifier.h"
 #include "sql/like_pattern.h"
 #include "sql/literal.h"
@@ -89,23 +90,25 @@ public:
     // ---- The database ----
 
     DbmsKind nGetDbmsKind() const { return m_kind; }
+    // What sets its kind of database apart. Ask this rather than the kind.
+    const DbmsTraits& Dbms() const { return TraitsOf(m_kind); }
     const ServerVersion& GetServerVersion() const { return m_serverVersion; }
     const LikeTexts& GetLikeTexts() const { return m_likeTexts; }
 
     bool bIsSqlServer() const { return m_kind == DbmsKind::SqlServer; }
-    bool bColumnShapesDecimals() const final { return bIsSqlServer(); }
+    bool bColumnShapesDecimals() const final { return Dbms().columnShapesDecimals; }
     virtual bool bIsJetFamily() const { return false; }
     virtual bool bNullsSortFirst() const { return true; }
 
     // Whether ORDER BY and comparisons take long texts, so that rows that differ only in a memo can be
     // told apart by their place in a browse.
-    bool bCanSortMemos() const { return bIsJetFamily() || m_kind == DbmsKind::MySql; }
+    bool bCanSortMemos() const { return bIsJetFamily() || Dbms().sortsMemos; }
 
     // Whether LIKE compares texts as ORDER BY does, so that the rows that it finds for a prefix stand
     // together in a browse. A database the library does not know may ignore case in LIKE alone, as
     // SQLite does; where it orders texts by their code points, a prefix is sought as the range of texts
     // from it up to its last character raised by one. The provider's subclass asks the database.
-    virtual bool bLikeFollowsOrder() { return m_kind != DbmsKind::Generic; }
+    virtual bool bLikeFollowsOrder() { return Dbms().likeFollowsOrder; }
     virtual bool bTransactionEndClosesCursors() const { return false; }
     virtual uint32_t nGetMaxSortItems() const;
 
@@ -224,7 +227,7 @@ private:
     friend class CNatTransactionLevel;
 
     const CNatTypeNameMap& TypeNames();
-    TextView MySqlLongType(TextView longText) const;
+    TextView LongTextType(TextView longText) const;
 
     bool bWriteLiteral(CNatTextBuffer& literal, const CNatTypedValue& value, ColumnType column,
                        CNatErrorInfo* error) const;

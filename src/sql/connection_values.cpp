@@ -8,9 +8,6 @@
 namespace zdoldb {
 namespace {
 
-// From this version on, Oracle takes a plain empty literal for a national text too.
-constexpr int32_t kOracleWithPlainEmptyText = 9;
-
 // The shortest time: HHMM.
 constexpr size_t kShortTimeDigits = 4;
 
@@ -114,8 +111,7 @@ bool CNatConnection::bWriteConverted(CNatTextBuffer& literal, const CNatTypedVal
 void CNatConnection::TextToSqlLiteral(CNatTextBuffer& literal, TextView text) const {
     text = UpToNul(text);
     const bool isNational =
-        text.empty() ? m_kind == DbmsKind::Oracle && m_serverVersion.major < kOracleWithPlainEmptyText
-                     : bIsOneOf(m_kind, DbmsKind::Oracle, DbmsKind::SqlServer);
+        text.empty() ? m_serverVersion.major < Dbms().nationalEmptyTextBefore : Dbms().nationalTexts;
 
     if (isNational && !literal.bIsUtf16()) {
         // In an 8-bit statement these databases read the bytes of a national literal as UTF-8.
@@ -146,9 +142,8 @@ void CNatConnection::EncloseText(CNatTextBuffer& literal, TextView opening) cons
 
 bool CNatConnection::bDateTimeToSqlLiteral(CNatTextBuffer& literal, const CNatTypedValue& value,
                                            ColumnType column, CNatErrorInfo* error) const {
-    const bool needsEscapes = bIsOneOf(m_kind, DbmsKind::Db2, DbmsKind::Kind8);
-    return bWriteDateTimeLiteral(literal, value, column, needsEscapes ? OdbcEscapes::On : OdbcEscapes::Off,
-                                 error);
+    return bWriteDateTimeLiteral(literal, value, column,
+                                 Dbms().dateEscapes ? OdbcEscapes::On : OdbcEscapes::Off, error);
 }
 
 bool CNatConnection::bWriteDateTimeLiteral(CNatTextBuffer& literal, const CNatTypedValue& value,

@@ -103,8 +103,8 @@ DatePartForms FormsOf(DbmsKind kind, int32_t majorVersion) {
         return WithToChar(u"TO_CHAR( CAST(@ AS TIMESTAMP),'HH24MISSFF3')",
                           u"TO_CHAR( CAST(@ AS TIMESTAMP),'YYYYMMDDHH24MISSFF3')");
     }
-    // These two would take a + for an addition.
-    if (bIsOneOf(kind, DbmsKind::Generic, DbmsKind::Oracle)) {
+    // Where + would be an addition.
+    if (TraitsOf(kind).concatenatesWithBars) {
         return WithToChar(u"(TO_CHAR(@,'HH24MISS')||'000')", u"(TO_CHAR(@,'YYYYMMDDHH24MISS')||'000')");
     }
     return WithToChar(u"(TO_CHAR(@,'HH24MISS')+'000')", u"(TO_CHAR(@,'YYYYMMDDHH24MISS')+'000')");
@@ -124,8 +124,7 @@ CNatString Fill(TextView form, TextView column, size_t fractionDigits = 0) {
 }
 
 CNatString Cut(TextView expression, size_t digits, DbmsKind kind) {
-    const bool spelledOut = bIsOneOf(kind, DbmsKind::SqlServer, DbmsKind::Jet, DbmsKind::Kind4);
-    return FormatText(u"%s(%s, 1, %d)", spelledOut ? u"SUBSTRING" : u"SUBSTR", expression, digits);
+    return FormatText(u"%s(%s, 1, %d)", TraitsOf(kind).substring, expression, digits);
 }
 
 std::optional<CNatString> TimeExpression(const DatePartForms& forms, TextView column, size_t digits,
@@ -135,9 +134,10 @@ std::optional<CNatString> TimeExpression(const DatePartForms& forms, TextView co
     if (digits < kSecondDigits) return Cut(Fill(forms.seconds, column), digits, kind);
     if (digits == kSecondDigits) return Fill(forms.seconds, column);
 
-    // MySQL gives microseconds, and Jet's form already has the right length.
     const CNatString whole = Fill(forms.fraction, column, digits - kSecondDigits);
-    const bool isTooLong = kind == DbmsKind::MySql || (kind != DbmsKind::Jet && digits < kTimeDigits);
+    const TimeFraction fraction = TraitsOf(kind).timeFraction;
+    const bool isTooLong = fraction == TimeFraction::Microseconds ||
+                           (fraction == TimeFraction::Milliseconds && digits < kTimeDigits);
     return isTooLong ? Cut(whole, digits, kind) : whole;
 }
 

@@ -6,13 +6,13 @@
 namespace zdoldb {
 
 class CNatConnection;
-class CNatSqlDialect;
+class CNatSqlText;
 class CNatSqlResult;
 
 // The component implements this. Neither operation answers null.
 class ISqlFactory {
 public:
-    virtual Ref<CNatSqlDialect> piCreateSqlDialect(CNatConnection& connection) = 0;
+    virtual Ref<CNatSqlText> piCreateSqlDialect(CNatConnection& connection) = 0;
     virtual Ref<CNatSqlResult> piCreateResult(CNatConnection& connection) = 0;
 
 protected:

@@ -8,16 +8,12 @@ namespace {
 constexpr TextView kStandardQuote = u"\"";
 constexpr TextView kBackquote = u"`";
 
-// The quote of a name where the provider gives none. MySQL reads "…" as a text in which a backslash
-// escapes, and […] as no name at all.
-TextView OwnQuoteOf(DbmsKind kind) { return kind == DbmsKind::MySql ? kBackquote : kStandardQuote; }
-
 // How one connection writes names.
 class NameSyntax {
 public:
     NameSyntax(const IdentifierQuotes& quotes, DbmsKind kind)
-        : m_quotesAlways(kind != DbmsKind::Oracle && !quotes.opening.empty()),
-          m_opening(m_quotesAlways ? quotes.opening.view() : OwnQuoteOf(kind)),
+        : m_quotesAlways(!TraitsOf(kind).quotesOnlyWhereNeeded && !quotes.opening.empty()),
+          m_opening(m_quotesAlways ? quotes.opening.view() : TraitsOf(kind).ownQuote),
           m_closing(m_quotesAlways && !quotes.closing.empty() ? quotes.closing.view() : m_opening),
           m_takesBrackets(!m_quotesAlways && m_opening == kStandardQuote),
           m_isHashComment(nBackslashOf(kind) == Backslash::Escapes) {}

@@ -5,19 +5,12 @@
 #include <optional>
 
 #include "core/text.h"
-#include "sql/dbms_kind.h"
+#include "sql/dbms_traits.h"
 
 namespace zdoldb {
 
-// What a backslash is inside a literal. A connection answers this for the texts that it is sent. The
-// database that escapes with a backslash also starts a comment at a `#`, which runs to the end of the line.
-enum class Backslash { Ordinary, Escapes };
-
-// A backslash escapes in the literals of MySQL, and of kind 12, which is told ESCAPE '\\' for one as
-// MySQL would read it. A literal for either doubles its backslashes, so that no value can end it.
-constexpr Backslash nBackslashOf(DbmsKind kind) {
-    return kind == DbmsKind::MySql || kind == DbmsKind::QbSql ? Backslash::Escapes : Backslash::Ordinary;
-}
+// Where a backslash escapes, a literal doubles its backslashes, so that no value can end it.
+constexpr Backslash nBackslashOf(DbmsKind kind) { return TraitsOf(kind).backslash; }
 
 // The units from `start` up to, and not including, `end`.
 struct TextRange {

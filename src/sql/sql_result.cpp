@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "sql/dialect.h"
 #include "sql/factory.h"
 #include "sql/password_mask.h"
+#include "sql/sql_text.h"
 #include "values/factory.h"
 #include "values/item_traits.h"
 
@@ -27,12 +27,12 @@ CNatSqlResult::~CNatSqlResult() = default;
 bool CNatSqlResult::Execute(TextView sql, const HostParameterList* parameters, CNatErrorInfo* error) {
     if (!bReset(error)) return false;
 
-    const Ref<CNatSqlDialect> dialect = gpSqlFactory->piCreateSqlDialect(*m_connection);
+    const Ref<CNatSqlText> dialect = gpSqlFactory->piCreateSqlDialect(*m_connection);
     if (!bAssemble(*dialect, sql, parameters, error) || !bRun(*dialect, error)) return false;
     return bDescribeColumns(error);
 }
 
-bool CNatSqlResult::bAssemble(CNatSqlDialect& dialect, TextView sql, const HostParameterList* parameters,
+bool CNatSqlResult::bAssemble(CNatSqlText& dialect, TextView sql, const HostParameterList* parameters,
                               CNatErrorInfo* error) const {
     size_t position = 0;
     for (uint32_t i = 0; parameters && i < parameters->count; ++i) {

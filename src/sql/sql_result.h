@@ -12,7 +12,7 @@
 
 namespace zdoldb {
 
-class CNatSqlDialect;
+class CNatSqlText;
 class CNatValue;
 
 struct CNatResultColumn {
@@ -84,7 +84,7 @@ protected:
     ~CNatSqlResult() override;
 
     // Sends the dialect's text, and calls `SetOpen` when it gives rows.
-    virtual bool bRun(CNatSqlDialect& dialect, CNatErrorInfo* error) = 0;
+    virtual bool bRun(CNatSqlText& dialect, CNatErrorInfo* error) = 0;
 
     // Gives up the rows, if there are any.
     virtual bool Close(CNatErrorInfo* error) = 0;
@@ -103,7 +103,7 @@ protected:
     void SetNoRow() { m_hasRow = false; }
 
 private:
-    bool bAssemble(CNatSqlDialect& dialect, TextView sql, const HostParameterList* parameters,
+    bool bAssemble(CNatSqlText& dialect, TextView sql, const HostParameterList* parameters,
                    CNatErrorInfo* error) const;
     bool bCheckColumnIndex(int64_t index, CNatErrorInfo* error) const;
     CNatValue& piGetValueObject();

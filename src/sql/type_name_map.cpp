@@ -23,8 +23,7 @@ void CNatTypeNameMap::FillDefaultTypeNames(DbmsKind kind) {
     SetTypeName({Currency}, u"NUMERIC(24,6)");
     SetTypeName({Decimal}, u"NUMERIC(%d,%d)");
     SetTypeName({Float}, u"REAL");
-    // MySQL's FLOAT has single precision.
-    SetTypeName({Double, Double13}, kind == DbmsKind::MySql ? u"DOUBLE" : u"FLOAT");
+    SetTypeName({Double, Double13}, TraitsOf(kind).doubleType);
     SetTypeName({Character}, u"CHARACTER");
     SetTypeName({FixedText}, u"CHARACTER(%d)");
     SetTypeName({Text}, u"VARCHAR(%d)");

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "core/text.h"
-#include "sql/dbms_kind.h"
+#include "sql/dbms_traits.h"
 #include "zdoldb/descriptions.h"
 #include "zdoldb/types.h"
 

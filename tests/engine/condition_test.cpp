@@ -27,7 +27,9 @@ TableBuilder Table() {
         .Column(u"d", ColumnType::Date)
         .Column(u"at", ColumnType::DateTime)
         .Column(u"time", ColumnType::Time)
-        .Column(u"w", ColumnType::UnicodeText, 10);
+        .Column(u"w", ColumnType::UnicodeText, 10)
+        .Column(u"twice", ColumnType::Int32)
+        .Computed(u"n*2");
 }
 
 struct Conditions {
@@ -52,7 +54,7 @@ struct Conditions {
     }
 
     TestRecord record;
-    Ref<CNatSqlDialect> dialect;
+    Ref<CNatSqlText> dialect;
     CNatErrorInfo error;
 };
 
@@ -97,6 +99,12 @@ TEST(Condition, NullMatchesWhereTheDatabaseSortsIt) {
                                       {u"s", Less, Text(u""), {}, u"s IS NOT NULL"},
                                       {u"s", Equal, Text(u""), Generic, u"s IS NULL"},
                                   });
+}
+
+TEST(Condition, NullMatchesAComputedItemWhereTheDatabaseTestsExpressions) {
+    ExpectTexts(DbmsKind::Generic, {{u"twice", Less, Int(5), {}, u"(twice<{5} OR twice IS NULL)"}});
+    ExpectTexts(DbmsKind::Kind8, {{u"twice", Less, Int(5), {}, u"twice<{5}"}});
+    ExpectTexts(DbmsKind::Informix, {{u"twice", Less, Int(5), {}, u"twice<{5}"}});
 }
 
 TEST(Condition, OnlyAnEmptyLowerBoundTakesNullIn) {

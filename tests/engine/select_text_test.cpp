@@ -105,6 +105,7 @@ TEST(SelectText, LimitsABlockWhereTheNextOneCanBeFound) {
         {MySql, Keyed, u"price", 20, 1, u""},
         {MySql, Keyless, u"a", 20, 500, u"LIMIT 500"},
         {MySql, Keyed, u"name", kNoCacheSize, 500, u""},
+        {Kind6, Keyed, u"name", 256, 500, u"LIMIT 490, 256"},
         {SqlServer, Keyed, u"name", 20, 500, u""},
     };
     for (const auto& [kind, table, browse, block, ordinal, limit] : kCases) {
@@ -250,6 +251,9 @@ TEST(SelectText, CountsAQueryAsASubqueryWhereTheDatabaseCan) {
         {SqlServer, u"FROM (SELECT [t].[id], [t].[name] FROM [t] ) ZD_SUBQUERY WHERE [id]>=5"},
         {Oracle, u"FROM (SELECT t.id, t.name FROM t WHERE t.id>=5 )"},
         {MySql, u"FROM `t` WHERE `t`.`id`>=5"},
+        {Kind4, uR"(FROM (SELECT "t"."id", "t"."name" FROM "t" ) ZD_SUBQUERY WHERE "id">=5)"},
+        {Db2, uR"(FROM (SELECT "t"."id", "t"."name" FROM "t" ) ZD_SUBQUERY WHERE "id">=5)"},
+        {Kind13, uR"(FROM (SELECT "t"."id", "t"."name" FROM "t" WHERE "t"."id">=5 ))"},
     };
     for (const auto& [kind, tail] : kCases) {
         TestFile file(kind);

@@ -23,7 +23,7 @@ public:
     }
 
 private:
-    bool PrepareAndExecute(CNatSqlDialect& text, ReadOptions, int64_t&, CNatErrorInfo* error) override {
+    bool PrepareAndExecute(CNatSqlText& text, ReadOptions, int64_t&, CNatErrorInfo* error) override {
         const char16_t* sql = text.pszGetTranslatedSql(kAllValueFamilies, error);
         return sql && m_result->Execute(sql, nullptr, error);
     }

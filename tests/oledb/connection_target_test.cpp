@@ -36,6 +36,46 @@ TEST(ConnectionTarget, TellsTheProviderByItsName) {
     }
 }
 
+TEST(ConnectionTarget, KnowsWhatEachProviderAndDriverSetApart) {
+    using enum DbmsKind;
+    const struct {
+        ProviderKind kind;
+        OdbcDriverKind driver;
+        DbmsKind database;
+        bool jetFamily;
+        bool changesLocale;
+    } kCases[] = {
+        {ProviderKind::Other, OdbcDriverKind::None, Generic, false, false},
+        {ProviderKind::Jet, OdbcDriverKind::None, Jet, true, false},
+        {ProviderKind::Oracle, OdbcDriverKind::None, Oracle, false, false},
+        {ProviderKind::MsOracle, OdbcDriverKind::None, Oracle, false, false},
+        {ProviderKind::SqlServer, OdbcDriverKind::None, SqlServer, false, false},
+        {ProviderKind::MySql, OdbcDriverKind::None, MySql, false, false},
+        {ProviderKind::Pervasive, OdbcDriverKind::None, Jet, false, true},
+        {ProviderKind::JetFiles, OdbcDriverKind::None, Jet, true, false},
+        {ProviderKind::QbSql, OdbcDriverKind::None, QbSql, false, false},
+        {ProviderKind::Db2, OdbcDriverKind::None, Db2, false, false},
+        {ProviderKind::Ace, OdbcDriverKind::None, Jet, true, false},
+        {ProviderKind::SqlServer, OdbcDriverKind::Db2, SqlServer, false, true},
+
+        {ProviderKind::Odbc, OdbcDriverKind::None, Generic, false, false},
+        {ProviderKind::Odbc, OdbcDriverKind::Other, Generic, false, false},
+        {ProviderKind::Odbc, OdbcDriverKind::Access, Jet, false, false},
+        {ProviderKind::Odbc, OdbcDriverKind::Oracle, Oracle, false, false},
+        {ProviderKind::Odbc, OdbcDriverKind::SqlServer, SqlServer, false, false},
+        {ProviderKind::Odbc, OdbcDriverKind::MySql, MySql, false, false},
+        {ProviderKind::Odbc, OdbcDriverKind::Pervasive, Generic, false, true},
+        {ProviderKind::Odbc, OdbcDriverKind::Db2, Db2, false, true},
+        {ProviderKind::Odbc, OdbcDriverKind::QbSql, QbSql, false, false},
+    };
+    for (const auto& [kind, driver, database, jetFamily, changesLocale] : kCases) {
+        const ProviderIdentity provider{kind, driver};
+        EXPECT_EQ(provider.nGetDbmsKind(), database) << nValueOf(kind) << " " << nValueOf(driver);
+        EXPECT_EQ(provider.bIsJetFamily(), jetFamily) << nValueOf(kind);
+        EXPECT_EQ(provider.bChangesLocale(), changesLocale) << nValueOf(kind) << " " << nValueOf(driver);
+    }
+}
+
 struct StringCase {
     AdoConnectionParameters parameters;
     const char16_t* expected;

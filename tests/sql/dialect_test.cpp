@@ -1,4 +1,4 @@
-#include "sql/dialect.h"
+#include "sql/sql_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ using enum DbmsKind;
 using Value = CNatTypedValue;
 
 // A dialect of `text` in which each "?" is the next of the values.
-Ref<CNatSqlDialect> Assemble(DbmsKind kind, TextView text, std::initializer_list<Value> values = {},
-                             const ParameterOptions& options = {}) {
-    const Ref<CNatSqlDialect> dialect = MakeRef<FakeConnection>(kind)->piNewDialect();
+Ref<CNatSqlText> Assemble(DbmsKind kind, TextView text, std::initializer_list<Value> values = {},
+                          const ParameterOptions& options = {}) {
+    const Ref<CNatSqlText> dialect = MakeRef<FakeConnection>(kind)->piNewDialect();
     for (const Value& value : values) {
         const size_t marker = text.find(u'?');
         dialect->AppendSqlText(text.substr(0, marker));

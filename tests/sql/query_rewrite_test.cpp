@@ -26,7 +26,7 @@ struct Writer {
     }
 
     Ref<FakeConnection> connection;
-    Ref<CNatSqlDialect> dialect;
+    Ref<CNatSqlText> dialect;
     CNatErrorInfo error;
 };
 

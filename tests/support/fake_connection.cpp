@@ -11,15 +11,15 @@ namespace {
 
 constexpr uint32_t kTextSize = 21;
 
-class FakeDialect : public CNatSqlDialect {
+class FakeDialect : public CNatSqlText {
 public:
-    using CNatSqlDialect::CNatSqlDialect;
+    using CNatSqlText::CNatSqlText;
 
 private:
     bool bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFamilies inlined,
                                 CNatErrorInfo* error) override {
         if (bParameterAsLiteral(parameter.Value(), inlined)) {
-            return CNatSqlDialect::bWriteParameterLiteral(parameter, inlined, error);
+            return CNatSqlText::bWriteParameterLiteral(parameter, inlined, error);
         }
         nAddBindItem(parameter, u"? ");
         return true;
@@ -41,7 +41,7 @@ public:
     }
 
 private:
-    bool bRun(CNatSqlDialect& dialect, CNatErrorInfo* error) override {
+    bool bRun(CNatSqlText& dialect, CNatErrorInfo* error) override {
         const char16_t* translated = dialect.pszGetTranslatedSql(kAllValueFamilies, error);
         if (!translated) return false;
 
@@ -84,7 +84,7 @@ public:
         return MakeRef<CNatValue>(context);
     }
 
-    Ref<CNatSqlDialect> piCreateSqlDialect(CNatConnection& connection) override {
+    Ref<CNatSqlText> piCreateSqlDialect(CNatConnection& connection) override {
         return MakeRef<FakeDialect>(connection);
     }
 
@@ -117,7 +117,7 @@ FakeConnection::FakeConnection(DbmsKind kind, host::ConnectionParameters paramet
 
 FakeConnection::~FakeConnection() { gFactories.Unbind(); }
 
-Ref<CNatSqlDialect> FakeConnection::piNewDialect() { return gFactories.piCreateSqlDialect(*this); }
+Ref<CNatSqlText> FakeConnection::piNewDialect() { return gFactories.piCreateSqlDialect(*this); }
 
 bool FakeConnection::Open(CNatErrorInfo* error) {
     m_open = m_open || canOpen;
@@ -129,7 +129,7 @@ bool FakeConnection::Close(CNatErrorInfo*) {
     return true;
 }
 
-CNatString TranslatedText(CNatSqlDialect& dialect, ValueFamilies inlined, CNatErrorInfo* error) {
+CNatString TranslatedText(CNatSqlText& dialect, ValueFamilies inlined, CNatErrorInfo* error) {
     const char16_t* sql = dialect.pszGetTranslatedSql(inlined, error);
     return sql ? sql : u"<failed>";
 }

@@ -6,7 +6,7 @@
 
 #include "host/connection_desc.h"
 #include "sql/connection.h"
-#include "sql/dialect.h"
+#include "sql/sql_text.h"
 #include "tests/support/services.h"
 
 namespace zdoldb {
@@ -24,7 +24,7 @@ public:
                             CodePage sqlCodePage = CodePage::Wide);
     ~FakeConnection() override;
 
-    Ref<CNatSqlDialect> piNewDialect();
+    Ref<CNatSqlText> piNewDialect();
 
     using CNatConnection::ParseServerVersion;
     using CNatConnection::SetIdentifierQuotes;
@@ -55,7 +55,7 @@ private:
 };
 
 // The dialect's text for the database, with "? " for each value that is not inlined, or "<failed>".
-CNatString TranslatedText(CNatSqlDialect& dialect, ValueFamilies inlined = kAllValueFamilies,
+CNatString TranslatedText(CNatSqlText& dialect, ValueFamilies inlined = kAllValueFamilies,
                           CNatErrorInfo* error = nullptr);
 
 }  // namespace zdoldb

@@ -144,7 +144,7 @@ std::vector<ForeignKeyEntry> ParseForeignKeys(TextView definition, TextView tabl
 
 bool bListForeignKeysOnConnection(CNatTypedValue& list, CNatConnection& connection, TextView name,
                                   ITableDesc* table, ListFlags flags, CNatErrorInfo* error) {
-    if (connection.nGetDbmsKind() != DbmsKind::MySql) return true;
+    if (!connection.Dbms().foreignKeysInDefinition) return true;
     if (table) name = TextOf(table->pszGetSqlTableName());
 
     CNatTypedValue definition;

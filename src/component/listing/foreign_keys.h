@@ -1,4 +1,4 @@
-// The foreign keys of a MySQL table, read from the text of its definition.
+// The foreign keys of a table whose definition names them, read from the text of that definition.
 #pragma once
 
 #include <vector>

@@ -190,7 +190,7 @@ public:
     bool bGetQuotedTableName(CNatString& name, CNatErrorInfo* error) const;
 
     // Appends the text of a query that is not analysed.
-    bool bAppendRawQuery(CNatSqlDialect& sql, CNatErrorInfo* error) const;
+    bool bAppendRawQuery(CNatSqlText& sql, CNatErrorInfo* error) const;
 
     QueryModes nGetQueryModes() const { return m_queryModes; }
     bool bQueryHasLimit() const { return m_querySnapshot && m_querySnapshot->bQueryHasLimit(); }
@@ -394,7 +394,7 @@ private:
     CNatString m_queryText;                 // when there is no snapshot
     Ref<CNatTableDesc> m_queryItems;        // `m_description`, which the file has made
     Ref<CNatTableDesc> m_queryDescription;  // for the runtime
-    Ref<CNatSqlDialect> m_statementText;    // of a query that is run as it is
+    Ref<CNatSqlText> m_statementText;       // of a query that is run as it is
     bool m_justQueried = false;             // the next read may use the result of the run
 
     // Statements.

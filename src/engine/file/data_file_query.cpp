@@ -106,7 +106,7 @@ bool CNatDataFile::bRowsCanBeWritten() const {
            !m_querySnapshot->bHasAggregate() && !m_querySnapshot->bHasClause(QueryClause::GroupBy);
 }
 
-bool CNatDataFile::bAppendRawQuery(CNatSqlDialect& sql, CNatErrorInfo* error) const {
+bool CNatDataFile::bAppendRawQuery(CNatSqlText& sql, CNatErrorInfo* error) const {
     if (m_querySnapshot)
         return sql.bTranslateQuery(*m_querySnapshot, {.treeMode = bRunsQueryAsWritten()}, error);
     sql.AppendSqlText(m_queryText);
@@ -184,7 +184,7 @@ bool CNatDataFile::bSetColumnQualifiers(CNatErrorInfo* error) {
 bool CNatDataFile::bRunQueryStatement(QueryOutcome& outcome, CNatErrorInfo* error) {
     CNatStatement& statement = GetOrCreateStatement({});
     if (!m_statementText) {
-        Ref<CNatSqlDialect> text = statement.piNewTextBuilder();
+        Ref<CNatSqlText> text = statement.piNewTextBuilder();
         if (m_querySnapshot) text->SetStatementKind(nStatementKind(m_querySnapshot->nGetKind()));
         if (!bAppendRawQuery(*text, error)) return false;
         m_statementText = std::move(text);

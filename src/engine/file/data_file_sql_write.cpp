@@ -34,7 +34,7 @@ bool CNatDataFile::bDeleteLow(const WriteRequest&, RowChange&, CNatErrorInfo* er
 
 bool CNatDataFile::bRunStatementOfKind(StatementKind kind, WriteOptions options, CNatErrorInfo* error) {
     CNatStatement& statement = FileStatement();
-    const Ref<CNatSqlDialect> text = statement.piNewTextBuilder();
+    const Ref<CNatSqlText> text = statement.piNewTextBuilder();
     if (!bBuildStatementOfKind(statement, kind, options, *text, error)) return false;
     const bool done = statement.RunText(*text, {}, error);
     statement.Close();

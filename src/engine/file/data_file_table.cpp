@@ -97,7 +97,7 @@ bool CNatDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo* err
 // A database that refuses a long VARCHAR is offered its long text type instead.
 bool CNatDataFile::bRunCreateTable(CNatErrorInfo* error) {
     CNatStatement& statement = FileStatement();
-    const Ref<CNatSqlDialect> create = statement.piNewTextBuilder();
+    const Ref<CNatSqlText> create = statement.piNewTextBuilder();
     if (!bBuildCreateTable(statement, *create, error)) return false;
     if (statement.RunText(*create, {}, error)) return true;
 
@@ -119,7 +119,7 @@ void CNatDataFile::CreateIndexes() {
     CNatStatement& statement = FileStatement();
     for (const Ref<CNatColumnValue>& column : m_record->AllColumns()) {
         if (!bNeedsIndex(*column)) continue;
-        const Ref<CNatSqlDialect> create = statement.piNewTextBuilder();
+        const Ref<CNatSqlText> create = statement.piNewTextBuilder();
         if (bBuildCreateIndex(statement, *column, MakeIndexName(*column), *create, nullptr)) {
             statement.RunText(*create, {}, nullptr);
         }

@@ -4,8 +4,8 @@
 #include "engine/filter/condition_writer.h"
 #include "engine/record/record_context.h"
 #include "sql/connection.h"
-#include "sql/dialect.h"
 #include "sql/query/desc_snapshot.h"
+#include "sql/sql_text.h"
 
 namespace zdoldb {
 namespace {
@@ -117,7 +117,7 @@ Ref<CNatCondition> CNatCondition::piTurnEqualsIntoRange(ConditionOp op) {
     return range;
 }
 
-bool CNatCondition::bAppendConditionSql(CNatSqlDialect& dialect, EmptyValues empties,
+bool CNatCondition::bAppendConditionSql(CNatSqlText& dialect, EmptyValues empties,
                                         CNatErrorInfo* error) const {
     const ConditionTerm term = FoldCondition(*this, empties);
     if (term.op == ConditionOp::False) dialect.AppendSqlText(u"0=1");

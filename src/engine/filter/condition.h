@@ -13,7 +13,7 @@
 namespace zdoldb {
 
 class CNatDescSnapshot;
-class CNatSqlDialect;
+class CNatSqlText;
 
 enum class ConditionOp : uint32_t {
     Or = 1,
@@ -91,7 +91,7 @@ public:
     // Appends the text of a WHERE clause, with each value as a parameter, and tells the dialect which
     // columns cannot be NULL under it. Branches that always or never hold are folded away: a tree that
     // always holds writes nothing, and one that never does writes "0=1".
-    bool bAppendConditionSql(CNatSqlDialect& dialect, EmptyValues empties, CNatErrorInfo* error) const;
+    bool bAppendConditionSql(CNatSqlText& dialect, EmptyValues empties, CNatErrorInfo* error) const;
 
 private:
     explicit CNatCondition(ConditionOp op);

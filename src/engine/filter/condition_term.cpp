@@ -57,7 +57,7 @@ private:
         if (m_column.bIsEmptyColumnValue(m_value)) return true;
         if (m_empties == EmptyValues::AreNull && bIsEmptyValue(m_value)) return true;
         const bool isDate = bIsOneOf(m_column.nGetItemType(), ColumnType::Date, ColumnType::DateText);
-        return isDate && m_connection.bIsSqlServer() &&
+        return isDate && m_connection.Dbms().zeroDateIsEmpty &&
                (m_value.text().starts_with(u"00000000") || m_value.ansiText().starts_with("00000000"));
     }
 
@@ -82,9 +82,7 @@ private:
         if (flags.has(ConditionFlag::LowerBound)) {
             return bIsOneOf(m_op, Equal, GreaterOrEqual) && bIsEmptyOrZeroValue(m_value);
         }
-        const bool testsExpressions =
-            !bIsOneOf(m_connection.nGetDbmsKind(), DbmsKind::Kind8, DbmsKind::Informix);
-        if (m_column.bIsComputedColumn() && !testsExpressions) return false;
+        if (m_column.bIsComputedColumn() && !m_connection.Dbms().testsComputedForNull) return false;
         return m_connection.bNullsSortFirst() ? bIsOneOf(m_op, Less, LessOrEqual)
                                               : bIsOneOf(m_op, Greater, GreaterOrEqual);
     }

@@ -6,10 +6,10 @@
 #include "core/tm_date_time.h"
 #include "engine/record/record_context.h"
 #include "platform/unicode.h"
-#include "sql/dialect.h"
 #include "sql/like_pattern.h"
 #include "sql/query/desc_snapshot.h"
 #include "sql/query/node_kinds.h"
+#include "sql/sql_text.h"
 #include "values/factory.h"
 
 namespace zdoldb {
@@ -83,7 +83,7 @@ class LeafWriter {
     enum class ValueForm { Column, AsItIs };
 
 public:
-    LeafWriter(const ConditionTerm& term, CNatSqlDialect& dialect, CNatErrorInfo* error)
+    LeafWriter(const ConditionTerm& term, CNatSqlText& dialect, CNatErrorInfo* error)
         : m_term(term),
           m_leaf(*term.leaf),
           m_column(*m_leaf.pGetColumn()),
@@ -133,8 +133,7 @@ private:
                 return AppendPrefixRange(*end);
         }
         if (!bIsEmptyValue(m_value)) {
-            const bool like =
-                m_leaf.bIsGeneric() || m_dialect.Connection().nGetDbmsKind() == DbmsKind::Informix;
+            const bool like = m_leaf.bIsGeneric() || m_dialect.Connection().Dbms().equalsTextByLike;
             return like && bIsEquality() ? AppendLike() : AppendValueComparison(m_term.op, m_value);
         }
         if (!m_leaf.bIsGeneric() || m_term.op != Equal) {
@@ -211,14 +210,14 @@ private:
     const CNatCondition& m_leaf;
     CNatColumnValue& m_column;
     ColumnType m_type;
-    CNatSqlDialect& m_dialect;
+    CNatSqlText& m_dialect;
     CNatErrorInfo* m_error;
     CNatTypedValue m_value;
     CNatString m_columnText;
 };
 
 // `parent` is `Or` at the top, since nothing needs brackets there.
-bool bWrite(const ConditionTerm& term, ConditionOp parent, CNatSqlDialect& dialect, CNatErrorInfo* error) {
+bool bWrite(const ConditionTerm& term, ConditionOp parent, CNatSqlText& dialect, CNatErrorInfo* error) {
     if (term.leaf && term.op != Compiled) return LeafWriter(term, dialect, error).AppendConditionSql();
 
     const bool bracketed = term.op == Not || parent == And || (parent == Not && term.op != Compiled);
@@ -237,7 +236,7 @@ bool bWrite(const ConditionTerm& term, ConditionOp parent, CNatSqlDialect& diale
 
 }  // namespace
 
-bool bWriteConditionTerm(const ConditionTerm& term, CNatSqlDialect& dialect, CNatErrorInfo* error) {
+bool bWriteConditionTerm(const ConditionTerm& term, CNatSqlText& dialect, CNatErrorInfo* error) {
     return bWrite(term, Or, dialect, error);
 }
 

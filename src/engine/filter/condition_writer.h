@@ -6,6 +6,6 @@
 namespace zdoldb {
 
 // Appends a term that is no constant, with each value as a parameter.
-bool bWriteConditionTerm(const ConditionTerm& term, CNatSqlDialect& dialect, CNatErrorInfo* error);
+bool bWriteConditionTerm(const ConditionTerm& term, CNatSqlText& dialect, CNatErrorInfo* error);
 
 }  // namespace zdoldb

@@ -128,7 +128,7 @@ bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& r
     return filter.bInitForKey(items, row, error);
 }
 
-bool bAppendFilterSql(CNatSqlDialect& dialect, const CNatFilter* keyFilter, const CNatFilter* filter,
+bool bAppendFilterSql(CNatSqlText& dialect, const CNatFilter* keyFilter, const CNatFilter* filter,
                       EmptyValues empties, CNatErrorInfo* error) {
     const auto conditionOf = [](const CNatFilter* one) {
         return one ? one->piGetActiveCondition() : nullptr;

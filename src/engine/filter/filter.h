@@ -100,7 +100,7 @@ bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& r
                     CNatFilter& filter, bool& identifies, CNatErrorInfo* error);
 
 // Writes the conditions of those of the filters that are on, joined by AND. Either may be null.
-bool bAppendFilterSql(CNatSqlDialect& dialect, const CNatFilter* keyFilter, const CNatFilter* filter,
+bool bAppendFilterSql(CNatSqlText& dialect, const CNatFilter* keyFilter, const CNatFilter* filter,
                       EmptyValues empties, CNatErrorInfo* error);
 
 }  // namespace zdoldb

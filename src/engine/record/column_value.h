@@ -162,8 +162,8 @@ public:
     bool bIsModified() const;
     bool bIsValuePending() const;
 
-    // Empty is what the database stores as NULL: NULL itself, an empty date, and on Oracle an empty
-    // binary or an empty text of a nullable column.
+    // Empty is what the database stores as NULL: NULL itself, an empty date, and where the database
+    // stores them as NULL an empty binary or an empty text of a nullable column.
     bool bIsEmptyColumnValue(const CNatTypedValue& value) const;
     bool bIsEmptyNatValue(const CNatValue& value) const;
     bool bIsEmptyInRecord() const;

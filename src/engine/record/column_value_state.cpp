@@ -63,7 +63,7 @@ CNatColumnValue::Emptiness CNatColumnValue::nEmptiness() const {
     const ColumnType item = nGetItemType();
     const ColumnType link = nCheckItemLink();
     if (bHoldsDates(item, link)) return Emptiness::ByContent;
-    if (Connection().nGetDbmsKind() != DbmsKind::Oracle) return Emptiness::OnlyNull;
+    if (!Connection().Dbms().emptyTextIsNull) return Emptiness::OnlyNull;
     if (bIsTextColumn(item) || bIsTextColumn(link)) return Emptiness::ByContent;
     return bIsBinaryColumn(item) || bIsBinaryColumn(link) ? Emptiness::ByLength : Emptiness::OnlyNull;
 }

@@ -1,11 +1,6 @@
 #include "engine/statement/identity_fetcher.h"
 
 namespace zdoldb {
-namespace {
-
-constexpr int32_t kSqlServerWithScopeIdentity = 8;
-
-}  // namespace
 
 bool CNatIdentityFetcher::bFetchIdentity(CNatTypedValue& value, CNatErrorInfo* error) {
     const ReadOutcome outcome =
@@ -54,11 +49,12 @@ std::optional<CNatString> CNatIdentityFetcher::NextValueQueryText(CNatErrorInfo*
 
 std::optional<CNatString> CNatIdentityFetcher::pszIdentityQueryText(CNatErrorInfo* error) const {
     const CNatConnection& connection = m_file.Connection();
-    if (connection.bIsSqlServer()) {
-        const bool hasScope = connection.GetServerVersion().major >= kSqlServerWithScopeIdentity;
+    const DbmsTraits& dbms = connection.Dbms();
+    if (dbms.identityRead == IdentityRead::SessionScope) {
+        const bool hasScope = connection.GetServerVersion().major >= dbms.scopeIdentitySince;
         return hasScope ? u"SELECT SCOPE_IDENTITY()" : u"SELECT @@IDENTITY";
     }
-    if (connection.nGetDbmsKind() == DbmsKind::Informix && m_column.bIsAutoIncrement()) {
+    if (dbms.identityRead == IdentityRead::SerialOfSession && m_column.bIsAutoIncrement()) {
         const TextView serial =
             m_column.nGetItemType() == ColumnType::AutoId32 ? u"sqlca.sqlerrd1" : u"SERIAL8";
         return Concat(u"SELECT FIRST 1 DBINFO( '", serial, u"' ) AS id FROM systables");
@@ -70,8 +66,8 @@ std::optional<CNatString> CNatIdentityFetcher::MaximumQueryText(TextView increme
                                                                 CNatErrorInfo* error) const {
     CNatString table;
     if (!m_file.bGetQuotedTableName(table, error)) return std::nullopt;
-    const TextView hint = m_file.Connection().nGetDbmsKind() == DbmsKind::Kind8 ? u" WITH (NOLOCK)" : u"";
-    return Concat(u"SELECT MAX(", m_column.pszGetQuotedSqlName(), increment, u") FROM ", table, hint);
+    return Concat(u"SELECT MAX(", m_column.pszGetQuotedSqlName(), increment, u") FROM ", table,
+                  m_file.Connection().Dbms().maximumLockHint);
 }
 
 }  // namespace zdoldb

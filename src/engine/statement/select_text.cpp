@@ -10,7 +10,7 @@ namespace {
 
 class SelectWriter {
 public:
-    SelectWriter(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error)
+    SelectWriter(const CNatStatement& statement, CNatSqlText& sql, CNatErrorInfo* error)
         : m_statement(statement),
           m_file(statement.File()),
           m_connection(statement.Connection()),
@@ -35,8 +35,7 @@ public:
             return bWriteCondition(rows, ItemScope::InsideQuery) && bWriteFromTable();
 
         m_sql.AppendSqlText(u" FROM ");
-        const bool needsNoAlias = bIsOneOf(m_connection.nGetDbmsKind(), DbmsKind::Oracle, DbmsKind::Kind13);
-        if (needsNoAlias && !m_file.bRunsQueryAsWritten()) {
+        if (m_connection.Dbms().filtersInsideSubquery && !m_file.bRunsQueryAsWritten()) {
             if (!bWriteCondition(rows, ItemScope::InsideQuery)) return false;
             m_sql.AppendSqlText(u"(");
             if (!bAppendInnerQuery(m_where.get())) return false;
@@ -103,15 +102,13 @@ private:
         m_sql.AppendSqlText(u" (");
         if (!bAppendInnerQuery(nullptr)) return false;
         m_sql.AppendSqlText(u")");
-        if (bIsOneOf(m_connection.nGetDbmsKind(), DbmsKind::SqlServer, DbmsKind::Kind4, DbmsKind::Db2)) {
-            m_sql.AppendSqlText(u" ZD_SUBQUERY");
-        }
+        if (m_connection.Dbms().namesSubquery) m_sql.AppendSqlText(u" ZD_SUBQUERY");
         AppendWhere();
         return true;
     }
 
     // A sub-query keeps its order only when a row limit depends on it.
-    bool bAppendInnerQuery(const CNatSqlDialect* condition) {
+    bool bAppendInnerQuery(const CNatSqlText* condition) {
         if (!m_query) return m_file.bAppendRawQuery(m_sql, m_error);
         const QueryRewrite how{.treeMode = m_file.bRunsQueryAsWritten(),
                                .keepOrderBy = m_file.bQueryHasLimit(),
@@ -179,20 +176,20 @@ private:
     const CNatDataFile& m_file;
     const CNatConnection& m_connection;
     CNatDescSnapshot* m_query;
-    CNatSqlDialect& m_sql;
-    Ref<CNatSqlDialect> m_where;
+    CNatSqlText& m_sql;
+    Ref<CNatSqlText> m_where;
     std::vector<Ref<CNatSqlParameter>> m_limitParameters;
     CNatErrorInfo* m_error;
 };
 
 }  // namespace
 
-bool bBuildSelect(const CNatStatement& statement, const SelectRequest& request, CNatSqlDialect& sql,
+bool bBuildSelect(const CNatStatement& statement, const SelectRequest& request, CNatSqlText& sql,
                   CNatErrorInfo* error) {
     return SelectWriter(statement, sql, error).bWriteSelect(request);
 }
 
-bool bBuildCountSelect(const CNatStatement& statement, RowSelection rows, CNatSqlDialect& sql,
+bool bBuildCountSelect(const CNatStatement& statement, RowSelection rows, CNatSqlText& sql,
                        CNatErrorInfo* error) {
     return SelectWriter(statement, sql, error).bWriteCount(rows);
 }

@@ -11,7 +11,7 @@ CNatConnection& CNatStatement::Connection() const { return m_file.Connection(); 
 
 CNatRecordContext& CNatStatement::Record() const { return m_file.Record(); }
 
-Ref<CNatSqlDialect> CNatStatement::piNewTextBuilder() const {
+Ref<CNatSqlText> CNatStatement::piNewTextBuilder() const {
     return gpSqlFactory->piCreateSqlDialect(Connection());
 }
 
@@ -20,13 +20,13 @@ Failure CNatStatement::Describe(Failure failure, Unit unit, Site site) const {
     return failure;
 }
 
-bool CNatStatement::bPrepareStatementText(CNatSqlDialect& text, CNatErrorInfo* error) {
+bool CNatStatement::bPrepareStatementText(CNatSqlText& text, CNatErrorInfo* error) {
     Close();
     m_text = &text;
     return text.pGetTranslatedBuffer({}, error) != nullptr;
 }
 
-bool CNatStatement::RunText(CNatSqlDialect& text, ReadOptions options, CNatErrorInfo* error) {
+bool CNatStatement::RunText(CNatSqlText& text, ReadOptions options, CNatErrorInfo* error) {
     m_text = &text;
     return bExecuteStatement(options, error);
 }
@@ -75,7 +75,7 @@ bool CNatStatement::ReportLostRow(Unit unit, Site site, CNatErrorInfo* error) co
 }
 
 bool CNatStatement::bSelectRows(RowSelection rows, ReadOptions options, CNatErrorInfo* error) {
-    const Ref<CNatSqlDialect> select = piNewTextBuilder();
+    const Ref<CNatSqlText> select = piNewTextBuilder();
     return bBuildSelect(*this, {.rows = rows}, *select, error) && RunText(*select, options, error);
 }
 
@@ -84,7 +84,7 @@ bool CNatStatement::bCountRows(RowSelection rows, int64_t& count, CNatErrorInfo*
     if (m_file.bIsQueryBased() && !Connection().bSupportsQueryAsSubquery()) {
         counted = bSelectRows(rows, kWithoutRowCache, error) && bCountByReading(count, error);
     } else {
-        const Ref<CNatSqlDialect> select = piNewTextBuilder();
+        const Ref<CNatSqlText> select = piNewTextBuilder();
         counted = bBuildCountSelect(*this, rows, *select, error) &&
                   RunText(*select, ReadOption::AnyCursor, error) && bFetchCount(count, error);
     }

@@ -18,8 +18,8 @@
 #include "engine/statement/requests.h"
 #include "engine/statement/saved_position.h"
 #include "engine/statement/statement_text.h"
-#include "sql/dialect.h"
 #include "sql/sql_result.h"
+#include "sql/sql_text.h"
 
 namespace zdoldb {
 
@@ -52,12 +52,12 @@ public:
 
     // ---- Running a text ----
 
-    Ref<CNatSqlDialect> piNewTextBuilder() const;
+    Ref<CNatSqlText> piNewTextBuilder() const;
 
     // Closes the statement and gives it a text, which is then translated or run. An empty text runs as
     // nothing.
-    bool bPrepareStatementText(CNatSqlDialect& text, CNatErrorInfo* error);
-    bool RunText(CNatSqlDialect& text, ReadOptions options, CNatErrorInfo* error);
+    bool bPrepareStatementText(CNatSqlText& text, CNatErrorInfo* error);
+    bool RunText(CNatSqlText& text, ReadOptions options, CNatErrorInfo* error);
 
     // Runs the text again, with the values that its named parameters have now.
     bool bExecuteStatement(ReadOptions options, CNatErrorInfo* error);
@@ -204,7 +204,7 @@ protected:
     // ---- What a provider supplies ----
 
     // Sends the text, which is not empty. Only `ReadOption::AnyCursor` matters in `options`.
-    virtual bool PrepareAndExecute(CNatSqlDialect& text, ReadOptions options, int64_t& affectedRows,
+    virtual bool PrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
                                    CNatErrorInfo* error) = 0;
 
     // The result of the last text when it gave rows, else null.
@@ -314,7 +314,7 @@ private:
 
     CNatDataFile& m_file;
     CNatString m_name;
-    Ref<CNatSqlDialect> m_text;
+    Ref<CNatSqlText> m_text;
     LockMode m_lock = LockMode::None;
     int64_t m_affectedRows = 0;
 

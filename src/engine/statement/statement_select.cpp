@@ -87,7 +87,7 @@ bool CNatStatement::bRunWindowSelect(const SelectRequest& request, RowLimit limi
     if (m_file.bRunsQueryAsWritten() && pGetActiveFilter()) {
         return Describe(Failure(Err::FilterOnRawQuery), Unit::DataFile, Site{15}).bReport(error);
     }
-    const Ref<CNatSqlDialect> select = piNewTextBuilder();
+    const Ref<CNatSqlText> select = piNewTextBuilder();
     if (!bBuildSelect(*this, request, *select, error)) return false;
     select->SetRowLimit(limit);
     if (!RunText(*select, request.options, error) || !m_file.bDescribeFromStatement(*this, error))
@@ -111,10 +111,10 @@ void CNatStatement::SetRowCacheMode(bool on) {
     EnableRowBookmarks();
 }
 
-// The block always reaches the row that is wanted. Only two kinds of database are sent a limit at all.
+// The block always reaches the row that is wanted. Only a database that takes LIMIT is sent one at all.
 RowLimit CNatStatement::PlanFirstFetch(int64_t& count) const {
     const int64_t block = Connection().Settings().cacheSize;
-    const bool writesLimit = bIsOneOf(Connection().nGetDbmsKind(), DbmsKind::MySql, DbmsKind::Kind6);
+    const bool writesLimit = Connection().Dbms().rowLimit == RowLimitForm::Limit;
     if (block < 1 || !writesLimit || !bOrderAllowsBlockFetch()) return {};
     if (count < block) return {.rows = block};
 

@@ -5,7 +5,7 @@
 #include "engine/filter/browse_order.h"
 #include "engine/filter/filter.h"
 #include "engine/statement/requests.h"
-#include "sql/dialect.h"
+#include "sql/sql_text.h"
 
 namespace zdoldb {
 
@@ -25,20 +25,20 @@ struct SelectRequest {
     ReadOptions options = {};
 };
 
-bool bBuildSelect(const CNatStatement& statement, const SelectRequest& request, CNatSqlDialect& sql,
+bool bBuildSelect(const CNatStatement& statement, const SelectRequest& request, CNatSqlText& sql,
                   CNatErrorInfo* error);
-bool bBuildCountSelect(const CNatStatement& statement, RowSelection rows, CNatSqlDialect& sql,
+bool bBuildCountSelect(const CNatStatement& statement, RowSelection rows, CNatSqlText& sql,
                        CNatErrorInfo* error);
 
 // The text of any other kind than SELECT. An UPDATE or a DELETE reaches the row of the record's
 // original values, and an UPDATE without a changed column stays empty.
 bool bBuildStatementOfKind(const CNatStatement& statement, StatementKind kind, WriteOptions options,
-                           CNatSqlDialect& sql, CNatErrorInfo* error);
+                           CNatSqlText& sql, CNatErrorInfo* error);
 
-bool bBuildCreateTable(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error);
-bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, TextView name,
-                       CNatSqlDialect& sql, CNatErrorInfo* error);
-bool bBuildDropTable(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error);
+bool bBuildCreateTable(const CNatStatement& statement, CNatSqlText& sql, CNatErrorInfo* error);
+bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, TextView name, CNatSqlText& sql,
+                       CNatErrorInfo* error);
+bool bBuildDropTable(const CNatStatement& statement, CNatSqlText& sql, CNatErrorInfo* error);
 
 // Replaces each type of that name that is longer than the names allow by their long type. Answers
 // whether there was one.

@@ -45,9 +45,8 @@ CNatString BuildColumnConstraints(const CNatStatement& statement, const CNatColu
 CNatString BuildComputedColumn(const CNatConnection& connection, const IItemDesc& item) {
     const TextView expression = TextOf(item.pszGetComputedExpression());
     if (expression.empty()) return {};
-    const TextView start = connection.nGetDbmsKind() == DbmsKind::Kind6 ? u"GENERATED ALWAYS AS (" : u"AS (";
-    CNatString text = Concat(start, expression, u")");
-    if (item.bIsPersisted()) text += connection.bIsSqlServer() ? u" PERSISTED" : u" STORED";
+    CNatString text = Concat(connection.Dbms().computedStart, expression, u")");
+    if (item.bIsPersisted()) text += connection.Dbms().storedWord;
     return text;
 }
 
@@ -56,9 +55,8 @@ std::optional<CNatString> BuildColumnDefinition(const CNatStatement& statement, 
     CNatConnection& connection = statement.Connection();
     const CNatString computed = BuildComputedColumn(connection, column.Item());
 
-    // SQL Server takes the type of a computed column from its expression.
     CNatString type;
-    const bool hasType = computed.empty() || !connection.bIsSqlServer();
+    const bool hasType = computed.empty() || connection.Dbms().computedTakesType;
     if (hasType && !connection.bGetColumnTypeSql(column.Item(), type, error)) return std::nullopt;
 
     CNatString definition = column.pszGetQuotedSqlName();
@@ -79,7 +77,7 @@ std::optional<size_t> EndOfOversize(SqlScanner scanner, uint32_t limit) {
 
 }  // namespace
 
-bool bBuildCreateTable(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error) {
+bool bBuildCreateTable(const CNatStatement& statement, CNatSqlText& sql, CNatErrorInfo* error) {
     CNatString table;
     if (!statement.File().bGetQuotedTableName(table, error)) return false;
 
@@ -94,8 +92,8 @@ bool bBuildCreateTable(const CNatStatement& statement, CNatSqlDialect& sql, CNat
     return true;
 }
 
-bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, TextView name,
-                       CNatSqlDialect& sql, CNatErrorInfo* error) {
+bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, TextView name, CNatSqlText& sql,
+                       CNatErrorInfo* error) {
     CNatString table;
     if (!statement.File().bGetQuotedTableName(table, error)) return false;
 
@@ -108,12 +106,12 @@ bool bBuildCreateIndex(const CNatStatement& statement, CNatColumnValue& key, Tex
     return true;
 }
 
-bool bBuildDropTable(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error) {
+bool bBuildDropTable(const CNatStatement& statement, CNatSqlText& sql, CNatErrorInfo* error) {
     CNatString table;
     if (!statement.File().bGetQuotedTableName(table, error)) return false;
     sql.SetStatementKind(StatementKind::DropTable);
     sql.AppendSqlText(u"DROP TABLE " + table);
-    if (statement.Connection().nGetDbmsKind() == DbmsKind::Oracle) sql.AppendSqlText(u" CASCADE CONSTRAINT");
+    sql.AppendSqlText(statement.Connection().Dbms().dropCascade);
     return true;
 }
 

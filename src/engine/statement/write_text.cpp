@@ -16,7 +16,7 @@ bool bRefuse(const CNatStatement& statement, Err id, Site site, CNatErrorInfo* e
     return statement.Describe(failure, Unit::Statement, site).bReport(error);
 }
 
-bool bBuildDmlHead(const CNatStatement& statement, StatementKind kind, CNatSqlDialect& sql,
+bool bBuildDmlHead(const CNatStatement& statement, StatementKind kind, CNatSqlText& sql,
                    CNatErrorInfo* error) {
     const CNatDataFile& file = statement.File();
     if (!file.bRowsCanBeWritten()) return bRefuse(statement, Err::NotSupported, Site{2}, error);
@@ -46,7 +46,7 @@ Columns WrittenColumns(const CNatRecordContext& record, StatementKind kind, Writ
     return columns;
 }
 
-bool bBindColumnValue(CNatDataFile& file, CNatColumnValue& column, WriteOptions options, CNatSqlDialect& sql,
+bool bBindColumnValue(CNatDataFile& file, CNatColumnValue& column, WriteOptions options, CNatSqlText& sql,
                       CNatErrorInfo* error) {
     const bool computesIdentifier = column.bIsAutoIncrement() && !options.hasAny(kOwnIdentifier);
     if (computesIdentifier && !file.bReadInsertedIdentity(error)) return false;
@@ -60,7 +60,7 @@ bool bBindColumnValue(CNatDataFile& file, CNatColumnValue& column, WriteOptions 
 
 // With `named`, each value follows its column and "=".
 bool bAppendValues(CNatDataFile& file, const Columns& columns, bool named, WriteOptions options,
-                   CNatSqlDialect& sql, CNatErrorInfo* error) {
+                   CNatSqlText& sql, CNatErrorInfo* error) {
     return std::ranges::all_of(columns, [&](CNatColumnValue* column) {
         if (column != columns.front()) sql.AppendSqlText(u", ");
         if (named) sql.AppendSqlText(column->pszGetQuotedSqlName() + u" = ");
@@ -69,7 +69,7 @@ bool bAppendValues(CNatDataFile& file, const Columns& columns, bool named, Write
 }
 
 // The row is named by the values that it was read with, or by its bookmark.
-bool bBuildRowWhere(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error) {
+bool bBuildRowWhere(const CNatStatement& statement, CNatSqlText& sql, CNatErrorInfo* error) {
     const CNatRecordContext& record = statement.Record();
     const CNatPositionKey* key = record.OriginalSnapshot().pGetKey();
     if (!record.bHasOriginalValues() || !key) return bRefuse(statement, Err::NoCurrentRecord, Site{3}, error);
@@ -83,7 +83,7 @@ bool bBuildRowWhere(const CNatStatement& statement, CNatSqlDialect& sql, CNatErr
 
     CNatFilter row;
     bool identifies = false;
-    const Ref<CNatSqlDialect> condition = statement.piNewTextBuilder();
+    const Ref<CNatSqlText> condition = statement.piNewTextBuilder();
     if (!bInitRowFilter(record, record.OriginalSnapshot(), Compare::RecordOnly, row, identifies, error) ||
         !bAppendFilterSql(*condition, &row, nullptr, statement.nGetEmptyValues(), error)) {
         return false;
@@ -94,7 +94,7 @@ bool bBuildRowWhere(const CNatStatement& statement, CNatSqlDialect& sql, CNatErr
     return true;
 }
 
-bool bBuildInsert(const CNatStatement& statement, WriteOptions options, CNatSqlDialect& sql,
+bool bBuildInsert(const CNatStatement& statement, WriteOptions options, CNatSqlText& sql,
                   CNatErrorInfo* error) {
     const Columns columns = WrittenColumns(statement.Record(), StatementKind::Insert, options);
     if (!bBuildDmlHead(statement, StatementKind::Insert, sql, error)) return false;
@@ -111,7 +111,7 @@ bool bBuildInsert(const CNatStatement& statement, WriteOptions options, CNatSqlD
     return true;
 }
 
-bool bBuildUpdate(const CNatStatement& statement, WriteOptions options, CNatSqlDialect& sql,
+bool bBuildUpdate(const CNatStatement& statement, WriteOptions options, CNatSqlText& sql,
                   CNatErrorInfo* error) {
     const Columns columns = WrittenColumns(statement.Record(), StatementKind::Update, options);
     if (!bBuildDmlHead(statement, StatementKind::Update, sql, error)) return false;
@@ -124,12 +124,12 @@ bool bBuildUpdate(const CNatStatement& statement, WriteOptions options, CNatSqlD
            bBuildRowWhere(statement, sql, error);
 }
 
-bool bBuildDelete(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error) {
+bool bBuildDelete(const CNatStatement& statement, CNatSqlText& sql, CNatErrorInfo* error) {
     return bBuildDmlHead(statement, StatementKind::Delete, sql, error) &&
            bBuildRowWhere(statement, sql, error);
 }
 
-bool bBuildDeleteAllRows(const CNatStatement& statement, CNatSqlDialect& sql, CNatErrorInfo* error) {
+bool bBuildDeleteAllRows(const CNatStatement& statement, CNatSqlText& sql, CNatErrorInfo* error) {
     if (statement.File().bIsQueryBased()) return bRefuse(statement, Err::NotSupported, Site{4}, error);
     return bBuildDmlHead(statement, StatementKind::Delete, sql, error);
 }
@@ -137,7 +137,7 @@ bool bBuildDeleteAllRows(const CNatStatement& statement, CNatSqlDialect& sql, CN
 }  // namespace
 
 bool bBuildStatementOfKind(const CNatStatement& statement, StatementKind kind, WriteOptions options,
-                           CNatSqlDialect& sql, CNatErrorInfo* error) {
+                           CNatSqlText& sql, CNatErrorInfo* error) {
     switch (kind) {
         case StatementKind::Update: return bBuildUpdate(statement, options, sql, error);
         case StatementKind::Insert: return bBuildInsert(statement, options, sql, error);

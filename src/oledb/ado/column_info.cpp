@@ -9,9 +9,6 @@
 namespace zdoldb {
 namespace {
 
-// MySQL's provider gives this size to a text without a limit.
-constexpr uint32_t kMySqlUnlimitedSize = 65535;
-
 constexpr int32_t kMaxDecimalDigits = 38;
 constexpr uint32_t kDecimalSizeWithoutPrecision = 18;
 
@@ -21,18 +18,17 @@ constexpr ColumnShape kUnicodeMemo = {ColumnType::UnicodeMemo, kMemoMarkerSize};
 constexpr ColumnShape kBinaryMemo = {ColumnType::BinaryMemo, kMemoMarkerSize};
 
 bool bIsUnlimitedText(uint32_t size, const ProviderIdentity& provider) {
-    return size == CAdoColumnInfo::kUnlimitedSize ||
-           (provider.kind == ProviderKind::MySql && size == kMySqlUnlimitedSize);
+    const uint32_t unlimited = provider.Provider().unlimitedTextSize;
+    return size == CAdoColumnInfo::kUnlimitedSize || (unlimited != 0 && size == unlimited);
 }
 
 ColumnShape TextShape(uint32_t size, const ProviderIdentity& provider) {
     return bIsUnlimitedText(size, provider) ? kTextMemo : ColumnShape{ColumnType::Text, size + 1};
 }
 
-// The texts of dBase and Paradox files are 8-bit, whatever their provider says.
 ColumnShape UnicodeTextShape(uint32_t size, const ProviderIdentity& provider) {
     if (bIsUnlimitedText(size, provider)) return kUnicodeMemo;
-    if (provider.kind == ProviderKind::JetFiles) return TextShape(size, provider);
+    if (provider.Provider().eightBitTexts) return TextShape(size, provider);
     return {ColumnType::UnicodeText, (size + 1) * uint32_t{sizeof(char16_t)}};
 }
 

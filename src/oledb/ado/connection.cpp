@@ -5,22 +5,10 @@
 #include "sql/password_mask.h"
 
 namespace zdoldb {
-namespace {
-
-// What a provider is known not to bind.
-ValueFamilies nUnboundFamiliesOf(ProviderKind kind) {
-    switch (kind) {
-        case ProviderKind::Oracle: return ValueFamily::Boolean;
-        case ProviderKind::SqlServer: return ValueFamily::Boolean | ValueFamily::Decimal;
-        default: return {};
-    }
-}
-
-}  // namespace
 
 CAdoConnection::CAdoConnection(AdoConnectionParameters parameters)
-    : m_target(std::move(parameters)), m_inlinedFamilies(nUnboundFamiliesOf(Provider().kind)) {
-    if (Provider().kind == ProviderKind::QbSql) {
+    : m_target(std::move(parameters)), m_inlinedFamilies(Provider().Provider().unbound) {
+    if (Provider().Provider().clientStaticCursors) {
         m_cursors.SetDefaultCursorSettings({.location = adUseClient, .type = adOpenStatic});
     }
 }

@@ -62,17 +62,17 @@ std::u16string ReadDriverName(RegistryRoot root, TextView dataSource) {
     return ReadRegistryText(root, kOdbcDataSourcesKey, dataSource, kMaxDriverNameBytes).text;
 }
 
-DbmsKind nDbmsKindOf(OdbcDriverKind driver) {
-    switch (driver) {
-        case OdbcDriverKind::Access: return DbmsKind::Jet;
-        case OdbcDriverKind::Oracle: return DbmsKind::Oracle;
-        case OdbcDriverKind::SqlServer: return DbmsKind::SqlServer;
-        case OdbcDriverKind::MySql: return DbmsKind::MySql;
-        case OdbcDriverKind::Db2: return DbmsKind::Db2;
-        case OdbcDriverKind::QbSql: return DbmsKind::QbSql;
-        default: return DbmsKind::Generic;
+consteval bool bEachRowIsInItsPlace() {
+    for (uint32_t index = 0; index < std::size(kProviderTraits); ++index) {
+        if (nValueOf(kProviderTraits[index].kind) != nValueOf(ProviderKind::Other) + index) return false;
     }
+    for (uint32_t index = 0; index < std::size(kDriverTraits); ++index) {
+        if (nValueOf(kDriverTraits[index].kind) != nValueOf(OdbcDriverKind::None) + index) return false;
+    }
+    return std::size(kProviderTraits) == nValueOf(ProviderKind::Ace) - nValueOf(ProviderKind::Other) + 1 &&
+           std::size(kDriverTraits) == nValueOf(OdbcDriverKind::QbSql) - nValueOf(OdbcDriverKind::None) + 1;
 }
+static_assert(bEachRowIsInItsPlace(), "each kind has its row, at its number");
 
 }  // namespace
 
@@ -100,21 +100,14 @@ OdbcDriverKind DetectOdbcDriverKind(TextView dataSource) {
     return known != std::end(kDriverNames) ? known->kind : OdbcDriverKind::Other;
 }
 
-DbmsKind ProviderIdentity::nGetDbmsKind() const {
-    switch (kind) {
-        case ProviderKind::Jet:
-        case ProviderKind::JetFiles:
-        case ProviderKind::Ace:
-        case ProviderKind::Pervasive: return DbmsKind::Jet;
-        case ProviderKind::Oracle:
-        case ProviderKind::MsOracle: return DbmsKind::Oracle;
-        case ProviderKind::SqlServer: return DbmsKind::SqlServer;
-        case ProviderKind::MySql: return DbmsKind::MySql;
-        case ProviderKind::QbSql: return DbmsKind::QbSql;
-        case ProviderKind::Db2: return DbmsKind::Db2;
-        case ProviderKind::Odbc: return nDbmsKindOf(driver);
-        default: return DbmsKind::Generic;
-    }
+const ProviderTraits& TraitsOf(ProviderKind kind) {
+    const uint32_t index = nValueOf(kind) - nValueOf(ProviderKind::Other);
+    return index < std::size(kProviderTraits) ? kProviderTraits[index] : kProviderTraits[0];
+}
+
+const DriverTraits& TraitsOf(OdbcDriverKind kind) {
+    const uint32_t index = nValueOf(kind) - nValueOf(OdbcDriverKind::None);
+    return index < std::size(kDriverTraits) ? kDriverTraits[index] : kDriverTraits[0];
 }
 
 }  // namespace zdoldb

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "core/text.h"
+#include "platform/oledb.h"
 #include "sql/dbms_kind.h"
+#include "sql/value_family.h"
 
 namespace zdoldb {
 
@@ -35,6 +37,82 @@ enum class OdbcDriverKind : uint32_t {
     QbSql = 10,
 };
 
+// What sets a provider apart, one row a kind.
+struct ProviderTraits {
+    ProviderKind kind = ProviderKind::Other;
+    DbmsKind dbms = DbmsKind::Generic;  // the database behind it; through ODBC the driver's row says
+    bool jetFamily = false;             // Jet or ACE themselves, not through ODBC
+    bool changesLocale = false;         // it leaves the process in a C locale of its own
+    ValueFamilies unbound = {};         // what it is known not to bind, and is written as literals
+    bool clientStaticCursors = false;   // its cursors are static ones on the client unless told otherwise
+    HRESULT catalogKnowsBetter = S_OK;  // a refusal of a table's empty result that its catalog may not share
+    uint32_t unlimitedTextSize = 0;     // a text of this size has no limit; 0 for none
+    bool eightBitTexts = false;         // its texts are 8-bit, whatever it says of them
+};
+
+// One row a kind, at its number less `ProviderKind::Other`.
+inline constexpr ProviderTraits kProviderTraits[] = {
+    // A provider of no kind that the library knows.
+    {.kind = ProviderKind::Other},
+    // Jet: Access files.
+    {.kind = ProviderKind::Jet, .dbms = DbmsKind::Jet, .jetFamily = true},
+    // Oracle's own: it binds no booleans.
+    {.kind = ProviderKind::Oracle, .dbms = DbmsKind::Oracle, .unbound = ValueFamily::Boolean},
+    // Microsoft's for Oracle: it refuses the empty result of tables that its catalog describes.
+    {.kind = ProviderKind::MsOracle, .dbms = DbmsKind::Oracle, .catalogKnowsBetter = E_FAIL},
+    // SQL Server's: it binds no booleans and no decimals.
+    {.kind = ProviderKind::SqlServer,
+     .dbms = DbmsKind::SqlServer,
+     .unbound = ValueFamily::Boolean | ValueFamily::Decimal},
+    // MySQL's: it refuses the empty result of tables that its catalog describes, and a text of 65535 has
+    // no limit.
+    {.kind = ProviderKind::MySql,
+     .dbms = DbmsKind::MySql,
+     .catalogKnowsBetter = DB_E_NOTABLE,
+     .unlimitedTextSize = 65535},
+    // ODBC: the driver's row says the rest.
+    {.kind = ProviderKind::Odbc},
+    // Pervasive's: Jet's SQL, and a C locale of its own.
+    {.kind = ProviderKind::Pervasive, .dbms = DbmsKind::Jet, .changesLocale = true},
+    // dBase and Paradox files, through Jet or ACE: their texts are 8-bit.
+    {.kind = ProviderKind::JetFiles, .dbms = DbmsKind::Jet, .jetFamily = true, .eightBitTexts = true},
+    // QbSql's: static cursors on the client.
+    {.kind = ProviderKind::QbSql, .dbms = DbmsKind::QbSql, .clientStaticCursors = true},
+    // DB2's.
+    {.kind = ProviderKind::Db2, .dbms = DbmsKind::Db2},
+    // ACE: Access files.
+    {.kind = ProviderKind::Ace, .dbms = DbmsKind::Jet, .jetFamily = true},
+};
+
+// What sets an ODBC driver apart, one row a kind.
+struct DriverTraits {
+    OdbcDriverKind kind = OdbcDriverKind::Other;
+    DbmsKind dbms = DbmsKind::Generic;
+    bool changesLocale = false;         // it leaves the process in a C locale of its own
+    bool hidesBindingRefusals = false;  // it refuses a binding without saying so
+    bool forwardOnlyResults = false;    // a result of plain SQL is read forward only, on the client
+};
+
+// One row a kind, at its number less `OdbcDriverKind::None`.
+inline constexpr DriverTraits kDriverTraits[] = {
+    {.kind = OdbcDriverKind::None},
+    {.kind = OdbcDriverKind::Other},
+    {.kind = OdbcDriverKind::Access, .dbms = DbmsKind::Jet},
+    {.kind = OdbcDriverKind::Oracle, .dbms = DbmsKind::Oracle, .forwardOnlyResults = true},
+    // 5 is the number of no driver.
+    {.kind = OdbcDriverKind(5)},
+    {.kind = OdbcDriverKind::SqlServer, .dbms = DbmsKind::SqlServer},
+    {.kind = OdbcDriverKind::MySql, .dbms = DbmsKind::MySql, .hidesBindingRefusals = true},
+    // Pervasive's: its SQL is that of a database of no known kind, and it sets a C locale of its own.
+    {.kind = OdbcDriverKind::Pervasive, .changesLocale = true},
+    // DB2's: a C locale of its own.
+    {.kind = OdbcDriverKind::Db2, .dbms = DbmsKind::Db2, .changesLocale = true},
+    {.kind = OdbcDriverKind::QbSql, .dbms = DbmsKind::QbSql},
+};
+
+const ProviderTraits& TraitsOf(ProviderKind kind);
+const DriverTraits& TraitsOf(OdbcDriverKind kind);
+
 // By the provider's text. Without one, ADO goes through ODBC.
 ProviderKind DetectProviderKind(TextView provider);
 
@@ -45,20 +123,18 @@ struct ProviderIdentity {
     ProviderKind kind = ProviderKind::Other;
     OdbcDriverKind driver = OdbcDriverKind::None;
 
-    DbmsKind nGetDbmsKind() const;
+    const ProviderTraits& Provider() const { return TraitsOf(kind); }
+    const DriverTraits& Driver() const { return TraitsOf(driver); }
+
+    DbmsKind nGetDbmsKind() const { return kind == ProviderKind::Odbc ? Driver().dbms : Provider().dbms; }
     bool bIsOracle() const { return nGetDbmsKind() == DbmsKind::Oracle; }
     bool bIsSqlServer() const { return nGetDbmsKind() == DbmsKind::SqlServer; }
 
     // Through Jet or ACE themselves, not through ODBC.
-    bool bIsJetFamily() const {
-        return kind == ProviderKind::Jet || kind == ProviderKind::Ace || kind == ProviderKind::JetFiles;
-    }
+    bool bIsJetFamily() const { return Provider().jetFamily; }
 
     // Whether it leaves the process in a C locale of its own.
-    bool bChangesLocale() const {
-        return kind == ProviderKind::Pervasive || driver == OdbcDriverKind::Pervasive ||
-               driver == OdbcDriverKind::Db2;
-    }
+    bool bChangesLocale() const { return Provider().changesLocale || Driver().changesLocale; }
 };
 
 }  // namespace zdoldb

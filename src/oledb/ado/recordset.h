@@ -10,7 +10,7 @@
 #include "oledb/ado/cursor_settings.h"
 #include "oledb/ado/field_info.h"
 #include "oledb/ado/guard.h"
-#include "oledb/dialect.h"
+#include "oledb/sql_text.h"
 
 namespace zdoldb {
 
@@ -41,10 +41,10 @@ public:
 
     // Tries cursor locations and types until one meets the need. The connection remembers that one for
     // the lock type. A refused open is not tried again with another cursor.
-    bool bOpenTableRecordset(CNatOleDbSqlDialect& text, const OpenRequest& request);
+    bool bOpenTableRecordset(CNatOleDbSqlText& text, const OpenRequest& request);
 
     // One optimistic open, with whatever the provider makes of these settings.
-    bool bOpenRecordsetWith(CNatOleDbSqlDialect& text, CursorLocationEnum location, CursorTypeEnum type);
+    bool bOpenRecordsetWith(CNatOleDbSqlText& text, CursorLocationEnum location, CursorTypeEnum type);
 
     // The table's fields without any row. It does not count as open, and only its fields may be read.
     void OpenStructureOnly(TextView table);
@@ -118,15 +118,15 @@ protected:
 private:
     // recordset_open.cpp
     void PrepareToOpen(CursorNeed need, int64_t maxRecords);
-    void OpenAsSettled(CNatOleDbSqlDialect& text, CursorSettings& settled);
-    void OpenByLadder(CNatOleDbSqlDialect& text, LockTypeEnum lock);
-    bool bTryOpen(CNatOleDbSqlDialect& text, const CursorSettings& wanted);
-    void OpenRecordset(CNatOleDbSqlDialect& text, const CursorSettings& wanted);
-    void OpenWithText(CNatOleDbSqlDialect& text);
-    void OpenThroughCommand(CNatOleDbSqlDialect& text);
-    void OpenCommandWithFamilies(CNatOleDbSqlDialect& text, ValueFamilies inlined);
-    void ReadOpenState(CNatOleDbSqlDialect& text);
-    Failure OpenFailure(const CNatOleDbSqlDialect& text, TextView sent = {}) const;
+    void OpenAsSettled(CNatOleDbSqlText& text, CursorSettings& settled);
+    void OpenByLadder(CNatOleDbSqlText& text, LockTypeEnum lock);
+    bool bTryOpen(CNatOleDbSqlText& text, const CursorSettings& wanted);
+    void OpenRecordset(CNatOleDbSqlText& text, const CursorSettings& wanted);
+    void OpenWithText(CNatOleDbSqlText& text);
+    void OpenThroughCommand(CNatOleDbSqlText& text);
+    void OpenCommandWithFamilies(CNatOleDbSqlText& text, ValueFamilies inlined);
+    void ReadOpenState(CNatOleDbSqlText& text);
+    Failure OpenFailure(const CNatOleDbSqlText& text, TextView sent = {}) const;
     Capabilities ProbeCapabilities() const;
     bool bIsBrowsable();
 

@@ -29,7 +29,7 @@ std::vector<CursorSettings> LadderOf(const CursorSettings& settings, LockTypeEnu
 
 // These providers refuse a binding without saying so.
 bool bMayHideBindingRefusal(const ProviderIdentity& provider, HRESULT result) {
-    return provider.driver == OdbcDriverKind::MySql || (provider.bIsOracle() && result == E_FAIL);
+    return provider.Driver().hidesBindingRefusals || (provider.bIsOracle() && result == E_FAIL);
 }
 
 // One site for each option, but the two in the middle share theirs.
@@ -43,14 +43,14 @@ Site nProbeSite(size_t place) {
 
 // ---- Choosing the cursor ----
 
-bool CAdoRecordset::bOpenTableRecordset(CNatOleDbSqlDialect& text, const OpenRequest& request) {
+bool CAdoRecordset::bOpenTableRecordset(CNatOleDbSqlText& text, const OpenRequest& request) {
     PrepareToOpen(request.need, request.maxRecords);
     CursorSettings& settings = m_connection->Cursors().ForLock(request.lock);
     settings.bIsSettled() ? OpenAsSettled(text, settings) : OpenByLadder(text, request.lock);
     return m_isOpen;
 }
 
-bool CAdoRecordset::bOpenRecordsetWith(CNatOleDbSqlDialect& text, CursorLocationEnum location,
+bool CAdoRecordset::bOpenRecordsetWith(CNatOleDbSqlText& text, CursorLocationEnum location,
                                        CursorTypeEnum type) {
     PrepareToOpen(CursorNeed::Browsable, 0);
     OpenRecordset(text, {adLockOptimistic, location, type});
@@ -89,7 +89,7 @@ void CAdoRecordset::PrepareToOpen(CursorNeed need, int64_t maxRecords) {
 }
 
 // What served one statement may not serve the next. A static cursor on the client serves them all.
-void CAdoRecordset::OpenAsSettled(CNatOleDbSqlDialect& text, CursorSettings& settled) {
+void CAdoRecordset::OpenAsSettled(CNatOleDbSqlText& text, CursorSettings& settled) {
     OpenRecordset(text, settled);
     if (!m_isOpen || m_need == CursorNeed::Any) return;
 
@@ -103,14 +103,14 @@ void CAdoRecordset::OpenAsSettled(CNatOleDbSqlDialect& text, CursorSettings& set
     }
 }
 
-void CAdoRecordset::OpenByLadder(CNatOleDbSqlDialect& text, LockTypeEnum lock) {
+void CAdoRecordset::OpenByLadder(CNatOleDbSqlText& text, LockTypeEnum lock) {
     for (const CursorSettings& wanted : LadderOf(m_connection->Cursors().ForLock(lock), lock)) {
         if (bTryOpen(text, wanted)) return;
     }
     Locate(Failure(Err::NoUsableCursor, m_connection->pszGetProvider()), Site{7}).Throw();
 }
 
-bool CAdoRecordset::bTryOpen(CNatOleDbSqlDialect& text, const CursorSettings& wanted) {
+bool CAdoRecordset::bTryOpen(CNatOleDbSqlText& text, const CursorSettings& wanted) {
     try {
         OpenRecordset(text, wanted);
     } catch (_CXErrorModule17& caught) {
@@ -131,7 +131,7 @@ bool CAdoRecordset::bTryOpen(CNatOleDbSqlDialect& text, const CursorSettings& wa
 
 // ---- One open ----
 
-void CAdoRecordset::OpenRecordset(CNatOleDbSqlDialect& text, const CursorSettings& wanted) {
+void CAdoRecordset::OpenRecordset(CNatOleDbSqlText& text, const CursorSettings& wanted) {
     Guard(Err::RecordsetOpenFailed, Site{8}, [&] { return Rows().put_CursorLocation(wanted.location); });
     m_wanted = {wanted.lock, wanted.location, wanted.type};
     text.nGetParameterCount() > 0 ? OpenThroughCommand(text) : OpenWithText(text);
@@ -143,7 +143,7 @@ void CAdoRecordset::OpenRecordset(CNatOleDbSqlDialect& text, const CursorSetting
     }
 }
 
-void CAdoRecordset::OpenWithText(CNatOleDbSqlDialect& text) {
+void CAdoRecordset::OpenWithText(CNatOleDbSqlText& text) {
     const Variant sql = Variant::Text(text.TranslatedSql());
     const auto open = [&] {
         return Rows().Open(sql, m_connection->GetAdoConnectionVariant(), m_wanted.type, m_wanted.lock,
@@ -152,7 +152,7 @@ void CAdoRecordset::OpenWithText(CNatOleDbSqlDialect& text) {
     Guard(Site{5}, open, [&](const FailedCall& failed) { return failed.As(OpenFailure(text, sql.text())); });
 }
 
-void CAdoRecordset::OpenThroughCommand(CNatOleDbSqlDialect& text) {
+void CAdoRecordset::OpenThroughCommand(CNatOleDbSqlText& text) {
     try {
         OpenCommandWithFamilies(text, m_connection->nGetInlinedFamilies());
     } catch (_CXErrorModule17& refusal) {
@@ -175,7 +175,7 @@ void CAdoRecordset::OpenThroughCommand(CNatOleDbSqlDialect& text) {
     }
 }
 
-void CAdoRecordset::OpenCommandWithFamilies(CNatOleDbSqlDialect& text, ValueFamilies inlined) {
+void CAdoRecordset::OpenCommandWithFamilies(CNatOleDbSqlText& text, ValueFamilies inlined) {
     const Ref<CAdoCommand> command = text.piPrepareAdoCommand(inlined);
     const Variant source = command->GetCommandVariant();
     const auto open = [&] {
@@ -190,13 +190,13 @@ void CAdoRecordset::OpenCommandWithFamilies(CNatOleDbSqlDialect& text, ValueFami
     }
 }
 
-Failure CAdoRecordset::OpenFailure(const CNatOleDbSqlDialect& text, TextView sent) const {
+Failure CAdoRecordset::OpenFailure(const CNatOleDbSqlText& text, TextView sent) const {
     Failure failure = Word(Err::RecordsetOpenFailed).On(m_name);
     AddProviderMessages(failure.error(), text.DumpCursorParameters(), sent);
     return failure;
 }
 
-void CAdoRecordset::ReadOpenState(CNatOleDbSqlDialect& text) {
+void CAdoRecordset::ReadOpenState(CNatOleDbSqlText& text) {
     LONG state = adStateClosed;
     const auto wordState = [&](const FailedCall& failed) {
         return failed.As(Word(Err::RecordsetOpenFailed)).WithDetail(Msg::RecordsetText, text.TranslatedSql());

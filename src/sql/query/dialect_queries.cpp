@@ -1,9 +1,9 @@
-// The operations of `CNatSqlDialect` that write the runtime's queries.
+// The operations of `CNatSqlText` that write the runtime's queries.
 
-#include "sql/dialect.h"
 #include "sql/query/expression_translator.h"
 #include "sql/query/order_by.h"
 #include "sql/query/query_rewriter.h"
+#include "sql/sql_text.h"
 #include "values/item_traits.h"
 
 namespace zdoldb {
@@ -25,7 +25,7 @@ ItemName NameOfRecordItem(IItemDesc& item, const CNatDescSnapshot* query, ItemSc
 
 }  // namespace
 
-bool CNatSqlDialect::bTranslateQuery(CNatDescSnapshot& query, const QueryRewrite& how, CNatErrorInfo* error) {
+bool CNatSqlText::bTranslateQuery(CNatDescSnapshot& query, const QueryRewrite& how, CNatErrorInfo* error) {
     SetTreeMode(how.treeMode);
     SetQueryDescription(&query);
 
@@ -36,7 +36,7 @@ bool CNatSqlDialect::bTranslateQuery(CNatDescSnapshot& query, const QueryRewrite
     return rewrite.bSucceeded();
 }
 
-bool CNatSqlDialect::bAppendOrderBy(QueryOrder order, CNatErrorInfo* error) {
+bool CNatSqlText::bAppendOrderBy(QueryOrder order, CNatErrorInfo* error) {
     if (!m_query || m_query->OrderByEntries().empty()) return true;
 
     Rewrite rewrite(*this, error);
@@ -46,7 +46,7 @@ bool CNatSqlDialect::bAppendOrderBy(QueryOrder order, CNatErrorInfo* error) {
     return rewrite.bSucceeded();
 }
 
-bool CNatSqlDialect::bAppendDescribedCondition(const CNatDescSnapshot& condition, CNatErrorInfo* error) {
+bool CNatSqlText::bAppendDescribedCondition(const CNatDescSnapshot& condition, CNatErrorInfo* error) {
     Rewrite rewrite(*this, error);
     TextPatcher text(rewrite, condition);
 
@@ -59,11 +59,11 @@ bool CNatSqlDialect::bAppendDescribedCondition(const CNatDescSnapshot& condition
     return rewrite.bSucceeded();
 }
 
-bool CNatSqlDialect::bBuildItemReference(CNatString& text, const ISqlColumn& column,
-                                         const CNatDescSnapshot* query, NodeKind comparison,
-                                         CNatErrorInfo* error) const {
+bool CNatSqlText::bBuildItemReference(CNatString& text, const ISqlColumn& column,
+                                      const CNatDescSnapshot* query, NodeKind comparison,
+                                      CNatErrorInfo* error) const {
     // The caller may write the text twice, so it holds no parameter: a plain dialect writes literals.
-    CNatSqlDialect plain(Connection());
+    CNatSqlText plain(Connection());
     Rewrite rewrite(plain, error, Numbers::AsWritten);
     const ItemName item = NameOfRecordItem(column.Item(), query, m_itemScope);
     if (!item.computed) {

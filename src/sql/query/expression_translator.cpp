@@ -93,8 +93,8 @@ ItemName ExpressionTranslator::Resolve(const IQueryNode& column) const {
     const TextView table = TextOf(column.pszGetTableName());
     ItemName item = ResolveItemName(m_query, table, written, ItemScope::InsideQuery);
 
-    // MySQL's HAVING reads the names of the result.
-    const bool readsResult = m_place == ExpressionPlace::Having && m_out.nGetDbmsKind() == DbmsKind::MySql;
+    const bool readsResult =
+        m_place == ExpressionPlace::Having && m_out.Connection().Dbms().havingNamesResults;
     if (readsResult && table.empty() && !item.computed) return {{}, written, item.column};
 
     const bool ownSpelling =

@@ -148,14 +148,14 @@ void QueryRewriter::RegenerateFromItem(const IFromEntry& entry) {
     if (m_query.nGetKind() == QueryKind::Select) m_out.Dialect().AppendRecordLockClause();
 }
 
-// Oracle takes no AS in front of a table's alias, and no alias with a dot in it.
+// Some databases take no AS in front of a table's alias, and no alias with a dot in it.
 void QueryRewriter::RegenerateTableAlias(const IFromEntry& entry, TextView table) {
     QuerySpan span;
     entry.GetAliasSpan(&span);
     if (span.bIsAbsent()) return;
     const TextView alias = TextOf(entry.pszGetAlias());
 
-    if (m_out.nGetDbmsKind() == DbmsKind::Oracle) {
+    if (m_out.Connection().Dbms().plainTableAliases) {
         if (alias == table && alias.find(u'.') != kNotFound) return m_text.SkipThrough(span);
 
         SqlScanner scanner = m_text.Scan();
@@ -217,8 +217,7 @@ void QueryRewriter::RegenerateAssignment(const IAssignmentEntry& entry) {
 void QueryRewriter::WriteTargetColumn(const IQueryNode& target) {
     ItemName item = ResolveItemName(m_query, TextOf(target.pszGetTableName()),
                                     TextOf(target.pszGetColumnName()), ItemScope::InsideQuery);
-    if (bIsOneOf(m_out.nGetDbmsKind(), DbmsKind::Kind6, DbmsKind::Kind8, DbmsKind::Kind13))
-        item.qualifier.Clear();
+    if (m_out.Connection().Dbms().unqualifiedTargets) item.qualifier.Clear();
 
     m_text.Replace(ExtentOf(target), m_out.QuotedName(item.name, item.qualifier));
     if (target.bIsOuterJoined()) m_out.Append(kOuterJoinMark);

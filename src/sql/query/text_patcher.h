@@ -7,9 +7,9 @@
 
 #include "core/failure.h"
 #include "core/text.h"
-#include "sql/dialect.h"
 #include "sql/query/desc_snapshot.h"
 #include "sql/scanner.h"
+#include "sql/sql_text.h"
 
 namespace zdoldb {
 
@@ -20,10 +20,10 @@ enum class Numbers { Bound, AsWritten };
 // that are left do no harm: so they answer nothing, and the entry point asks `bSucceeded` once.
 class Rewrite {
 public:
-    Rewrite(CNatSqlDialect& dialect, CNatErrorInfo* error, Numbers numbers = Numbers::Bound)
+    Rewrite(CNatSqlText& dialect, CNatErrorInfo* error, Numbers numbers = Numbers::Bound)
         : m_dialect(dialect), m_error(error), m_numbers(numbers) {}
 
-    CNatSqlDialect& Dialect() const { return m_dialect; }
+    CNatSqlText& Dialect() const { return m_dialect; }
     CNatConnection& Connection() const { return m_dialect.Connection(); }
     DbmsKind nGetDbmsKind() const { return Connection().nGetDbmsKind(); }
     Numbers nGetNumbers() const { return m_numbers; }
@@ -44,7 +44,7 @@ public:
     std::vector<const ISelectEntry*>& OpenItems() { return m_openItems; }
 
 private:
-    CNatSqlDialect& m_dialect;
+    CNatSqlText& m_dialect;
     CNatErrorInfo* m_error;
     Numbers m_numbers;
     bool m_succeeded = true;

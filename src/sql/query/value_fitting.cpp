@@ -12,9 +12,6 @@ namespace {
 constexpr size_t kDateDigits = 8;
 constexpr size_t kDateTimeDigits = 17;
 
-// The first version of Oracle that takes a national text as the pattern of any column.
-constexpr int32_t kOracleWithNationalPatterns = 10;
-
 constexpr ArgumentRule kIndependent{.independent = true};
 
 bool bSendsUnicode(const CNatConnection& connection) {
@@ -24,11 +21,10 @@ bool bSendsUnicode(const CNatConnection& connection) {
 ColumnType nTextType(bool unicode) { return unicode ? ColumnType::UnicodeText : ColumnType::Text; }
 
 ColumnType nPatternType(const CNatConnection& connection, const IQueryNode& argument, ColumnType column) {
-    const bool oldOracle = connection.nGetDbmsKind() == DbmsKind::Oracle &&
-                           connection.GetServerVersion().major < kOracleWithNationalPatterns;
+    const bool oldServer = connection.GetServerVersion().major < connection.Dbms().plainPatternsBefore;
     const bool unicode =
         bSendsUnicode(connection) || bIsUnicodeColumnType(nMapItemType(argument.nGetItemType()));
-    return nTextType(bIsUnicodeColumnType(column) || (unicode && !oldOracle));
+    return nTextType(bIsUnicodeColumnType(column) || (unicode && !oldServer));
 }
 
 // The arguments of CASE and DECODE are the value, pairs of a match and its result, and a default.

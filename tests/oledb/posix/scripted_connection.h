@@ -35,8 +35,8 @@ protected:
     void Run(TextView sql) { EXPECT_TRUE(Db().bExecuteSql(sql, nullptr)) << ToUtf8(sql); }
 
     // Each value takes the place of a "?".
-    Ref<CNatOleDbSqlDialect> Sql(TextView sql, const std::vector<CNatTypedValue>& values = {}) {
-        auto text = MakeRef<CNatOleDbSqlDialect>(Db());
+    Ref<CNatOleDbSqlText> Sql(TextView sql, const std::vector<CNatTypedValue>& values = {}) {
+        auto text = MakeRef<CNatOleDbSqlText>(Db());
         for (size_t i = 0; const auto piece = GetPart(sql, i, u"?"); ++i) {
             text->AppendSqlText(*piece);
             if (i < values.size()) text->pAddValueParameter(values[i], {}, nullptr);

@@ -6,18 +6,16 @@
 
 #include "core/ref.h"
 #include "oledb/ado/command.h"
-#include "sql/dialect.h"
+#include "sql/sql_text.h"
 
 namespace zdoldb {
 
-class CNatOleDbSqlDialect final : public CNatSqlDialect {
+class CNatOleDbSqlText final : public CNatSqlText {
 public:
-    using CNatSqlDialect::CNatSqlDialect;
+    using CNatSqlText::CNatSqlText;
 
-    // The component makes no other kind of dialect.
-    static CNatOleDbSqlDialect& Of(CNatSqlDialect& dialect) {
-        return static_cast<CNatOleDbSqlDialect&>(dialect);
-    }
+    // The component makes no other kind of SQL text.
+    static CNatOleDbSqlText& Of(CNatSqlText& dialect) { return static_cast<CNatOleDbSqlText&>(dialect); }
 
     // Runs an INSERT, UPDATE or DELETE. Values that the provider refuses to bind are sent again as
     // literals; `error` then keeps the refusal, also when that succeeds.

@@ -21,9 +21,9 @@
 namespace zdoldb {
 
 class CNatDescSnapshot;
-class CNatSqlDialect;
+class CNatSqlText;
 
-// What becomes of the parameters of a dialect that is appended to another.
+// What becomes of the parameters of a text that is appended to another.
 enum class ParameterCopy {
     Share,  // both hold them, and their positions move to the new text
     Clone,
@@ -39,7 +39,7 @@ struct QueryRewrite {
     bool keepOrderBy = true;
 
     // Joined to the WHERE of a SELECT by AND, except in tree mode. It gives up its parameters.
-    const CNatSqlDialect* extraCondition = nullptr;
+    const CNatSqlText* extraCondition = nullptr;
 };
 
 // Which way the ORDER BY of a query is written.
@@ -54,10 +54,10 @@ enum class ItemScope {
 // Every statement is assembled here as text and parameters, and then translated into the text that the
 // connection's database receives. This class writes each parameter as a literal; the provider's
 // subclass writes bind markers. Make one with `gpSqlFactory`.
-class CNatSqlDialect : public CNatRefCounted {
+class CNatSqlText : public CNatRefCounted {
 public:
-    explicit CNatSqlDialect(CNatConnection& connection);
-    ~CNatSqlDialect() override;
+    explicit CNatSqlText(CNatConnection& connection);
+    ~CNatSqlText() override;
 
     CNatConnection& Connection() const { return *m_connection; }
 
@@ -75,7 +75,7 @@ public:
     void AppendSqlText(TextView text);
 
     // Appends the other's text, parameters and select list.
-    void AppendDialect(const CNatSqlDialect& other, ParameterCopy copy = ParameterCopy::Share);
+    void AppendDialect(const CNatSqlText& other, ParameterCopy copy = ParameterCopy::Share);
 
     // A blank and the connection's clause, when it has one and its server takes one.
     void AppendRecordLockClause();
@@ -155,11 +155,11 @@ public:
     CNatDescSnapshot* pGetQueryDescription() const { return m_query.get(); }
     void SetQueryDescription(CNatDescSnapshot* query);
 
-    // Appends the whole query in the database's own SQL, and makes it the dialect's query. Outside tree
+    // Appends the whole query in the database's own SQL, and makes it the text's query. Outside tree
     // mode the text ends with its last word, so that it can be bracketed or continued.
     bool bTranslateQuery(CNatDescSnapshot& query, const QueryRewrite& how, CNatErrorInfo* error);
 
-    // Appends the ORDER BY of the dialect's query on a new line, if it has one, up to the item that
+    // Appends the ORDER BY of the text's query on a new line, if it has one, up to the item that
     // makes the order total.
     bool bAppendOrderBy(QueryOrder order, CNatErrorInfo* error);
 
@@ -180,7 +180,7 @@ public:
     // ---- The translated text ----
 
     // The text for the database, with the values of the `inlined` families as literals; null on failure.
-    // It is kept, whatever is inlined next time, until the dialect changes or `ClearTranslatedText`.
+    // It is kept, whatever is inlined next time, until the text changes or `ClearTranslatedText`.
     const char16_t* pszGetTranslatedSql(ValueFamilies inlined, CNatErrorInfo* error);
     const CNatTextBuffer* pGetTranslatedBuffer(ValueFamilies inlined, CNatErrorInfo* error);
     void ClearTranslatedText();

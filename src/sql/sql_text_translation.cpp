@@ -1,18 +1,15 @@
-// From a dialect's assembled text and parameters to the text that the database receives.
+// From an SQL text's assembled words and parameters to the text that the database receives.
 #include <algorithm>
 
-#include "sql/dialect.h"
+#include "sql/sql_text.h"
 
 namespace zdoldb {
 namespace {
 
-// From this version on, a server of kind 6 takes a backslash in a literal as it is.
-constexpr int32_t kKind6WithPlainBackslash = 9;
-
-// Whether "[" would open a set of characters where it must stand for itself. On Jet a query's own
-// pattern keeps its sets.
+// Whether "[" would open a set of characters where it must stand for itself. Where patterns take the
+// provider's wildcards, a query's own pattern keeps its sets.
 bool bMustEscapeBrackets(const CNatSqlParameter& parameter, const CNatConnection& connection) {
-    if (connection.nGetDbmsKind() != DbmsKind::Jet) return connection.bIsSqlServer();
+    if (!connection.Dbms().rewritesPatterns) return connection.Dbms().escapesBrackets;
     return connection.GetLikeTexts().percentPrefix == u"[" &&
            !parameter.nGetFlags().has(ParameterFlag::FromExpression);
 }
@@ -20,7 +17,7 @@ bool bMustEscapeBrackets(const CNatSqlParameter& parameter, const CNatConnection
 CNatString AdaptPattern(TextView text, const CNatSqlParameter& parameter, const CNatConnection& connection) {
     CNatString pattern = NormalizeLikeEscapes(UnescapeQuotes(text), parameter.nGetEscape());
     if (bMustEscapeBrackets(parameter, connection)) pattern.ReplaceAll(u"[", u"[[]");
-    if (connection.nGetDbmsKind() != DbmsKind::Jet) return pattern;
+    if (!connection.Dbms().rewritesPatterns) return pattern;
     return RewriteLikePattern(pattern, connection.GetLikeTexts(), parameter.nGetEscape());
 }
 
@@ -45,36 +42,37 @@ ColumnTypes PatternColumnOf(const CNatSqlParameter& parameter) {
 
 // The ESCAPE clause that a pattern needs; empty when it needs none.
 CNatString EscapeClause(char16_t escape, TextView literal, const CNatConnection& connection) {
-    const DbmsKind kind = connection.nGetDbmsKind();
+    const DbmsTraits& dbms = connection.Dbms();
     const auto holds = [&](char16_t unit) { return literal.find(unit) != kNotFound; };
 
-    // MySQL takes a backslash for the escape character until it is given another.
-    const bool isNeeded = kind == DbmsKind::MySql
+    // Where a backslash is the escape character until another is given, only another is said.
+    const bool isNeeded = dbms.likeEscape == LikeEscape::WhereNotBackslash
                               ? escape != kDefaultLikeEscape && (holds(escape) || holds(kDefaultLikeEscape))
-                              : kind != DbmsKind::Jet && holds(escape);
+                              : dbms.likeEscape != LikeEscape::Never && holds(escape);
     if (!isNeeded) return {};
 
-    const bool doublesBackslash =
-        connection.nGetBackslash() == Backslash::Escapes ||
-        (kind == DbmsKind::Kind6 && connection.GetServerVersion().major < kKind6WithPlainBackslash);
+    const bool doublesBackslash = connection.nGetBackslash() == Backslash::Escapes ||
+                                  connection.GetServerVersion().major < dbms.doubledEscapeBackslashBefore;
     const bool isDoubled = escape == u'\'' || (escape == u'\\' && doublesBackslash);
     return FormatText(u" ESCAPE '%s'", CNatString(isDoubled ? 2 : 1, escape));
 }
 
-// Jet has no ESCAPE clause. To MySQL, '\' is a literal that does not end, and says only its default.
-bool bDropsEscapeClause(const SqlToken& character, DbmsKind kind) {
+// Where a backslash escapes until another is given, '\' is a literal that does not end, and says only
+// the default.
+bool bDropsEscapeClause(const SqlToken& character, const DbmsTraits& dbms) {
     if (character.kind != SqlToken::Kind::Literal) return false;
-    return kind == DbmsKind::Jet || (kind == DbmsKind::MySql && character.text == uR"('\')");
+    return dbms.likeEscape == LikeEscape::Never ||
+           (dbms.likeEscape == LikeEscape::WhereNotBackslash && character.text == uR"('\')");
 }
 
 }  // namespace
 
-const char16_t* CNatSqlDialect::pszGetTranslatedSql(ValueFamilies inlined, CNatErrorInfo* error) {
+const char16_t* CNatSqlText::pszGetTranslatedSql(ValueFamilies inlined, CNatErrorInfo* error) {
     const CNatTextBuffer* sql = pGetTranslatedBuffer(inlined, error);
     return sql ? sql->pszGetTextW().psz() : nullptr;
 }
 
-const CNatTextBuffer* CNatSqlDialect::pGetTranslatedBuffer(ValueFamilies inlined, CNatErrorInfo* error) {
+const CNatTextBuffer* CNatSqlText::pGetTranslatedBuffer(ValueFamilies inlined, CNatErrorInfo* error) {
     if (!m_isTranslated) m_isTranslated = bTranslateSqlText(inlined, error);
     if (m_isTranslated) return &m_translated;
 
@@ -82,13 +80,13 @@ const CNatTextBuffer* CNatSqlDialect::pGetTranslatedBuffer(ValueFamilies inlined
     return nullptr;
 }
 
-void CNatSqlDialect::ClearTranslatedText() {
+void CNatSqlText::ClearTranslatedText() {
     m_isTranslated = false;
     m_translated.Clear();
     m_bindItems.clear();
 }
 
-bool CNatSqlDialect::bTranslateSqlText(ValueFamilies inlined, CNatErrorInfo* error) {
+bool CNatSqlText::bTranslateSqlText(ValueFamilies inlined, CNatErrorInfo* error) {
     ClearTranslatedText();
 
     const size_t length = nGetTextLength();
@@ -105,7 +103,7 @@ bool CNatSqlDialect::bTranslateSqlText(ValueFamilies inlined, CNatErrorInfo* err
 }
 
 // A blank parts each piece from the parameter before it.
-void CNatSqlDialect::CopyAssembledText(size_t start, size_t end) {
+void CNatSqlText::CopyAssembledText(size_t start, size_t end) {
     if (!m_translated.bIsEmpty() && !m_translated.bIsBlankAt(m_translated.nLength() - 1) &&
         !m_assembled.bIsBlankAt(start)) {
         m_translated.AppendTextW(u" ");
@@ -113,26 +111,25 @@ void CNatSqlDialect::CopyAssembledText(size_t start, size_t end) {
     m_translated.AppendTextW(pszGetOriginalText().Mid(start, end - start));
 }
 
-void CNatSqlDialect::WriteRowLimit() {
-    const DbmsKind kind = m_connection->nGetDbmsKind();
+void CNatSqlText::WriteRowLimit() {
+    const RowLimitForm form = m_connection->Dbms().rowLimit;
     const Backslash backslash = m_connection->nGetBackslash();
-    if (bIsOneOf(kind, DbmsKind::SqlServer, DbmsKind::Jet)) {
+    if (form == RowLimitForm::Top) {
         ConvertLimitToTop(m_translated, backslash);
-    } else if (bIsOneOf(kind, DbmsKind::MySql, DbmsKind::Kind6)) {
+    } else if (form == RowLimitForm::Limit) {
         if (ConvertTopToLimit(m_translated, m_rowLimit, backslash)) m_rowLimit.rows = RowLimit{}.rows;
     }
 }
 
-bool CNatSqlDialect::bWriteParameter(CNatSqlParameter& parameter, ValueFamilies inlined, size_t& position,
-                                     CNatErrorInfo* error) {
+bool CNatSqlText::bWriteParameter(CNatSqlParameter& parameter, ValueFamilies inlined, size_t& position,
+                                  CNatErrorInfo* error) {
     if (!parameter.bLoadParameterFromFile(error)) return false;
     if (parameter.nGetFlags().has(ParameterFlag::LikePattern))
         return bWriteLikeParameter(parameter, position, error);
     return bWriteParameterLiteral(parameter, inlined, error);
 }
 
-bool CNatSqlDialect::bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFamilies,
-                                            CNatErrorInfo* error) {
+bool CNatSqlText::bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFamilies, CNatErrorInfo* error) {
     const IQueryOwner* source = pGetValueSource();
     if (source && !parameter.bResolveNamedParameter(*source, error)) return false;
 
@@ -146,15 +143,14 @@ bool CNatSqlDialect::bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFa
     return true;
 }
 
-uint32_t CNatSqlDialect::nAddBindItem(CNatSqlParameter& parameter, TextView marker) {
+uint32_t CNatSqlText::nAddBindItem(CNatSqlParameter& parameter, TextView marker) {
     const auto position = static_cast<uint32_t>(m_bindItems.size() + 1);
     m_translated.AppendTextW(marker);
     m_bindItems.push_back(MakeRef<CNatItemRef>(position, parameter));
     return position;
 }
 
-bool CNatSqlDialect::bWriteLikeParameter(CNatSqlParameter& parameter, size_t& position,
-                                         CNatErrorInfo* error) {
+bool CNatSqlText::bWriteLikeParameter(CNatSqlParameter& parameter, size_t& position, CNatErrorInfo* error) {
     CNatTypedValue pattern;
     if (!parameter.bReadValue(pattern, error)) return false;
     if (pattern.hasValue()) {
@@ -167,8 +163,8 @@ bool CNatSqlDialect::bWriteLikeParameter(CNatSqlParameter& parameter, size_t& po
 }
 
 // Writes the adapted pattern as a literal, with the ESCAPE clause that it needs.
-bool CNatSqlDialect::EscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern,
-                                    size_t& position, CNatErrorInfo* error) {
+bool CNatSqlText::EscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern,
+                                 size_t& position, CNatErrorInfo* error) {
     CNatTextBuffer literal = m_connection->NewTextBuffer();
     if (!m_connection->bValueToSqlLiteral(literal, pattern, PatternColumnOf(parameter), error)) return false;
     AppendLiteral(m_translated, literal);
@@ -176,7 +172,7 @@ bool CNatSqlDialect::EscapeLikeText(const CNatSqlParameter& parameter, const CNa
     return true;
 }
 
-void CNatSqlDialect::AppendEscapeClause(char16_t escape, TextView literal, size_t& position) {
+void CNatSqlText::AppendEscapeClause(char16_t escape, TextView literal, size_t& position) {
     SqlScanner rest(pszGetOriginalText(), Backslash::Ordinary, position);
     const std::optional<SqlToken> keyword = rest.Next();
     if (!keyword || !keyword->bIsWord(u"ESCAPE")) {
@@ -185,7 +181,7 @@ void CNatSqlDialect::AppendEscapeClause(char16_t escape, TextView literal, size_
     }
 
     const std::optional<SqlToken> character = rest.Next();
-    if (character && bDropsEscapeClause(*character, m_connection->nGetDbmsKind())) position = character->end;
+    if (character && bDropsEscapeClause(*character, m_connection->Dbms())) position = character->end;
 }
 
 }  // namespace zdoldb

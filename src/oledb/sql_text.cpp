@@ -1,4 +1,4 @@
-#include "oledb/dialect.h"
+#include "oledb/sql_text.h"
 
 #include "oledb/column_buffer.h"
 #include "oledb/connection.h"
@@ -21,25 +21,25 @@ bool bIsBindingRefusal(HRESULT result) {
     return bIsOneOf(result, DB_E_ERRORSOCCURRED, DB_E_BADTYPENAME, DB_E_BADTYPE);
 }
 
-CAdoConnection& CNatOleDbSqlDialect::AdoConnection() const {
+CAdoConnection& CNatOleDbSqlText::AdoConnection() const {
     return CNatOleDbConnection::Of(Connection()).AdoConnection();
 }
 
-bool CNatOleDbSqlDialect::bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFamilies inlined,
-                                                 CNatErrorInfo* error) {
+bool CNatOleDbSqlText::bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFamilies inlined,
+                                              CNatErrorInfo* error) {
     if (bParameterAsLiteral(parameter.Value(), inlined))
-        return CNatSqlDialect::bWriteParameterLiteral(parameter, inlined, error);
+        return CNatSqlText::bWriteParameterLiteral(parameter, inlined, error);
     nAddBindItem(parameter, AdoConnection().Provider().bIsOracle() ? u"( ? )" : u"? ");
     return true;
 }
 
-TextView CNatOleDbSqlDialect::TranslatedSql() {
+TextView CNatOleDbSqlText::TranslatedSql() {
     const CNatTextBuffer* sql = nullptr;
     ThrowUnless([&](CNatErrorInfo* error) { return sql = pGetTranslatedBuffer(kAllValueFamilies, error); });
     return sql->pszGetTextW();
 }
 
-Ref<CAdoCommand> CNatOleDbSqlDialect::piPrepareAdoCommand(ValueFamilies inlined) {
+Ref<CAdoCommand> CNatOleDbSqlText::piPrepareAdoCommand(ValueFamilies inlined) {
     ClearTranslatedText();
     ThrowUnless([&](CNatErrorInfo* error) { return pGetTranslatedBuffer(inlined, error); });
 
@@ -52,14 +52,14 @@ Ref<CAdoCommand> CNatOleDbSqlDialect::piPrepareAdoCommand(ValueFamilies inlined)
     return command;
 }
 
-ValueFamilies CNatOleDbSqlDialect::nGetParameterTypeFlags() const {
+ValueFamilies CNatOleDbSqlText::nGetParameterTypeFlags() const {
     ValueFamilies families;
     for (const Ref<CNatSqlParameter>& parameter : Parameters())
         families.set(nValueTypeFamily(parameter->Value().type()));
     return families;
 }
 
-bool CNatOleDbSqlDialect::bRetryWithInlinedFamilies(const std::function<bool(ValueFamilies)>& attempt) {
+bool CNatOleDbSqlText::bRetryWithInlinedFamilies(const std::function<bool(ValueFamilies)>& attempt) {
     CAdoConnection& connection = AdoConnection();
     ValueFamilies inlined = connection.nGetInlinedFamilies();
     const ValueFamilies bound = nGetParameterTypeFlags().without(inlined);
@@ -74,7 +74,7 @@ bool CNatOleDbSqlDialect::bRetryWithInlinedFamilies(const std::function<bool(Val
     return false;
 }
 
-bool CNatOleDbSqlDialect::bRunAsCommand(int64_t& affectedRows, CNatErrorInfo* error) {
+bool CNatOleDbSqlText::bRunAsCommand(int64_t& affectedRows, CNatErrorInfo* error) {
     HRESULT refusal = S_OK;
     const auto run = [&](ValueFamilies inlined) {
         try {

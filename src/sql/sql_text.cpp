@@ -1,4 +1,4 @@
-#include "sql/dialect.h"
+#include "sql/sql_text.h"
 
 #include "sql/dump_labels.h"
 #include "sql/query/desc_snapshot.h"
@@ -22,19 +22,19 @@ CNatString ShownParameter(const CNatSqlParameter& parameter) {
 
 }  // namespace
 
-CNatSqlDialect::CNatSqlDialect(CNatConnection& connection)
+CNatSqlText::CNatSqlText(CNatConnection& connection)
     : m_connection(&connection),
       m_assembled(connection.NewTextBuffer()),
       m_translated(connection.NewTextBuffer()) {}
 
-CNatSqlDialect::~CNatSqlDialect() = default;
+CNatSqlText::~CNatSqlText() = default;
 
-void CNatSqlDialect::Reset() {
+void CNatSqlText::Reset() {
     ResetKeepingParameters();
     m_parameters.clear();
 }
 
-void CNatSqlDialect::ResetKeepingParameters() {
+void CNatSqlText::ResetKeepingParameters() {
     ClearTranslatedText();
     m_assembled.Clear();
     m_selected.clear();
@@ -43,12 +43,12 @@ void CNatSqlDialect::ResetKeepingParameters() {
 
 // ---- The assembled text ----
 
-void CNatSqlDialect::AppendSqlText(TextView text) {
+void CNatSqlText::AppendSqlText(TextView text) {
     ClearTranslatedText();
     m_assembled.AppendTextW(text);
 }
 
-void CNatSqlDialect::AppendDialect(const CNatSqlDialect& other, ParameterCopy copy) {
+void CNatSqlText::AppendDialect(const CNatSqlText& other, ParameterCopy copy) {
     const size_t offset = nGetTextLength();
     AppendSqlText(other.pszGetOriginalText());
     for (const Ref<CNatSqlParameter>& parameter : other.m_parameters) {
@@ -58,19 +58,15 @@ void CNatSqlDialect::AppendDialect(const CNatSqlDialect& other, ParameterCopy co
     m_selected.insert(m_selected.end(), other.m_selected.begin(), other.m_selected.end());
 }
 
-void CNatSqlDialect::AppendRecordLockClause() {
-    constexpr int32_t kKind8WithoutLockClause = 10;
-    if (m_connection->nGetDbmsKind() == DbmsKind::Kind8 &&
-        m_connection->GetServerVersion().major >= kKind8WithoutLockClause) {
-        return;
-    }
+void CNatSqlText::AppendRecordLockClause() {
+    if (m_connection->GetServerVersion().major >= m_connection->Dbms().recordLockClauseBefore) return;
     const TextView clause = m_connection->pszGetRecordLockClause();
     if (!clause.empty()) AppendSqlText(Concat(u' ', clause));
 }
 
-void CNatSqlDialect::AppendReturningClause(TextView column) { AppendSqlText(Concat(u" RETURNING ", column)); }
+void CNatSqlText::AppendReturningClause(TextView column) { AppendSqlText(Concat(u" RETURNING ", column)); }
 
-void CNatSqlDialect::TruncateText(size_t length, std::optional<size_t> parameterCount) {
+void CNatSqlText::TruncateText(size_t length, std::optional<size_t> parameterCount) {
     ClearTranslatedText();
     m_assembled.Truncate(length);
 
@@ -83,23 +79,23 @@ void CNatSqlDialect::TruncateText(size_t length, std::optional<size_t> parameter
 
 // ---- Parameters ----
 
-void CNatSqlDialect::AddParameter(Ref<CNatSqlParameter> parameter) {
+void CNatSqlText::AddParameter(Ref<CNatSqlParameter> parameter) {
     ClearTranslatedText();
     m_parameters.push_back(std::move(parameter));
 }
 
-CNatSqlParameter& CNatSqlDialect::AddParameterAtEnd(CNatValue& value, ParameterOptions options) {
+CNatSqlParameter& CNatSqlText::AddParameterAtEnd(CNatValue& value, ParameterOptions options) {
     AddParameter(MakeRef<CNatSqlParameter>(value, nGetTextLength(), std::move(options)));
     return *m_parameters.back();
 }
 
-CNatSqlParameter* CNatSqlDialect::pAddValueParameter(const CNatTypedValue& value, ParameterOptions options,
-                                                     CNatErrorInfo* error) {
+CNatSqlParameter* CNatSqlText::pAddValueParameter(const CNatTypedValue& value, ParameterOptions options,
+                                                  CNatErrorInfo* error) {
     const Ref<CNatValue> object = piNewValueObject(m_connection.get(), nullptr, value, error);
     return object ? &AddParameterAtEnd(*object, std::move(options)) : nullptr;
 }
 
-bool CNatSqlDialect::bResolveNamedParameters(CNatErrorInfo* error) {
+bool CNatSqlText::bResolveNamedParameters(CNatErrorInfo* error) {
     const IQueryOwner* source = pGetValueSource();
     if (!source) return true;
 
@@ -111,17 +107,15 @@ bool CNatSqlDialect::bResolveNamedParameters(CNatErrorInfo* error) {
     return true;
 }
 
-const IQueryOwner* CNatSqlDialect::pGetValueSource() const {
-    return m_query ? m_query->piGetOwner() : nullptr;
-}
+const IQueryOwner* CNatSqlText::pGetValueSource() const { return m_query ? m_query->piGetOwner() : nullptr; }
 
-bool CNatSqlDialect::bParameterAsLiteral(const CNatValue& value, ValueFamilies inlined) {
+bool CNatSqlText::bParameterAsLiteral(const CNatValue& value, ValueFamilies inlined) {
     if (inlined.empty()) return false;
     return inlined.has(nValueTypeFamily(value.type())) ||
            (bIsPlainTextType(value.type()) && value.bytes().empty());
 }
 
-CNatString CNatSqlDialect::DumpCursorParameters() const {
+CNatString CNatSqlText::DumpCursorParameters() const {
     CNatString dump = Concat(DumpLabel(Msg::LabelQueryText), pszGetOriginalText(), kNewLine);
     dump.AppendFormat(u"%s=%d\r\n", DumpLabel(Msg::LabelParameterCount), m_parameters.size());
 
@@ -134,7 +128,7 @@ CNatString CNatSqlDialect::DumpCursorParameters() const {
 
 // ---- The select list ----
 
-bool CNatSqlDialect::bAddSelectColumn(ISqlColumn& column, CNatErrorInfo* error) {
+bool CNatSqlText::bAddSelectColumn(ISqlColumn& column, CNatErrorInfo* error) {
     const CNatString* name = column.pszGetQualifiedName(error);
     if (!name) return false;
     AddSelectText(*name);
@@ -142,7 +136,7 @@ bool CNatSqlDialect::bAddSelectColumn(ISqlColumn& column, CNatErrorInfo* error) 
     return true;
 }
 
-bool CNatSqlDialect::bAddSelectColumns(const ISqlColumns& columns, CNatErrorInfo* error) {
+bool CNatSqlText::bAddSelectColumns(const ISqlColumns& columns, CNatErrorInfo* error) {
     m_selected.reserve(m_selected.size() + columns.nGetColumnCount());
     for (size_t i = 0; i < columns.nGetColumnCount(); ++i) {
         ISqlColumn& column = *columns.pGetColumn(i);
@@ -153,29 +147,29 @@ bool CNatSqlDialect::bAddSelectColumns(const ISqlColumns& columns, CNatErrorInfo
     return true;
 }
 
-void CNatSqlDialect::AddCountSelectList() {
+void CNatSqlText::AddCountSelectList() {
     const Ref<CNatValue> count = piNewValueObjectLike(m_connection.get(), nullptr, TypeCode::Int32);
     AddSelectText(kCountAllText);
     m_selected.push_back(MakeRef<CNatSelectEntry>(*count));
 }
 
-void CNatSqlDialect::AddSelectEntry(ISqlColumn& column) {
+void CNatSqlText::AddSelectEntry(ISqlColumn& column) {
     m_selected.push_back(MakeRef<CNatSelectEntry>(column));
 }
 
-void CNatSqlDialect::AddSelectText(TextView text) {
+void CNatSqlText::AddSelectText(TextView text) {
     if (!m_selected.empty()) AppendSqlText(u",");
     AppendSqlText(text);
 }
 
 // ---- What the statement knows of its text ----
 
-void CNatSqlDialect::SetRowLimit(RowLimit limit) {
+void CNatSqlText::SetRowLimit(RowLimit limit) {
     ClearTranslatedText();
     m_rowLimit = limit;
 }
 
-void CNatSqlDialect::SetQueryDescription(CNatDescSnapshot* query) {
+void CNatSqlText::SetQueryDescription(CNatDescSnapshot* query) {
     m_query = query;
     if (!query) return;
 
