@@ -14,7 +14,7 @@
 #include "engine/filter/filter.h"
 #include "engine/record/record_context.h"
 #include "engine/statement/browse_place.h"
-#include "engine/statement/cursor_wrapper.h"
+#include "engine/statement/ordered_result.h"
 #include "engine/statement/requests.h"
 #include "engine/statement/saved_position.h"
 #include "engine/statement/statement_text.h"
@@ -336,7 +336,7 @@ private:
     uint64_t m_resultNumber = 0;
     Ref<CNatRowCache> m_cache;
     bool m_onDeferredRows = false;
-    Ref<CNatCursorWrapper> m_clientIndex;
+    Ref<CNatOrderedResult> m_clientIndex;
 
     // Where the browse stands.
     BrowsePlace m_place;

@@ -30,7 +30,7 @@ bool CNatStatement::bUseDeferredRows(CNatDeferredResult& deferred, CNatErrorInfo
 
 bool CNatStatement::bOpenClientIndex(CNatErrorInfo* error) {
     if (!m_item || m_clientIndex) return true;
-    Ref<CNatCursorWrapper> index = MakeRef<CNatCursorWrapper>(*m_cache, *m_item);
+    Ref<CNatOrderedResult> index = MakeRef<CNatOrderedResult>(*m_cache, *m_item);
     if (!index->bBuildIndex(error) || (m_inResult && !index->bSeek(m_place, error))) return false;
     m_clientIndex = std::move(index);
     return true;
