@@ -14,7 +14,7 @@ void CAdoxTableEntry::CreateAdoxTableObject() {
     const ComError cause = Attempt(Site{17}, [&] { return CreateComObject(adox::kTableClass, m_table); });
     if (!m_table) RaiseHResult(DataSourceFailure(), cause.result, Site{17});
 
-    Guard(
+    GuardDescribed(
         Site{18}, [&] { return m_table->put_Name(Bstr(pszGetKeptName()).get()); },
         [&](const FailedCall& failed) { return failed.As(DataSourceFailure()); });
 
@@ -72,7 +72,7 @@ ComPtr<adox::Indexes> CAdoxTableEntry::piGetIndexes() const {
 uint32_t CAdoxTableEntry::nGetIndexCount() const {
     pszGetName();
     uint32_t count = 0;
-    Guard(
+    GuardDescribed(
         Site{26}, [&] { count = nGetCount(piGetIndexes()); },
         [&](const FailedCall& failed) { return failed.As(DataSourceFailure()); });
     return count;
