@@ -39,7 +39,7 @@ public:
     // The pooled connection of a description. The first makes it when it is missing; the second
     // always does, under the key it is given.
     ConnectionUse piGetConnection(IConnectionDesc& description);
-    ConnectionUse piAddConnection(TextView key, IConnectionDesc& description);
+    ConnectionUse pAddConnection(TextView key, IConnectionDesc& description);
     void ReleaseConnection(Ref<CNatConnection>& connection) noexcept final;
 
     // Null on failure.

@@ -174,12 +174,12 @@ Bool32 CNatComponent::bDropTable(ITableContext* context, IConnectionDesc* connec
 
 Bool32 CNatComponent::bCloseContext(ITableContext* context) {
     return PublicCall(nullptr, Needs(context),
-                      [&](CNatErrorInfo*) { return m_contexts.CloseContextDataFiles(*context); });
+                      [&](CNatErrorInfo*) { return m_contexts.bCloseContextDataFiles(*context); });
 }
 
 Bool32 CNatComponent::bSetContextText(ITableContext* context, const char16_t* text, IErrorInfo** error) {
     return PublicCall(error, Needs(context), [&](CNatErrorInfo*) {
-        if (CNatContextRegistry* entry = m_contexts.piFindContextEntry(*context)) entry->text = text;
+        if (CNatContextRegistry* entry = m_contexts.pFindContextEntry(*context)) entry->text = text;
         return true;
     });
 }
@@ -234,7 +234,7 @@ Bool32 CNatComponent::bReportTableCapabilities(CNatTypedValue* report, IConnecti
                                                const char16_t* table, uint32_t flags, IErrorInfo** error) {
     return OnPooledConnection(
         connection, Site{3}, Needs(report), error, [&](CNatConnection& c, CNatErrorInfo* e) {
-            return c.ReportTableCapabilities(*report, TextOf(table), CursorOptions(flags), e);
+            return c.bReportTableCapabilities(*report, TextOf(table), CursorOptions(flags), e);
         });
 }
 

@@ -15,13 +15,12 @@ constexpr TextView kTransactionName = u"SQLTransaction";
 int32_t gnConnectSequence = 0;
 
 ConnectionUse piGetConnectionByNumber(uint32_t number) {
-    return ConnectionUse(gpComponent ? gpComponent->Connections().piFindConnectionByNumber(number) : nullptr);
+    return ConnectionUse(gpComponent ? gpComponent->Connections().pFindConnectionByNumber(number) : nullptr);
 }
 
 ConnectionUse piNewUniqueConnection(IConnectionDesc& description) {
     CNatString key = gpComponent->BuildConnectionKey(description);
-    return gpComponent->piAddConnection(key.AppendFormat(u";SQLConnecte%d", ++gnConnectSequence),
-                                        description);
+    return gpComponent->pAddConnection(key.AppendFormat(u";SQLConnecte%d", ++gnConnectSequence), description);
 }
 
 // Runs `operation(connection, error)` as a public call that also needs what `more` names. An unknown

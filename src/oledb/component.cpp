@@ -67,8 +67,8 @@ void CNatOleDbComponent::ListInstalledProviders(CNatTypedValue& list) { ListOleD
 
 bool CNatOleDbComponent::bTableExistsOnConnection(bool& exists, TextView name, CNatConnection& connection,
                                                   CNatErrorInfo* error) {
-    return CNatOleDbTableDesc::OpenDescriptionRecordset(exists, nullptr, name,
-                                                        CNatOleDbConnection::Of(connection), error);
+    return CNatOleDbTableDesc::bOpenDescriptionRecordset(exists, nullptr, name,
+                                                         CNatOleDbConnection::Of(connection), error);
 }
 
 bool CNatOleDbComponent::ListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,

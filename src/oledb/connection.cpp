@@ -146,10 +146,10 @@ void CNatOleDbConnection::AddInfoToError(CXError& error) const {
     error.AppendExtraText(DumpConnectionSettings(*m_ado, ReportParameters::Without));
 }
 
-bool CNatOleDbConnection::ReportTableCapabilities(CNatTypedValue& report, TextView table,
-                                                  CursorOptions options, CNatErrorInfo* error) {
+bool CNatOleDbConnection::bReportTableCapabilities(CNatTypedValue& report, TextView table,
+                                                   CursorOptions options, CNatErrorInfo* error) {
     CNatString name = table;
-    if ((name.empty() && !FindCatalogTableName(name, error)) || !bProbeTable(name, options, error)) {
+    if ((name.empty() && !bFindCatalogTableName(name, error)) || !bProbeTable(name, options, error)) {
         report.SetNullFlag();
         return false;
     }

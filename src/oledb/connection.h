@@ -44,8 +44,8 @@ public:
 
     // Opens the table, or without a name the database's first one, so that the report shows what its
     // recordset supports. A failure makes `report` NULL.
-    bool ReportTableCapabilities(CNatTypedValue& report, TextView table, CursorOptions options,
-                                 CNatErrorInfo* error) override;
+    bool bReportTableCapabilities(CNatTypedValue& report, TextView table, CursorOptions options,
+                                  CNatErrorInfo* error) override;
 
     // Sets `list` to the text of `CAdoConnection::LoadProviderTypes`.
     bool bGetProviderTypes(CNatTypedValue& list, CNatErrorInfo* error) const;
@@ -63,7 +63,7 @@ private:
     bool bRollbackTransaction(CNatErrorInfo* error) override;
 
     Ref<CAdoConnection> piCreateAdoConnection() const;
-    bool FindCatalogTableName(CNatString& name, CNatErrorInfo* error);
+    bool bFindCatalogTableName(CNatString& name, CNatErrorInfo* error);
     bool bProbeTable(TextView table, CursorOptions options, CNatErrorInfo* error);
     bool bProbeCodePointOrder();
 

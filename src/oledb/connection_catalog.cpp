@@ -9,7 +9,7 @@ bool CNatOleDbConnection::bConnect(CNatErrorInfo* error) {
 }
 
 // The first table that is neither a view nor the system's.
-bool CNatOleDbConnection::FindCatalogTableName(CNatString& name, CNatErrorInfo* error) {
+bool CNatOleDbConnection::bFindCatalogTableName(CNatString& name, CNatErrorInfo* error) {
     CAdoxSchemaCatalog catalog(*this);
     return bCatchErrors(this, error, [&] {
         const uint32_t count =

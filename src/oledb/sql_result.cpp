@@ -23,7 +23,7 @@ CNatResultColumn DescribeField(const CAdoFieldInfo& field) {
 
 }  // namespace
 
-bool FetchRowValues(const CAdoRecordset& recordset, CNatValue& value, uint32_t index, CNatErrorInfo* error) {
+bool bFetchRowValues(const CAdoRecordset& recordset, CNatValue& value, uint32_t index, CNatErrorInfo* error) {
     return value.bLoad(error) && bCatchErrors(value.pGetContext(), error, [&] {
                const CAdoFieldInfo& field = recordset.GetFieldInfo(index);
                if (value.readState() == ReadState::ProviderForm) {
@@ -79,7 +79,7 @@ bool CNatOleDbSqlResult::Close(CNatErrorInfo* error) {
     });
 }
 
-bool CNatOleDbSqlResult::LoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) {
+bool CNatOleDbSqlResult::bLoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) {
     return bCatchErrors(&Connection(), error, [&] {
         for (uint32_t i = 0; i < columns.size(); ++i)
             columns[i] = DescribeField(m_recordset->GetFieldInfo(i));
@@ -101,7 +101,7 @@ bool CNatOleDbSqlResult::MoveNext(CNatErrorInfo* error) {
 }
 
 bool CNatOleDbSqlResult::bReadColumnValue(CNatValue& value, uint32_t index, CNatErrorInfo* error) {
-    return !bHasRow() || FetchRowValues(*m_recordset, value, index, error);
+    return !bHasRow() || bFetchRowValues(*m_recordset, value, index, error);
 }
 
 bool CNatOleDbSqlResult::bMove(Direction direction, int64_t count, CNatErrorInfo* error) {

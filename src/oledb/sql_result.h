@@ -35,7 +35,7 @@ public:
 private:
     bool bRun(CNatSqlDialect& dialect, CNatErrorInfo* error) override;
     bool Close(CNatErrorInfo* error) override;
-    bool LoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) override;
+    bool bLoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) override;
 
     bool bOpenBy(auto open, CNatErrorInfo* error);
     bool bMoveToEnd(Direction end);
@@ -45,6 +45,6 @@ private:
 };
 
 // Reads a field of the recordset's current record into `value`, which converts it.
-bool FetchRowValues(const CAdoRecordset& recordset, CNatValue& value, uint32_t index, CNatErrorInfo* error);
+bool bFetchRowValues(const CAdoRecordset& recordset, CNatValue& value, uint32_t index, CNatErrorInfo* error);
 
 }  // namespace zdoldb

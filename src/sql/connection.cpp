@@ -133,8 +133,8 @@ bool CNatConnection::bCheckItem(const IItemDesc& item) const {
 
 Backslash CNatConnection::nGetBackslash() const { return nBackslashOf(m_kind); }
 
-bool CNatConnection::ReportTableCapabilities(CNatTypedValue&, TextView table, CursorOptions,
-                                             CNatErrorInfo* error) {
+bool CNatConnection::bReportTableCapabilities(CNatTypedValue&, TextView table, CursorOptions,
+                                              CNatErrorInfo* error) {
     return bRefuse(Failure(Err::NotSupported, table).On(table), Site{1}, error);
 }
 

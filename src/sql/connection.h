@@ -123,8 +123,8 @@ public:
     CodePage nGetHostCodePage() const final { return m_hostCodePage; }
 
     // Sets `report` to a text on what the provider can do with the table. `options` asks for a lock.
-    virtual bool ReportTableCapabilities(CNatTypedValue& report, TextView table, CursorOptions options,
-                                         CNatErrorInfo* error);
+    virtual bool bReportTableCapabilities(CNatTypedValue& report, TextView table, CursorOptions options,
+                                          CNatErrorInfo* error);
 
     // The provider's name for one of its own type numbers.
     virtual std::optional<CNatString> GetNativeTypeName(uint32_t /*type*/) const { return std::nullopt; }

@@ -119,7 +119,7 @@ void CNatSqlDialect::WriteRowLimit() {
     if (bIsOneOf(kind, DbmsKind::SqlServer, DbmsKind::Jet)) {
         ConvertLimitToTop(m_translated, backslash);
     } else if (bIsOneOf(kind, DbmsKind::MySql, DbmsKind::Kind6)) {
-        if (ConvertTopToLimit(m_translated, m_rowLimit, backslash)) m_rowLimit.rows = RowLimit{}.rows;
+        if (bConvertTopToLimit(m_translated, m_rowLimit, backslash)) m_rowLimit.rows = RowLimit{}.rows;
     }
 }
 
@@ -163,12 +163,12 @@ bool CNatSqlDialect::bWriteLikeParameter(CNatSqlParameter& parameter, size_t& po
         }
         AdaptPatternValue(pattern, parameter, *m_connection);
     }
-    return EscapeLikeText(parameter, pattern, position, error);
+    return bEscapeLikeText(parameter, pattern, position, error);
 }
 
 // Writes the adapted pattern as a literal, with the ESCAPE clause that it needs.
-bool CNatSqlDialect::EscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern,
-                                    size_t& position, CNatErrorInfo* error) {
+bool CNatSqlDialect::bEscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern,
+                                     size_t& position, CNatErrorInfo* error) {
     CNatTextBuffer literal = m_connection->NewTextBuffer();
     if (!m_connection->bValueToSqlLiteral(literal, pattern, PatternColumnOf(parameter), error)) return false;
     AppendLiteral(m_translated, literal);

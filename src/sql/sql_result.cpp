@@ -100,7 +100,7 @@ bool CNatSqlResult::bDescribeColumns(CNatErrorInfo* error) {
     if (m_columns.size() == m_columnCount) return true;
 
     std::vector<CNatResultColumn> columns(m_columnCount);
-    if (!LoadColumns(columns, error)) return false;
+    if (!bLoadColumns(columns, error)) return false;
     for (uint32_t i = 0; i < m_columnCount; ++i) {
         if (columns[i].name.empty()) columns[i].name = BuildExprAlias(i);
     }

@@ -90,7 +90,7 @@ protected:
     virtual bool Close(CNatErrorInfo* error) = 0;
 
     // Fills `columns`, which has an entry for each column.
-    virtual bool LoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) = 0;
+    virtual bool bLoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) = 0;
 
     void SetOpen(uint32_t columnCount);
     void SetClosed();

@@ -55,7 +55,7 @@ private:
 
     bool Close(CNatErrorInfo*) override { return true; }
 
-    bool LoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo*) override {
+    bool bLoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo*) override {
         for (size_t i = 0; i < columns.size(); ++i) {
             columns[i] = {
                 .name = m_database.columnNames[i], .itemSize = kTextSize, .itemType = ColumnType::Text};

@@ -99,7 +99,7 @@ bool CNatDataFile::bRunCreateTable(CNatErrorInfo* error) {
     CNatStatement& statement = FileStatement();
     const Ref<CNatSqlDialect> create = statement.piNewTextBuilder();
     if (!bBuildCreateTable(statement, *create, error)) return false;
-    if (statement.RunText(*create, {}, error)) return true;
+    if (statement.bRunText(*create, {}, error)) return true;
 
     CNatString text = create->pszGetOriginalText();
     const Backslash backslash = m_connection->nGetBackslash();
@@ -109,7 +109,7 @@ bool CNatDataFile::bRunCreateTable(CNatErrorInfo* error) {
 
     create->Reset();
     create->AppendSqlText(text);
-    if (!statement.RunText(*create, {}, error)) return false;
+    if (!statement.bRunText(*create, {}, error)) return false;
     if (error) error->Reset();
     return true;
 }
@@ -121,7 +121,7 @@ void CNatDataFile::CreateIndexes() {
         if (!bNeedsIndex(*column)) continue;
         const Ref<CNatSqlDialect> create = statement.piNewTextBuilder();
         if (bBuildCreateIndex(statement, *column, MakeIndexName(*column), *create, nullptr)) {
-            statement.RunText(*create, {}, nullptr);
+            statement.bRunText(*create, {}, nullptr);
         }
     }
     statement.Close();

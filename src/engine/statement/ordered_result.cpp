@@ -10,7 +10,7 @@ bool CNatOrderedResult::bSeek(const BrowsePlace& place, CNatErrorInfo* error) {
                                      found, error);
 }
 
-bool CNatOrderedResult::SyncAfterRowChange(const RowChange& change, CNatErrorInfo* error) {
+bool CNatOrderedResult::bSyncAfterRowChange(const RowChange& change, CNatErrorInfo* error) {
     const CNatRecordSnapshot* before = change.before.row.get();
     const CNatRecordSnapshot* after = change.after.row.get();
     if (change.deferredRow == kNoRow || (before && after && !bDifferIn(*m_item, *before, *after)))

@@ -31,7 +31,7 @@ public:
     int32_t nRowsBefore() const { return m_index->nClientIndexPosition(); }
 
     // The cursor stays where it is, also when its own row moves away.
-    bool SyncAfterRowChange(const RowChange& change, CNatErrorInfo* error);
+    bool bSyncAfterRowChange(const RowChange& change, CNatErrorInfo* error);
 
 private:
     Ref<CNatRowCache> m_rows;

@@ -51,13 +51,13 @@ uint32_t CAdoxTableEntry::nGetColumnCount() const {
     return ReadStructure(Site{19}, [&] { return nGetCount(piGetColumns()); });
 }
 
-Ref<CAdoxColumnInfo> CAdoxTableEntry::pGetColumn(uint32_t index) const {
+Ref<CAdoxColumnInfo> CAdoxTableEntry::piGetColumn(uint32_t index) const {
     return ReadStructure(Site{20}, [&] {
         return MakeRef<CAdoxColumnInfo>(*this, piGetItem<adox::Column>(piGetColumns(), ItemAt(index)));
     });
 }
 
-Ref<CAdoxColumnInfo> CAdoxTableEntry::pGetColumnByName(TextView name) const {
+Ref<CAdoxColumnInfo> CAdoxTableEntry::piGetColumnByName(TextView name) const {
     return ReadStructure(Site{21}, [&] {
         return MakeRef<CAdoxColumnInfo>(*this, piGetItem<adox::Column>(piGetColumns(), Variant::Text(name)));
     });
@@ -78,7 +78,7 @@ uint32_t CAdoxTableEntry::nGetIndexCount() const {
     return count;
 }
 
-Ref<CAdoxIndexInfo> CAdoxTableEntry::pGetIndex(uint32_t index) const {
+Ref<CAdoxIndexInfo> CAdoxTableEntry::piGetIndex(uint32_t index) const {
     return ReadStructure(Site{27}, [&] {
         return MakeRef<CAdoxIndexInfo>(*this, piGetItem<adox::Index>(piGetIndexes(), ItemAt(index)));
     });

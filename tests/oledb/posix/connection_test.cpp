@@ -267,7 +267,7 @@ TEST_F(OleDbConnection, ReportsWhatATablesRecordsetSupports) {
              .database = u"shop",
              .user = u"ann",
              .commandTimeout = 5});
-    ASSERT_TRUE(Db().ReportTableCapabilities(report, u"t", CursorOption::ReadOnly, nullptr));
+    ASSERT_TRUE(Db().bReportTableCapabilities(report, u"t", CursorOption::ReadOnly, nullptr));
     EXPECT_EQ(provider.statements.back().maxRecords, 1);
 
     CNatString text = report.text();
@@ -308,12 +308,12 @@ QBFunctionsNotsupported = <QAjoute;QSupprime;QModifie;>
 
 TEST_F(OleDbConnection, ReportsATableThatNoCursorServesButNotOneThatIsMissing) {
     CNatTypedValue report;
-    EXPECT_FALSE(Db().ReportTableCapabilities(report, u"t", {}, nullptr));
+    EXPECT_FALSE(Db().bReportTableCapabilities(report, u"t", {}, nullptr));
     EXPECT_TRUE(report.isNull());
 
     Run(u"CREATE TABLE t (a INTEGER)");
     provider.On("Recordset.Supports").Answer(Variant::Bool(false));
-    ASSERT_TRUE(Db().ReportTableCapabilities(report, u"t", {}, nullptr));
+    ASSERT_TRUE(Db().bReportTableCapabilities(report, u"t", {}, nullptr));
     EXPECT_THAT(ToUtf8(report.text()),
                 AllOf(HasSubstr("[Recordset 5]"),
                       HasSubstr("CapacitiesSupported = <>\r\nCapacitiesNotsupported = <All>")));
