@@ -114,8 +114,8 @@ Ref<CNatTableDesc> CNatComponent::piOpenTableDesc(TextView name, CNatConnection&
     return description->bOpenByName(name, Describe::ColumnsAndKeys, error) ? description : nullptr;
 }
 
-bool CNatComponent::ListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
-                                    ITableDesc* table, ListFlags flags, CNatErrorInfo* error) {
+bool CNatComponent::bListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
+                                     ITableDesc* table, ListFlags flags, CNatErrorInfo* error) {
     return bListForeignKeysOnConnection(list, connection, name, table, flags, error);
 }
 

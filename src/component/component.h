@@ -110,8 +110,8 @@ protected:
                                           CNatErrorInfo* error) = 0;
 
     // `table` may be null. Here the keys are read from the table's definition.
-    virtual bool ListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
-                                 ITableDesc* table, ListFlags flags, CNatErrorInfo* error);
+    virtual bool bListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
+                                  ITableDesc* table, ListFlags flags, CNatErrorInfo* error);
 
 private:
     static void SetModuleComponent(CNatComponent* component);

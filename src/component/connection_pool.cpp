@@ -20,7 +20,7 @@ CNatConnection* ConnectionPool::pAddConnection(Ref<CNatConnection> connection) {
 }
 
 bool ConnectionPool::bOpenPooledConnection(CNatConnection& connection, CNatErrorInfo* error) {
-    if (!connection.Open(error)) {
+    if (!connection.bOpen(error)) {
         bRemove(connection);
         if (error) error->SetErrorLevel2();
         return false;

@@ -71,8 +71,8 @@ bool CNatOleDbComponent::bTableExistsOnConnection(bool& exists, TextView name, C
                                                          CNatOleDbConnection::Of(connection), error);
 }
 
-bool CNatOleDbComponent::ListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
-                                         ITableDesc* table, ListFlags flags, CNatErrorInfo* error) {
+bool CNatOleDbComponent::bListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
+                                          ITableDesc* table, ListFlags flags, CNatErrorInfo* error) {
     CAdoConnection& ado = CNatOleDbConnection::Of(connection).AdoConnection();
     return bCatchErrors(&connection, error, [&] {
         list.SetText(ListCatalogForeignKeys(ado, table ? SqlNameOf(*table) : name, flags));

@@ -118,11 +118,11 @@ Ref<CAdoConnection> CNatOleDbConnection::piCreateAdoConnection() const {
 
 // ---- Opening, closing and transactions ----
 
-bool CNatOleDbConnection::Open(CNatErrorInfo* error) {
+bool CNatOleDbConnection::bOpen(CNatErrorInfo* error) {
     return bCatchErrors(this, error, [&] { m_ado->EnsureConnectionOpen(); });
 }
 
-bool CNatOleDbConnection::Close(CNatErrorInfo* error) {
+bool CNatOleDbConnection::bClose(CNatErrorInfo* error) {
     return bCatchErrors(this, error, [&] { m_ado->CloseAdoConnection(); });
 }
 

@@ -24,9 +24,9 @@ public:
     CAdoConnection& AdoConnection() const { return *m_ado; }
     const ProviderIdentity& Provider() const { return m_ado->Provider(); }
 
-    bool Open(CNatErrorInfo* error) override;
+    bool bOpen(CNatErrorInfo* error) override;
     bool bIsConnected() const override { return m_ado->bIsConnectionOpen(); }
-    bool Close(CNatErrorInfo* error) override;
+    bool bClose(CNatErrorInfo* error) override;
 
     // After it has created the database, `error` still holds why the first open failed.
     bool bConnect(CNatErrorInfo* error) override;

@@ -5,7 +5,7 @@
 namespace zdoldb {
 
 bool CNatOleDbConnection::bConnect(CNatErrorInfo* error) {
-    return Open(error) || CAdoxSchemaCatalog(*this).bCreateDatabase(error);
+    return bOpen(error) || CAdoxSchemaCatalog(*this).bCreateDatabase(error);
 }
 
 // The first table that is neither a view nor the system's.

@@ -69,7 +69,7 @@ bool CNatOleDbSqlResult::bOpenTable(CNatSqlDialect& text, const OpenRequest& req
 }
 
 // The recordset serves the next run too, unless it is shared or does not close.
-bool CNatOleDbSqlResult::Close(CNatErrorInfo* error) {
+bool CNatOleDbSqlResult::bClose(CNatErrorInfo* error) {
     Ref<CAdoCursor> recordset = std::move(m_recordset);
     SetClosed();
     if (!recordset || recordset->nInsideCount() > 1) return true;
@@ -89,7 +89,7 @@ bool CNatOleDbSqlResult::bLoadColumns(std::vector<CNatResultColumn>& columns, CN
 // ---- Reading ----
 
 // An open leaves the recordset on its first record, which the first move only makes current.
-bool CNatOleDbSqlResult::MoveNext(CNatErrorInfo* error) {
+bool CNatOleDbSqlResult::bMoveNext(CNatErrorInfo* error) {
     SetNoRow();
     if (!m_recordset)
         return Failure(Err::RecordsetNotOpen).At(Unit::OleDbCursor, Site{0}).In(&Connection()).bReport(error);

@@ -16,7 +16,7 @@ class CNatOleDbSqlResult final : public CNatSqlResult {
 public:
     explicit CNatOleDbSqlResult(CNatConnection& connection) : CNatSqlResult(connection) {}
 
-    bool MoveNext(CNatErrorInfo* error) override;
+    bool bMoveNext(CNatErrorInfo* error) override;
     bool bReadColumnValue(CNatValue& value, uint32_t index, CNatErrorInfo* error) override;
 
     // ---- For a browse ----
@@ -34,7 +34,7 @@ public:
 
 private:
     bool bRun(CNatSqlDialect& dialect, CNatErrorInfo* error) override;
-    bool Close(CNatErrorInfo* error) override;
+    bool bClose(CNatErrorInfo* error) override;
     bool bLoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) override;
 
     bool bOpenBy(auto open, CNatErrorInfo* error);

@@ -37,7 +37,7 @@ bool CNatOleDbTableDesc::bOpenDescriptionRecordset(bool& found, CNatOleDbTableDe
                                                    TextView name, CNatOleDbConnection& connection,
                                                    CNatErrorInfo* error) {
     found = false;
-    if (!connection.bCheckTableName(name, error) || !connection.Open(error)) return false;
+    if (!connection.bCheckTableName(name, error) || !connection.bOpen(error)) return false;
 
     HRESULT refusal = S_OK;
     try {

@@ -74,12 +74,12 @@ public:
     // ---- Opening and closing ----
 
     // Succeeds at once when the connection is open.
-    virtual bool Open(CNatErrorInfo* error) = 0;
+    virtual bool bOpen(CNatErrorInfo* error) = 0;
     virtual bool bIsConnected() const = 0;
-    virtual bool Close(CNatErrorInfo* error) = 0;
+    virtual bool bClose(CNatErrorInfo* error) = 0;
 
     // As `Open`, but a provider may create a database that does not exist yet.
-    virtual bool bConnect(CNatErrorInfo* error) { return Open(error); }
+    virtual bool bConnect(CNatErrorInfo* error) { return bOpen(error); }
 
     // Whether the pool may close it when its last user leaves: not while the runtime holds it open,
     // which clears the mark, nor during a transaction.

@@ -25,13 +25,13 @@ public:
 private:
     bool bPrepareAndExecute(CNatSqlDialect& text, ReadOptions, int64_t&, CNatErrorInfo* error) override {
         const char16_t* sql = text.pszGetTranslatedSql(kAllValueFamilies, error);
-        return sql && m_result->Execute(sql, nullptr, error);
+        return sql && m_result->bExecute(sql, nullptr, error);
     }
 
     CNatSqlResult* pGetOpenResult() const override { return m_result->bIsOpen() ? m_result.get() : nullptr; }
 
     ReadOutcome nFetch(Direction, int64_t, CNatErrorInfo* error) override {
-        m_result->MoveNext(error);
+        m_result->bMoveNext(error);
         return m_result->bHasRow() ? ReadOutcome::Reached : ReadOutcome::RanOff;
     }
 

@@ -58,7 +58,7 @@ bool CNatOracleLister::bListOracleTables(CNatTypedValue& list, ListFlags flags, 
                                          CNatErrorInfo* error) const {
     const CNatString sql = BuildOracleListQuery(flags, owner);
     CNatString entries;
-    if (!m_connection.Open(error) || (!sql.empty() && !bAppendEntries(entries, sql, flags, error))) {
+    if (!m_connection.bOpen(error) || (!sql.empty() && !bAppendEntries(entries, sql, flags, error))) {
         list.SetNull();
         return false;
     }

@@ -35,7 +35,7 @@ CNatStatement* CNatDataFile::ExecuteInternalQuery(TextView sql, CNatErrorInfo* e
 bool CNatDataFile::bExecuteQueryIntoFile(const QueryRequest& request, TextView sql, QueryOutcome& outcome,
                                          CNatErrorInfo* error) {
     outcome = {};
-    if (!m_connection->Open(error)) return false;
+    if (!m_connection->bOpen(error)) return false;
 
     const bool preparesOnly = request.modes.has(QueryMode::PrepareOnly);
     if (!preparesOnly && bQuerySnapshotFlag() && &m_querySnapshot->Source() == request.query) {

@@ -55,7 +55,7 @@ bool CNatDataFile::bExistsAndMatches(CNatErrorInfo* error) {
 CNatDataFile::TableState CNatDataFile::nTestTable(CNatErrorInfo* error) {
     m_existsAndMatches = false;
     const Ref<CNatTableDesc> found = gpEngineFactory->piCreateTableDesc(*m_connection);
-    if (m_description && m_connection->Open(error) &&
+    if (m_description && m_connection->bOpen(error) &&
         found->bOpenByName(pszGetSqlTableName(), zdoldb::Describe::ColumnsOnly, error)) {
         m_existsAndMatches =
             found->bHasAllColumnsOf(*m_description, error) && bAlignDescription(*found, error);
@@ -84,7 +84,7 @@ bool CNatDataFile::bChangeTable(TableChange change, CNatErrorInfo* error) {
 }
 
 bool CNatDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo* error) {
-    if (!m_connection->Open(error) || !bSetUpRecordContext(error)) return false;
+    if (!m_connection->bOpen(error) || !bSetUpRecordContext(error)) return false;
     if (change == TableChange::Drop) return bRunStatementOfKind(StatementKind::DropTable, {}, error);
 
     // There may be no table to replace. When one stays, the CREATE says so.
@@ -137,7 +137,7 @@ CNatString CNatDataFile::BuildIndexName(int32_t& counter) {
 
 bool CNatDataFile::bDeleteAllRows(CNatErrorInfo* error) {
     if (!m_description) return bCheckOpen(error);
-    if (!m_connection->bCheckTableName(pszGetSqlTableName(), error) || !m_connection->Open(error))
+    if (!m_connection->bCheckTableName(pszGetSqlTableName(), error) || !m_connection->bOpen(error))
         return false;
     if (m_queryBased) return bDeleteRowByRow(error);
     if (!bSetUpRecordContext(error) || !bRunStatementOfKind(StatementKind::DeleteAll, {}, error))

@@ -48,14 +48,14 @@ TEST_F(OleDbConnection, SetsOnlyWhatTheProgramAsksFor) {
 TEST_F(OleDbConnection, OpensAgainAfterARefusalAndAfterAClose) {
     provider.On("Connection.Open").Once().Refuse(E_FAIL);
     CNatOleDbConnection& connection = Describe({});
-    EXPECT_FALSE(connection.Open(nullptr));
-    EXPECT_TRUE(connection.Open(nullptr));
+    EXPECT_FALSE(connection.bOpen(nullptr));
+    EXPECT_TRUE(connection.bOpen(nullptr));
 
     provider.On("Connection.Close").Once().Refuse(E_FAIL);
-    EXPECT_FALSE(connection.Close(nullptr));
+    EXPECT_FALSE(connection.bClose(nullptr));
     EXPECT_TRUE(connection.bIsConnected());
-    EXPECT_TRUE(connection.Close(nullptr));
-    EXPECT_TRUE(connection.Open(nullptr));
+    EXPECT_TRUE(connection.bClose(nullptr));
+    EXPECT_TRUE(connection.bOpen(nullptr));
     EXPECT_THAT(provider.CallsOf("Connection.New"), SizeIs(1));
 
     Describe({});
@@ -218,7 +218,7 @@ TEST_F(OleDbConnection, NoErrorOrReportShowsAPassword) {
             ProviderRule& rule = provider.On(member).Once();
             crashes ? rule.Crash() : rule.Refuse(E_FAIL);
             CNatErrorInfo error;
-            EXPECT_FALSE(Describe(parameters).Open(&error));
+            EXPECT_FALSE(Describe(parameters).bOpen(&error));
             EXPECT_EQ(error.error().nGetId(), crashes ? Err::ProviderFault : Err::ConnectFailed) << member;
             EXPECT_THAT(Dump(error.error()), AllOf(HasSubstr("Scripted"), Not(HasSubstr("sesame"))))
                 << member;
@@ -235,7 +235,7 @@ TEST_F(OleDbConnection, AProviderThatFaultsIsNotAskedToClose) {
 
     provider.calls.clear();
     rows->CloseIfOpen();
-    EXPECT_TRUE(Db().Close(nullptr));
+    EXPECT_TRUE(Db().bClose(nullptr));
     EXPECT_FALSE(rows->bIsOpen() || Db().bIsConnected());
     EXPECT_THAT(provider.calls, IsEmpty());
 }
