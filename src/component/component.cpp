@@ -68,17 +68,17 @@ CNatString CNatComponent::BuildConnectionKey(const IConnectionDesc& description)
 }
 
 ConnectionUse CNatComponent::piFindConnection(const IConnectionDesc& description) const {
-    return ConnectionUse(m_connections.piLookupConnection(BuildConnectionKey(description)));
+    return ConnectionUse(m_connections.pLookupConnection(BuildConnectionKey(description)));
 }
 
 ConnectionUse CNatComponent::piGetConnection(IConnectionDesc& description) {
     const CNatString key = BuildConnectionKey(description);
-    if (CNatConnection* pooled = m_connections.piLookupConnection(key)) return ConnectionUse(pooled);
-    return piAddConnection(key, description);
+    if (CNatConnection* pooled = m_connections.pLookupConnection(key)) return ConnectionUse(pooled);
+    return pAddConnection(key, description);
 }
 
-ConnectionUse CNatComponent::piAddConnection(TextView key, IConnectionDesc& description) {
-    return ConnectionUse(m_connections.piAddConnection(piCreateConnection(key, description)));
+ConnectionUse CNatComponent::pAddConnection(TextView key, IConnectionDesc& description) {
+    return ConnectionUse(m_connections.pAddConnection(piCreateConnection(key, description)));
 }
 
 // The connection may be in the pool of an older component.
@@ -114,8 +114,8 @@ Ref<CNatTableDesc> CNatComponent::piOpenTableDesc(TextView name, CNatConnection&
     return description->bOpenByName(name, Describe::ColumnsAndKeys, error) ? description : nullptr;
 }
 
-bool CNatComponent::ListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
-                                    ITableDesc* table, ListFlags flags, CNatErrorInfo* error) {
+bool CNatComponent::bListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
+                                     ITableDesc* table, ListFlags flags, CNatErrorInfo* error) {
     return bListForeignKeysOnConnection(list, connection, name, table, flags, error);
 }
 

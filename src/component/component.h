@@ -39,7 +39,7 @@ public:
     // The pooled connection of a description. The first makes it when it is missing; the second
     // always does, under the key it is given.
     ConnectionUse piGetConnection(IConnectionDesc& description);
-    ConnectionUse piAddConnection(TextView key, IConnectionDesc& description);
+    ConnectionUse pAddConnection(TextView key, IConnectionDesc& description);
     void ReleaseConnection(Ref<CNatConnection>& connection) noexcept final;
 
     // Null on failure.
@@ -110,8 +110,8 @@ protected:
                                           CNatErrorInfo* error) = 0;
 
     // `table` may be null. Here the keys are read from the table's definition.
-    virtual bool ListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
-                                 ITableDesc* table, ListFlags flags, CNatErrorInfo* error);
+    virtual bool bListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
+                                  ITableDesc* table, ListFlags flags, CNatErrorInfo* error);
 
 private:
     static void SetModuleComponent(CNatComponent* component);

@@ -9,7 +9,7 @@ Bool32 CNatComponent::OnOpenConnection(IConnectionDesc* description, const Needs
                                        auto operation) {
     return PublicCall(error, Needs(description, more), [&](CNatErrorInfo* e) {
         const ConnectionUse connection = piGetConnection(*description);
-        return connection->Open(e) && operation(*connection, e);
+        return connection->bOpen(e) && operation(*connection, e);
     });
 }
 
@@ -53,7 +53,7 @@ void CNatComponent::SetContextInConnectionKey(uint8_t on) {
 
 Bool32 CNatComponent::bConnectionOperation(IConnectionDesc* connection, Word, IErrorInfo** error) {
     return OnPooledConnection(connection, Site{2}, Needs(), error, [](CNatConnection& c, CNatErrorInfo* e) {
-        c.Open(e);
+        c.bOpen(e);
         return false;
     });
 }
@@ -100,7 +100,7 @@ Bool32 CNatComponent::bTransactionOperationB(IConnectionDesc* connection, Word, 
 
 Bool32 CNatComponent::bLockTable(IConnectionDesc* connection, const char16_t* table, IErrorInfo** error) {
     return OnPooledConnection(connection, Site{1}, Needs(), error, [&](CNatConnection& c, CNatErrorInfo* e) {
-        return c.Open(e) && c.bLockTable(TextOf(table), e);
+        return c.bOpen(e) && c.bLockTable(TextOf(table), e);
     });
 }
 
@@ -110,7 +110,7 @@ ITableDesc* CNatComponent::piDescribeTable(const char16_t* name, IConnectionDesc
                                            IErrorInfo** error) {
     return PublicHandOut<ITableDesc>(error, Needs(connection), [&](CNatErrorInfo* e) {
         const ConnectionUse c = piGetConnection(*connection);
-        return c->Open(e) ? piOpenTableDesc(TextOf(name), *c, e) : nullptr;
+        return c->bOpen(e) ? piOpenTableDesc(TextOf(name), *c, e) : nullptr;
     });
 }
 
@@ -174,12 +174,12 @@ Bool32 CNatComponent::bDropTable(ITableContext* context, IConnectionDesc* connec
 
 Bool32 CNatComponent::bCloseContext(ITableContext* context) {
     return PublicCall(nullptr, Needs(context),
-                      [&](CNatErrorInfo*) { return m_contexts.CloseContextDataFiles(*context); });
+                      [&](CNatErrorInfo*) { return m_contexts.bCloseContextDataFiles(*context); });
 }
 
 Bool32 CNatComponent::bSetContextText(ITableContext* context, const char16_t* text, IErrorInfo** error) {
     return PublicCall(error, Needs(context), [&](CNatErrorInfo*) {
-        if (CNatContextRegistry* entry = m_contexts.piFindContextEntry(*context)) entry->text = text;
+        if (CNatContextRegistry* entry = m_contexts.pFindContextEntry(*context)) entry->text = text;
         return true;
     });
 }
@@ -214,7 +214,7 @@ Bool32 CNatComponent::bListSchemas(CNatVmString* list, IConnectionDesc* connecti
 Bool32 CNatComponent::bGetForeignKeys(CNatTypedValue* list, const char16_t* name, ITableDesc* table,
                                       IConnectionDesc* connection, uint32_t listFlags, IErrorInfo** error) {
     return OnOpenConnection(connection, Needs(list), error, [&](CNatConnection& c, CNatErrorInfo* e) {
-        return ListForeignKeys(*list, c, TextOf(name), table, ListFlags(listFlags), e);
+        return bListForeignKeys(*list, c, TextOf(name), table, ListFlags(listFlags), e);
     });
 }
 
@@ -234,7 +234,7 @@ Bool32 CNatComponent::bReportTableCapabilities(CNatTypedValue* report, IConnecti
                                                const char16_t* table, uint32_t flags, IErrorInfo** error) {
     return OnPooledConnection(
         connection, Site{3}, Needs(report), error, [&](CNatConnection& c, CNatErrorInfo* e) {
-            return c.ReportTableCapabilities(*report, TextOf(table), CursorOptions(flags), e);
+            return c.bReportTableCapabilities(*report, TextOf(table), CursorOptions(flags), e);
         });
 }
 

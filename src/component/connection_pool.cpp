@@ -2,25 +2,25 @@
 
 namespace zdoldb {
 
-CNatConnection* ConnectionPool::piLookupConnection(TextView key) const {
+CNatConnection* ConnectionPool::pLookupConnection(TextView key) const {
     const Entry* entry = m_entries.pFindValueSlot(key);
     return entry ? entry->connection.get() : nullptr;
 }
 
-CNatConnection* ConnectionPool::piFindConnectionByNumber(uint32_t number) const {
+CNatConnection* ConnectionPool::pFindConnectionByNumber(uint32_t number) const {
     for (const auto& [key, entry] : m_entries) {
         if (entry.connection->nGetNumber() == number) return entry.connection.get();
     }
     return nullptr;
 }
 
-CNatConnection* ConnectionPool::piAddConnection(Ref<CNatConnection> connection) {
+CNatConnection* ConnectionPool::pAddConnection(Ref<CNatConnection> connection) {
     m_entries.Set(connection->pszGetPoolKey(), Entry{connection});
     return connection.get();
 }
 
 bool ConnectionPool::bOpenPooledConnection(CNatConnection& connection, CNatErrorInfo* error) {
-    if (!connection.Open(error)) {
+    if (!connection.bOpen(error)) {
         bRemove(connection);
         if (error) error->SetErrorLevel2();
         return false;

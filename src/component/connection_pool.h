@@ -15,10 +15,10 @@ namespace zdoldb {
 class ConnectionPool {
 public:
     // Null when there is none.
-    CNatConnection* piLookupConnection(TextView key) const;
-    CNatConnection* piFindConnectionByNumber(uint32_t number) const;
+    CNatConnection* pLookupConnection(TextView key) const;
+    CNatConnection* pFindConnectionByNumber(uint32_t number) const;
 
-    CNatConnection* piAddConnection(Ref<CNatConnection> connection);
+    CNatConnection* pAddConnection(Ref<CNatConnection> connection);
 
     // The runtime's open. A connection that does not open leaves the pool.
     bool bOpenPooledConnection(CNatConnection& connection, CNatErrorInfo* error);

@@ -3,14 +3,14 @@
 namespace zdoldb {
 
 void Contexts::RegistryAdd(const ITableContext& table, const Ref<CNatDataFile>& file) {
-    Ref<CNatContextRegistry> entry = piFindContextEntry(table);
+    Ref<CNatContextRegistry> entry = pFindContextEntry(table);
     if (!entry) entry = MakeRef<CNatContextRegistry>();
     entry->files.Set(table.nTableKey(), file);
     m_entries.bAdd(table.nContextNumber(), entry);
 }
 
 void Contexts::RegistryRemove(const ITableContext& table) {
-    CNatContextRegistry* entry = piFindContextEntry(table);
+    CNatContextRegistry* entry = pFindContextEntry(table);
     if (!entry) return;
 
     const auto file = entry->files.Take(table.nTableKey());
@@ -18,7 +18,7 @@ void Contexts::RegistryRemove(const ITableContext& table) {
     if (file) (*file)->Close();
 }
 
-bool Contexts::CloseContextDataFiles(const ITableContext& table) {
+bool Contexts::bCloseContextDataFiles(const ITableContext& table) {
     const auto entry = m_entries.Take(table.nContextNumber());
     if (!entry) return false;
     for (const auto& [key, file] : (*entry)->files) file->Close();
@@ -26,7 +26,7 @@ bool Contexts::CloseContextDataFiles(const ITableContext& table) {
 }
 
 void Contexts::SetSharedOptionForTable(const ITableContext& table, TextView name, uint32_t value) const {
-    const CNatContextRegistry* entry = piFindContextEntry(table);
+    const CNatContextRegistry* entry = pFindContextEntry(table);
     if (!entry) return;
     for (const auto& [key, file] : entry->files) {
         if (bEqualsHost(file->pszGetTableName(), name)) file->SetSharedOption(value);

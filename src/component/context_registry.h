@@ -21,11 +21,11 @@ struct CNatContextRegistry final : CNatRefCounted {
 class Contexts {
 public:
     // Borrowed; null when there is none.
-    CNatContextRegistry* piFindContextEntry(const ITableContext& table) const {
+    CNatContextRegistry* pFindContextEntry(const ITableContext& table) const {
         return m_entries.pFind(table.nContextNumber());
     }
-    CNatDataFile* piRegistryFind(const ITableContext& table) const {
-        const CNatContextRegistry* entry = piFindContextEntry(table);
+    CNatDataFile* pRegistryFind(const ITableContext& table) const {
+        const CNatContextRegistry* entry = pFindContextEntry(table);
         return entry ? entry->files.pFind(table.nTableKey()) : nullptr;
     }
 
@@ -33,7 +33,7 @@ public:
 
     // Each closes the files that it removes. The second answers whether the context had any.
     void RegistryRemove(const ITableContext& table);
-    bool CloseContextDataFiles(const ITableContext& table);
+    bool bCloseContextDataFiles(const ITableContext& table);
 
     // On the context's files of the table of that name.
     void SetSharedOptionForTable(const ITableContext& table, TextView name, uint32_t value) const;

@@ -15,13 +15,12 @@ constexpr TextView kTransactionName = u"SQLTransaction";
 int32_t gnConnectSequence = 0;
 
 ConnectionUse piGetConnectionByNumber(uint32_t number) {
-    return ConnectionUse(gpComponent ? gpComponent->Connections().piFindConnectionByNumber(number) : nullptr);
+    return ConnectionUse(gpComponent ? gpComponent->Connections().pFindConnectionByNumber(number) : nullptr);
 }
 
 ConnectionUse piNewUniqueConnection(IConnectionDesc& description) {
     CNatString key = gpComponent->BuildConnectionKey(description);
-    return gpComponent->piAddConnection(key.AppendFormat(u";SQLConnecte%d", ++gnConnectSequence),
-                                        description);
+    return gpComponent->pAddConnection(key.AppendFormat(u";SQLConnecte%d", ++gnConnectSequence), description);
 }
 
 // Runs `operation(connection, error)` as a public call that also needs what `more` names. An unknown
@@ -40,7 +39,7 @@ Bool32 OnKnownConnection(uint32_t number, const Needs& more, IErrorInfo** error,
 }
 
 bool bCheckInTransaction(CNatConnection& connection, TextView table, Site site, CNatErrorInfo* error) {
-    if (connection.bInTransaction()) return connection.Open(error);
+    if (connection.bInTransaction()) return connection.bOpen(error);
     return Failure(Err::NoTransaction).On(table).At(Unit::SqlFunctions, site).In(&connection).bReport(error);
 }
 
@@ -205,7 +204,7 @@ Bool32 CNatSqlFunctions::bGetColumnText(CNatTypedValue* name, Word, uint32_t res
 Bool32 CNatSqlFunctions::bFetchNext(Word, uint32_t result, uint32_t, IErrorInfo** error) {
     const ModuleLock lock;
     CNatSqlResult* rows = m_results.pFind(result);
-    return rows && PublicCall(error, [&](CNatErrorInfo* e) { return rows->MoveNext(e); }) && rows->bHasRow();
+    return rows && PublicCall(error, [&](CNatErrorInfo* e) { return rows->bMoveNext(e); }) && rows->bHasRow();
 }
 
 Bool32 CNatSqlFunctions::bGetRowText(CNatTypedValue* text, Word, uint32_t result, const char16_t* separator,

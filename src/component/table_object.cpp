@@ -48,7 +48,7 @@ Ref<CNatDataFile> CNatTableObject::piGetOrCreateDataFile(ITableContext& context,
                                                          Connect when, CNatErrorInfo* error) {
     const ConnectionUse pooled = gpComponent->piGetConnection(connection);
     if (when == Connect::First && !pooled->bConnect(error)) return nullptr;
-    if (CNatDataFile* known = gpComponent->Registry().piRegistryFind(context)) return known;
+    if (CNatDataFile* known = gpComponent->Registry().pRegistryFind(context)) return known;
     if (m_description && !bCheckRecordLayout(*m_description, error)) return nullptr;
 
     const Ref<CNatDataFile> file = gpComponent->piCreateDataFile(m_description.get(), *pooled);

@@ -10,9 +10,9 @@ using File = CNatDataFile;
 using Errors = CNatErrorInfo;
 
 // For the operations that report nothing: an unknown context is passed over, and a null one fails.
-bool IfKnown(const ITableContext* context, auto operation) {
+bool bIfKnown(const ITableContext* context, auto operation) {
     return PublicCall(nullptr, Needs(context), [&](Errors*) {
-        if (File* file = gpComponent->Registry().piRegistryFind(*context)) operation(*file);
+        if (File* file = gpComponent->Registry().pRegistryFind(*context)) operation(*file);
         return true;
     });
 }
@@ -40,7 +40,7 @@ Bool32 CNatTableObject::Forward(ITableContext* context, IErrorInfo** error, auto
 Bool32 CNatTableObject::Forward(ITableContext* context, const Needs& more, IErrorInfo** error,
                                 auto operation) const {
     return PublicCall(error, Needs(context, more), [&](Errors* e) -> bool {
-        File* file = gpComponent->Registry().piRegistryFind(*context);
+        File* file = gpComponent->Registry().pRegistryFind(*context);
         return file ? operation(*file, e) : Describe(Err::TableNotOpen, Site{7}).bReport(e);
     });
 }
@@ -49,7 +49,7 @@ Bool32 CNatTableObject::ForwardCreating(ITableContext* context, IConnectionDesc*
                                         IErrorInfo** error, bool (*operation)(File&, Errors*)) {
     const ModuleLock lock;
     bool known = false;
-    IfKnown(context, [&](File&) { known = true; });
+    bIfKnown(context, [&](File&) { known = true; });
 
     const Bool32 done = PublicCall(error, Needs(context, connection), [&](Errors* e) {
         const Ref<File> file = piGetOrCreateDataFile(*context, *connection, Connect::First, e);
@@ -63,7 +63,7 @@ Bool32 CNatTableObject::ForwardCreating(ITableContext* context, IConnectionDesc*
 
 Bool32 CNatTableObject::nIsCreated(ITableContext* context) {
     bool open = false;
-    IfKnown(context, [&](File& file) { open = file.bIsOpen(); });
+    bIfKnown(context, [&](File& file) { open = file.bIsOpen(); });
     return open;
 }
 
@@ -261,7 +261,7 @@ Bool32 CNatTableObject::bReactivateFilter(ITableContext* context, const char16_t
 }
 
 Bool32 CNatTableObject::bDeactivateFilter(ITableContext* context, const char16_t* browse) {
-    return IfKnown(context, [&](File& file) { file.DeactivateFilter(TextOf(browse)); });
+    return bIfKnown(context, [&](File& file) { file.DeactivateFilter(TextOf(browse)); });
 }
 
 // ---- Counts and positions ----
@@ -317,7 +317,7 @@ Bool32 CNatTableObject::bRestoreFilePosition(ITableContext* context, uint32_t po
 }
 
 Bool32 CNatTableObject::FreeSavedPosition(ITableContext* context, uint32_t position) {
-    return IfKnown(context, [&](File& file) { file.FreeSavedPosition(position); });
+    return bIfKnown(context, [&](File& file) { file.FreeSavedPosition(position); });
 }
 
 Bool32 CNatTableObject::bCompareSavedPositions(ITableContext* context, uint32_t first, uint32_t second,

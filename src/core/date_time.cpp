@@ -154,7 +154,7 @@ bool CNatDateTime::bAddDays(int64_t days) {
     return true;
 }
 
-bool CNatDateTime::AddMilliseconds(int64_t milliseconds) {
+bool CNatDateTime::bAddMilliseconds(int64_t milliseconds) {
     // Counting from the day before keeps the remainder from being negative.
     const int64_t sinceYesterday = milliseconds % kMillisecondsPerDay + m_milliseconds + kMillisecondsPerDay;
     const int64_t days = milliseconds / kMillisecondsPerDay + sinceYesterday / kMillisecondsPerDay - 1;

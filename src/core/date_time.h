@@ -78,7 +78,7 @@ public:
     bool bAddDays(int64_t days);
 
     // Carries into the date as `bAddDays` does, and changes nothing when that fails.
-    bool AddMilliseconds(int64_t milliseconds);
+    bool bAddMilliseconds(int64_t milliseconds);
 
     friend bool operator==(const CNatDateTime&, const CNatDateTime&) = default;
 

@@ -27,7 +27,7 @@ size_t nRootLength(TextView path) {
 
 }  // namespace
 
-bool CNatLongPath::SetFullPath(TextView path, PathKind kind) {
+bool CNatLongPath::bSetFullPath(TextView path, PathKind kind) {
     m_text = path;
     const std::u16string fullPath = FullPathOf(m_text.psz());
     if (fullPath.empty()) return false;

@@ -18,7 +18,7 @@ class CNatLongPath {
 public:
     // Resolves `path` against the current directory. When the system cannot, it keeps `path` as it is
     // and answers false. `path` may be the object's own text.
-    bool SetFullPath(TextView path, PathKind kind = PathKind::File);
+    bool bSetFullPath(TextView path, PathKind kind = PathKind::File);
 
     const CNatString& text() const { return m_text; }
 

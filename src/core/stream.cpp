@@ -50,7 +50,7 @@ bool IXStream::bFail(std::optional<Msg> message, const Inserts&... inserts) {
 }
 
 bool IXStream::bOpen(TextView path, const FileMode& mode) {
-    m_path.SetFullPath(path);
+    m_path.bSetFullPath(path);
     return bReopen(mode);
 }
 

@@ -35,7 +35,7 @@ const CXError* CNatStreamFile::pGetError() const { return m_stream ? m_stream->p
 
 bool bDeleteLocalFile(TextView path) {
     CNatLongPath fullPath;
-    fullPath.SetFullPath(path);
+    fullPath.bSetFullPath(path);
     return bRemoveFile(fullPath.text().psz());
 }
 

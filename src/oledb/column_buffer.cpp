@@ -52,7 +52,7 @@ bool CNatOleDbColumnBuffer::bPrepareReadState() {
 
 // ---- From the VARIANT ----
 
-bool CNatOleDbColumnBuffer::SetFromVariant(CNatErrorInfo* error) {
+bool CNatOleDbColumnBuffer::bSetFromVariant(CNatErrorInfo* error) {
     switch (m_variant.vt) {
         case VT_EMPTY:
         case VT_NULL: SetNull(); return true;
@@ -71,7 +71,7 @@ bool CNatOleDbColumnBuffer::SetFromVariant(CNatErrorInfo* error) {
         case VT_BSTR: return bStoreWideText(m_variant.text(), error);
         case kVtByteArray: return bSetFromBytes(error);
         default:
-            return RaiseConversionError(m_variant.vt, kUnreadable, Unit::OleDbColumnBuffer, Site{1}, error);
+            return bRaiseConversionError(m_variant.vt, kUnreadable, Unit::OleDbColumnBuffer, Site{1}, error);
     }
 }
 
@@ -92,7 +92,7 @@ bool CNatOleDbColumnBuffer::bSetFromDate(CNatErrorInfo* error) {
     if (const std::optional<SYSTEMTIME> time = SplitVariantDate(m_variant.date))
         return bSetFromSystemTime(*time, error);
     if (!bIsOnJet())
-        return RaiseConversionError(VT_DATE, kUnreadable, Unit::OleDbColumnBuffer, Site{3}, error);
+        return bRaiseConversionError(VT_DATE, kUnreadable, Unit::OleDbColumnBuffer, Site{3}, error);
     SetNull();
     return true;
 }
@@ -100,7 +100,7 @@ bool CNatOleDbColumnBuffer::bSetFromDate(CNatErrorInfo* error) {
 bool CNatOleDbColumnBuffer::bSetFromBytes(CNatErrorInfo* error) {
     const SafeArrayLock array(m_variant.parray);
     if (SUCCEEDED(array.result())) return bStoreRawBytes(array.bytes(), error);
-    return RaiseConversionError(kVtByteArray, kUnreadable, Unit::OleDbColumnBuffer, Site{1}, error);
+    return bRaiseConversionError(kVtByteArray, kUnreadable, Unit::OleDbColumnBuffer, Site{1}, error);
 }
 
 bool CNatOleDbColumnBuffer::bSetThroughTypedValue(CNatErrorInfo* error) {
@@ -112,7 +112,7 @@ bool CNatOleDbColumnBuffer::bSetThroughTypedValue(CNatErrorInfo* error) {
 
 // ---- Into the VARIANT ----
 
-bool CNatOleDbColumnBuffer::GetAsVariant(CNatErrorInfo* error) {
+bool CNatOleDbColumnBuffer::bGetAsVariant(CNatErrorInfo* error) {
     if (const HRESULT result = m_variant.Clear(); FAILED(result)) {
         Failure failure(Err::InvalidValue);
         SetHResultError(failure.error(), result);
@@ -158,9 +158,9 @@ bool CNatOleDbColumnBuffer::bPutAnsiText(CNatErrorInfo* error) {
     if (!text) return bRefuseValue(GetText(), Site{6}, error);
 
     switch (type() == TypeCode::AnsiChar ? TypeCode::None : nGetColumnDescValueType()) {
-        case TypeCode::Decimal: return VariantDecimalFromText(*text, error);
+        case TypeCode::Decimal: return bVariantDecimalFromText(*text, error);
         case TypeCode::WideDateText:
-        case TypeCode::DateTime: return VariantDateFromValue(*text, error);
+        case TypeCode::DateTime: return bVariantDateFromValue(*text, error);
         default: return bPutText(Variant::Text(*text));
     }
 }
@@ -182,14 +182,14 @@ bool CNatOleDbColumnBuffer::bPutTypedValue(CNatTypedValue value, CNatErrorInfo* 
     return bRefuseValue({}, Site{6}, error);
 }
 
-bool CNatOleDbColumnBuffer::VariantDecimalFromText(TextView text, CNatErrorInfo* error) {
+bool CNatOleDbColumnBuffer::bVariantDecimalFromText(TextView text, CNatErrorInfo* error) {
     DECIMAL number{};
     if (FAILED(VarDecFromStr(Bstr(text).get(), 0, 0, &number))) return bRefuseValue(text, Site{8}, error);
     m_variant = Variant::Decimal(number);
     return true;
 }
 
-bool CNatOleDbColumnBuffer::VariantDateFromValue(TextView text, CNatErrorInfo* error) {
+bool CNatOleDbColumnBuffer::bVariantDateFromValue(TextView text, CNatErrorInfo* error) {
     if (text.empty()) {
         m_variant = Variant::Null();
         return true;

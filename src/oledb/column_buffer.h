@@ -23,11 +23,11 @@ public:
     VariantSize GetParameterSize() const { return m_parameterSize; }
 
     // As `bPrepareOutput`, but a long binary fills the VARIANT too: a parameter has no other way.
-    bool bPrepareParameter(CNatErrorInfo* error) { return GetAsVariant(error); }
+    bool bPrepareParameter(CNatErrorInfo* error) { return bGetAsVariant(error); }
 
 private:
-    bool SetFromVariant(CNatErrorInfo* error) override;
-    bool GetAsVariant(CNatErrorInfo* error) override;
+    bool bSetFromVariant(CNatErrorInfo* error) override;
+    bool bGetAsVariant(CNatErrorInfo* error) override;
     bool bPrepareReadState() override;
     bool bMarkReady() override { return true; }
     bool bFetchByType() override { return true; }
@@ -41,8 +41,8 @@ private:
     bool bPutAnsiText(CNatErrorInfo* error);
     bool bPutBytes(CNatErrorInfo* error);
     bool bPutTypedValue(CNatTypedValue value, CNatErrorInfo* error);
-    bool VariantDecimalFromText(TextView text, CNatErrorInfo* error);
-    bool VariantDateFromValue(TextView text, CNatErrorInfo* error);
+    bool bVariantDecimalFromText(TextView text, CNatErrorInfo* error);
+    bool bVariantDateFromValue(TextView text, CNatErrorInfo* error);
 
     bool bIsOnJet() const;
     bool bRefuseValue(TextView valueText, Site site, CNatErrorInfo* error) const;

@@ -5,13 +5,13 @@
 
 namespace zdoldb {
 
-bool CNatOleDbColumnValue::WriteToField(CAdoRecordset& recordset, FieldWrite write, CNatErrorInfo* error) {
+bool CNatOleDbColumnValue::bWriteToField(CAdoRecordset& recordset, FieldWrite write, CNatErrorInfo* error) {
     if (write == FieldWrite::Update ? !bIsModified() : bIsEmptyInRecord()) return true;
 
     return bCatchErrors(&Connection(), error, [&] {
         CAdoFieldInfo& field = recordset.GetFieldInfo(nGetOrdinal());
         if (bIsOneOf(nGetItemType(), ColumnType::Binary, ColumnType::BinaryMemo))
-            return WriteLongFieldData(field, error);
+            return bWriteLongFieldData(field, error);
 
         // Reading a text memo loads its file.
         CNatTypedValue loaded;
@@ -21,7 +21,7 @@ bool CNatOleDbColumnValue::WriteToField(CAdoRecordset& recordset, FieldWrite wri
     });
 }
 
-bool CNatOleDbColumnValue::WriteLongFieldData(CAdoFieldInfo& field, CNatErrorInfo* error) {
+bool CNatOleDbColumnValue::bWriteLongFieldData(CAdoFieldInfo& field, CNatErrorInfo* error) {
     if (!pszGetFileName().empty()) {
         field.LoadFieldFromFile(pszGetFileName());
         return true;

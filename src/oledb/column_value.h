@@ -21,10 +21,10 @@ public:
 
     // Puts the value into the column's field of the current record. An update passes over a column that
     // is not modified, and an insert over an empty one, which so gets the database's default.
-    bool WriteToField(CAdoRecordset& recordset, FieldWrite write, CNatErrorInfo* error);
+    bool bWriteToField(CAdoRecordset& recordset, FieldWrite write, CNatErrorInfo* error);
 
 private:
-    bool WriteLongFieldData(CAdoFieldInfo& field, CNatErrorInfo* error);
+    bool bWriteLongFieldData(CAdoFieldInfo& field, CNatErrorInfo* error);
 };
 
 }  // namespace zdoldb

@@ -67,12 +67,12 @@ void CNatOleDbComponent::ListInstalledProviders(CNatTypedValue& list) { ListOleD
 
 bool CNatOleDbComponent::bTableExistsOnConnection(bool& exists, TextView name, CNatConnection& connection,
                                                   CNatErrorInfo* error) {
-    return CNatOleDbTableDesc::OpenDescriptionRecordset(exists, nullptr, name,
-                                                        CNatOleDbConnection::Of(connection), error);
+    return CNatOleDbTableDesc::bOpenDescriptionRecordset(exists, nullptr, name,
+                                                         CNatOleDbConnection::Of(connection), error);
 }
 
-bool CNatOleDbComponent::ListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
-                                         ITableDesc* table, ListFlags flags, CNatErrorInfo* error) {
+bool CNatOleDbComponent::bListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name,
+                                          ITableDesc* table, ListFlags flags, CNatErrorInfo* error) {
     CAdoConnection& ado = CNatOleDbConnection::Of(connection).AdoConnection();
     return bCatchErrors(&connection, error, [&] {
         list.SetText(ListCatalogForeignKeys(ado, table ? SqlNameOf(*table) : name, flags));

@@ -29,8 +29,8 @@ private:
                                   CNatErrorInfo* error) override;
 
     // From the catalog. A failure leaves `list` alone.
-    bool ListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name, ITableDesc* table,
-                         ListFlags flags, CNatErrorInfo* error) override;
+    bool bListForeignKeys(CNatTypedValue& list, CNatConnection& connection, TextView name, ITableDesc* table,
+                          ListFlags flags, CNatErrorInfo* error) override;
 };
 
 }  // namespace zdoldb

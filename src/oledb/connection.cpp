@@ -118,11 +118,11 @@ Ref<CAdoConnection> CNatOleDbConnection::piCreateAdoConnection() const {
 
 // ---- Opening, closing and transactions ----
 
-bool CNatOleDbConnection::Open(CNatErrorInfo* error) {
+bool CNatOleDbConnection::bOpen(CNatErrorInfo* error) {
     return bCatchErrors(this, error, [&] { m_ado->EnsureConnectionOpen(); });
 }
 
-bool CNatOleDbConnection::Close(CNatErrorInfo* error) {
+bool CNatOleDbConnection::bClose(CNatErrorInfo* error) {
     return bCatchErrors(this, error, [&] { m_ado->CloseAdoConnection(); });
 }
 
@@ -146,10 +146,10 @@ void CNatOleDbConnection::AddInfoToError(CXError& error) const {
     error.AppendExtraText(DumpConnectionSettings(*m_ado, ReportParameters::Without));
 }
 
-bool CNatOleDbConnection::ReportTableCapabilities(CNatTypedValue& report, TextView table,
-                                                  CursorOptions options, CNatErrorInfo* error) {
+bool CNatOleDbConnection::bReportTableCapabilities(CNatTypedValue& report, TextView table,
+                                                   CursorOptions options, CNatErrorInfo* error) {
     CNatString name = table;
-    if ((name.empty() && !FindCatalogTableName(name, error)) || !bProbeTable(name, options, error)) {
+    if ((name.empty() && !bFindCatalogTableName(name, error)) || !bProbeTable(name, options, error)) {
         report.SetNullFlag();
         return false;
     }

@@ -24,9 +24,9 @@ public:
     CAdoConnection& AdoConnection() const { return *m_ado; }
     const ProviderIdentity& Provider() const { return m_ado->Provider(); }
 
-    bool Open(CNatErrorInfo* error) override;
+    bool bOpen(CNatErrorInfo* error) override;
     bool bIsConnected() const override { return m_ado->bIsConnectionOpen(); }
-    bool Close(CNatErrorInfo* error) override;
+    bool bClose(CNatErrorInfo* error) override;
 
     // After it has created the database, `error` still holds why the first open failed.
     bool bConnect(CNatErrorInfo* error) override;
@@ -44,8 +44,8 @@ public:
 
     // Opens the table, or without a name the database's first one, so that the report shows what its
     // recordset supports. A failure makes `report` NULL.
-    bool ReportTableCapabilities(CNatTypedValue& report, TextView table, CursorOptions options,
-                                 CNatErrorInfo* error) override;
+    bool bReportTableCapabilities(CNatTypedValue& report, TextView table, CursorOptions options,
+                                  CNatErrorInfo* error) override;
 
     // Sets `list` to the text of `CAdoConnection::LoadProviderTypes`.
     bool bGetProviderTypes(CNatTypedValue& list, CNatErrorInfo* error) const;
@@ -63,7 +63,7 @@ private:
     bool bRollbackTransaction(CNatErrorInfo* error) override;
 
     Ref<CAdoConnection> piCreateAdoConnection() const;
-    bool FindCatalogTableName(CNatString& name, CNatErrorInfo* error);
+    bool bFindCatalogTableName(CNatString& name, CNatErrorInfo* error);
     bool bProbeTable(TextView table, CursorOptions options, CNatErrorInfo* error);
     bool bProbeCodePointOrder();
 

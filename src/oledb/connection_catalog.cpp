@@ -5,11 +5,11 @@
 namespace zdoldb {
 
 bool CNatOleDbConnection::bConnect(CNatErrorInfo* error) {
-    return Open(error) || CAdoxSchemaCatalog(*this).bCreateDatabase(error);
+    return bOpen(error) || CAdoxSchemaCatalog(*this).bCreateDatabase(error);
 }
 
 // The first table that is neither a view nor the system's.
-bool CNatOleDbConnection::FindCatalogTableName(CNatString& name, CNatErrorInfo* error) {
+bool CNatOleDbConnection::bFindCatalogTableName(CNatString& name, CNatErrorInfo* error) {
     CAdoxSchemaCatalog catalog(*this);
     return bCatchErrors(this, error, [&] {
         const uint32_t count =

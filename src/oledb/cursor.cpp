@@ -51,8 +51,8 @@ void CNatOleDbCursor::CloseRecordset() {
     if (m_result && !m_result->bReset(nullptr)) m_result = nullptr;
 }
 
-bool CNatOleDbCursor::PrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
-                                        CNatErrorInfo* error) {
+bool CNatOleDbCursor::bPrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
+                                         CNatErrorInfo* error) {
     if (bIsOneOf(text.nGetStatementKind(), StatementKind::Update, StatementKind::Insert,
                  StatementKind::Delete)) {
         return CNatOleDbSqlText::Of(text).bRunAsCommand(affectedRows, error);
@@ -72,7 +72,7 @@ bool CNatOleDbCursor::bReopenForWriting(CNatErrorInfo* error) {
     Close();
     m_maxRecords = 1;
     int64_t affectedRows = 0;
-    return PrepareAndExecute(*select, {}, affectedRows, error);
+    return bPrepareAndExecute(*select, {}, affectedRows, error);
 }
 
 bool CNatOleDbCursor::bReportNotOpen(Site site, CNatErrorInfo* error) const {
@@ -89,9 +89,9 @@ ReadOutcome CNatOleDbCursor::nFetch(Direction direction, int64_t count, CNatErro
     return m_isOnFetchedRow ? ReadOutcome::Reached : ReadOutcome::RanOff;
 }
 
-bool CNatOleDbCursor::ReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) {
+bool CNatOleDbCursor::bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) {
     const CAdoCursor* recordset = pGetRecordset();
-    return recordset ? FetchRowValues(*recordset, value, ordinal, error) : bReportNotOpen(Site{0}, error);
+    return recordset ? bFetchRowValues(*recordset, value, ordinal, error) : bReportNotOpen(Site{0}, error);
 }
 
 bool CNatOleDbCursor::bCanMovePrevious() const {
@@ -142,7 +142,7 @@ bool CNatOleDbCursor::bSaveItemValueToFile(CNatColumnValue& column, TextView pat
     return bSaveTextToFile(value, isAnsi, Connection().nGetHostCodePage(), path, error);
 }
 
-bool CNatOleDbCursor::SaveProviderPosition(CNatSavedPosition& position, CNatErrorInfo* error) {
+bool CNatOleDbCursor::bSaveProviderPosition(CNatSavedPosition& position, CNatErrorInfo* error) {
     CAdoCursor* recordset = pGetRecordset();
     if (!recordset || !m_isOnFetchedRow || !recordset->bSupportsBookmarks()) return true;
     auto& saved = static_cast<CNatOleDbSavedPosition&>(position);

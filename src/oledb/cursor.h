@@ -32,7 +32,7 @@ public:
     static CNatOleDbCursor& Of(CNatStatement& statement) { return static_cast<CNatOleDbCursor&>(statement); }
 
     void Reset() override;
-    bool ReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override;
+    bool bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override;
     EmptyValues nGetEmptyValues() const override;
 
     // A text is saved as its UTF-16 units, without a terminator.
@@ -49,23 +49,23 @@ public:
     // ---- Writing (cursor_write.cpp). The record then holds what the provider has stored. ----
 
     // Into `deferredRows`, which remembers the new record; without those into its own recordset.
-    bool InsertRecord(CAdoCursor* deferredRows, WriteOptions options, CNatErrorInfo* error);
+    bool bInsertRecord(CAdoCursor* deferredRows, WriteOptions options, CNatErrorInfo* error);
 
     // Each fails without a row.
-    bool UpdateRecord(const std::optional<RecordsetRow>& row, WriteOptions options, CNatErrorInfo* error);
-    bool DeleteRecord(const std::optional<RecordsetRow>& row, CNatErrorInfo* error);
+    bool bUpdateRecord(const std::optional<RecordsetRow>& row, WriteOptions options, CNatErrorInfo* error);
+    bool bDeleteRecord(const std::optional<RecordsetRow>& row, CNatErrorInfo* error);
 
     // Whether the provider lets the record's own identifier be written, when the options ask for that.
     bool bCheckOwnIdentifier(StatementKind write, WriteOptions options, CNatErrorInfo* error) const;
 
 private:
-    bool PrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
-                           CNatErrorInfo* error) override;
+    bool bPrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
+                            CNatErrorInfo* error) override;
     CNatSqlResult* pGetOpenResult() const override { return pGetRecordset() ? m_result.get() : nullptr; }
     ReadOutcome nFetch(Direction direction, int64_t count, CNatErrorInfo* error) override;
     bool bCanMovePrevious() const override;
     void EnableRowBookmarks() override;
-    bool SaveProviderPosition(CNatSavedPosition& position, CNatErrorInfo* error) override;
+    bool bSaveProviderPosition(CNatSavedPosition& position, CNatErrorInfo* error) override;
     ReadOutcome nRestoreProviderPosition(const CNatSavedPosition& position, CNatErrorInfo* error) override;
 
     bool bReopenForWriting(CNatErrorInfo* error);

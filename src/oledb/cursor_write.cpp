@@ -73,8 +73,8 @@ public:
         return false;
     }
 
-    bool ReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override {
-        return FetchRowValues(m_recordset, value, ordinal, error);
+    bool bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override {
+        return bFetchRowValues(m_recordset, value, ordinal, error);
     }
 
 private:
@@ -122,7 +122,7 @@ private:
                 return true;
             if (!m_file.bReadInsertedIdentity(error)) return false;
         }
-        return CNatOleDbColumnValue::Of(column).WriteToField(m_recordset, m_write, error);
+        return CNatOleDbColumnValue::Of(column).bWriteToField(m_recordset, m_write, error);
     }
 
     bool bProviderGivesIdentifier(CNatColumnValue& column) {
@@ -186,7 +186,7 @@ private:
 
 bool CNatOleDbCursor::bCheckOwnIdentifier(StatementKind write, WriteOptions options,
                                           CNatErrorInfo* error) const {
-    if (!options.hasAny(kOwnIdentifier) || !Record().piFindAutoIdColumn()) return true;
+    if (!options.hasAny(kOwnIdentifier) || !Record().pFindAutoIdColumn()) return true;
     const auto refuse = [&](Err id, Site site) {
         const TextView table = File().pszGetTableName();
         return Failure(id, table).On(table).At(Unit::OleDbCursor, site).In(&Connection()).bReport(error);
@@ -197,7 +197,7 @@ bool CNatOleDbCursor::bCheckOwnIdentifier(StatementKind write, WriteOptions opti
     return isInsert || !Connection().bIsJetFamily() || refuse(Err::ForcedIdentityOnJet, Site{5});
 }
 
-bool CNatOleDbCursor::InsertRecord(CAdoCursor* deferredRows, WriteOptions options, CNatErrorInfo* error) {
+bool CNatOleDbCursor::bInsertRecord(CAdoCursor* deferredRows, WriteOptions options, CNatErrorInfo* error) {
     if (!deferredRows && !pGetRecordset() && !bReopenForWriting(error)) return false;
     CAdoCursor* recordset = deferredRows ? deferredRows : pGetRecordset();
     if (!recordset) return bReportNotOpen(Site{2}, error);
@@ -206,8 +206,8 @@ bool CNatOleDbCursor::InsertRecord(CAdoCursor* deferredRows, WriteOptions option
         .bWrite(deferredRows ? Remember::Yes : Remember::No, error);
 }
 
-bool CNatOleDbCursor::UpdateRecord(const std::optional<RecordsetRow>& row, WriteOptions options,
-                                   CNatErrorInfo* error) {
+bool CNatOleDbCursor::bUpdateRecord(const std::optional<RecordsetRow>& row, WriteOptions options,
+                                    CNatErrorInfo* error) {
     if (!row) return bReportNotOpen(Site{1}, error);
     CAdoCursor& recordset = *row->recordset;
     RecordWriter writer(File(), recordset, FieldWrite::Update, options);
@@ -224,16 +224,17 @@ bool CNatOleDbCursor::UpdateRecord(const std::optional<RecordsetRow>& row, Write
     };
     return bCatchErrors(&Connection(), error, [&] {
         const Return back{recordset, recordset.GetBookmark()};
-        return recordset.GoToRememberedRecord(*row->remembered) ? writer.bWrite(Remember::No, error)
-                                                                : bReportNotOpen(Site{1}, error);
+        return recordset.bGoToRememberedRecord(*row->remembered) ? writer.bWrite(Remember::No, error)
+                                                                 : bReportNotOpen(Site{1}, error);
     });
 }
 
-bool CNatOleDbCursor::DeleteRecord(const std::optional<RecordsetRow>& row, CNatErrorInfo* error) {
+bool CNatOleDbCursor::bDeleteRecord(const std::optional<RecordsetRow>& row, CNatErrorInfo* error) {
     if (!row) return bReportNotOpen(Site{3}, error);
     return bCatchErrors(&Connection(), error, [&] {
         if (row->remembered) {
-            return row->recordset->DeleteRememberedRecord(*row->remembered) || bReportNotOpen(Site{3}, error);
+            return row->recordset->bDeleteRememberedRecord(*row->remembered) ||
+                   bReportNotOpen(Site{3}, error);
         }
         row->recordset->DeleteRecord();
         return true;

@@ -21,7 +21,7 @@ CNatOleDbDeferredResult* CNatOleDbDataFile::pGetDeferredRows() {
 bool CNatOleDbDataFile::bAddLow(const WriteRequest& request, RowChange&, CNatErrorInfo* error) {
     const CNatOleDbDeferredResult* deferred = pGetDeferredRows();
     return Writer().bCheckOwnIdentifier(StatementKind::Insert, request.options, error) &&
-           Writer().InsertRecord(deferred ? deferred->pGetRecordset() : nullptr, request.options, error);
+           Writer().bInsertRecord(deferred ? deferred->pGetRecordset() : nullptr, request.options, error);
 }
 
 std::optional<RecordsetRow> CNatOleDbDataFile::FindOpenRow(RowChange& change) {
@@ -52,7 +52,7 @@ bool CNatOleDbDataFile::bWriteRow(RowChange& change, auto write, CNatErrorInfo* 
 
 bool CNatOleDbDataFile::bModifyLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) {
     const auto update = [&](const std::optional<RecordsetRow>& row, CNatErrorInfo* refusal) {
-        return Writer().UpdateRecord(row, request.options, refusal);
+        return Writer().bUpdateRecord(row, request.options, refusal);
     };
     return Writer().bCheckOwnIdentifier(StatementKind::Update, request.options, error) &&
            bWriteRow(change, update, error);
@@ -60,7 +60,7 @@ bool CNatOleDbDataFile::bModifyLow(const WriteRequest& request, RowChange& chang
 
 bool CNatOleDbDataFile::bDeleteLow(const WriteRequest&, RowChange& change, CNatErrorInfo* error) {
     const auto remove = [&](const std::optional<RecordsetRow>& row, CNatErrorInfo* refusal) {
-        return Writer().DeleteRecord(row, refusal);
+        return Writer().bDeleteRecord(row, refusal);
     };
     return bWriteRow(change, remove, error);
 }

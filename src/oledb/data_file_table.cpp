@@ -85,7 +85,7 @@ bool CNatOleDbDataFile::bCreateTableThroughAdox(TableChange change, CNatErrorInf
 bool CNatOleDbDataFile::bWaitForNewTable(CNatErrorInfo* error) {
     if (!Connection().bIsJetFamily() || Connection().bReadsNameAsSql(pszGetSqlTableName())) return true;
     CAdoxSchemaCatalog catalog(OleDbConnection());
-    if (!catalog.bOpenSchemaCatalog(MissingDatabase::Fail, error) || !Connection().Open(error)) return false;
+    if (!catalog.bOpenSchemaCatalog(MissingDatabase::Fail, error) || !Connection().bOpen(error)) return false;
 
     for (int poll = 0; poll < kPollsForNewTable; ++poll) {
         bool exists = false;

@@ -23,7 +23,7 @@ CNatResultColumn DescribeField(const CAdoFieldInfo& field) {
 
 }  // namespace
 
-bool FetchRowValues(const CAdoRecordset& recordset, CNatValue& value, uint32_t index, CNatErrorInfo* error) {
+bool bFetchRowValues(const CAdoRecordset& recordset, CNatValue& value, uint32_t index, CNatErrorInfo* error) {
     return value.bLoad(error) && bCatchErrors(value.pGetContext(), error, [&] {
                const CAdoFieldInfo& field = recordset.GetFieldInfo(index);
                if (value.readState() == ReadState::ProviderForm) {
@@ -68,7 +68,7 @@ bool CNatOleDbSqlResult::bOpenTable(CNatSqlText& text, const OpenRequest& reques
 }
 
 // The recordset serves the next run too, unless it is shared or does not close.
-bool CNatOleDbSqlResult::Close(CNatErrorInfo* error) {
+bool CNatOleDbSqlResult::bClose(CNatErrorInfo* error) {
     Ref<CAdoCursor> recordset = std::move(m_recordset);
     SetClosed();
     if (!recordset || recordset->nInsideCount() > 1) return true;
@@ -78,7 +78,7 @@ bool CNatOleDbSqlResult::Close(CNatErrorInfo* error) {
     });
 }
 
-bool CNatOleDbSqlResult::LoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) {
+bool CNatOleDbSqlResult::bLoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) {
     return bCatchErrors(&Connection(), error, [&] {
         for (uint32_t i = 0; i < columns.size(); ++i)
             columns[i] = DescribeField(m_recordset->GetFieldInfo(i));
@@ -88,7 +88,7 @@ bool CNatOleDbSqlResult::LoadColumns(std::vector<CNatResultColumn>& columns, CNa
 // ---- Reading ----
 
 // An open leaves the recordset on its first record, which the first move only makes current.
-bool CNatOleDbSqlResult::MoveNext(CNatErrorInfo* error) {
+bool CNatOleDbSqlResult::bMoveNext(CNatErrorInfo* error) {
     SetNoRow();
     if (!m_recordset)
         return Failure(Err::RecordsetNotOpen).At(Unit::OleDbCursor, Site{0}).In(&Connection()).bReport(error);
@@ -100,7 +100,7 @@ bool CNatOleDbSqlResult::MoveNext(CNatErrorInfo* error) {
 }
 
 bool CNatOleDbSqlResult::bReadColumnValue(CNatValue& value, uint32_t index, CNatErrorInfo* error) {
-    return !bHasRow() || FetchRowValues(*m_recordset, value, index, error);
+    return !bHasRow() || bFetchRowValues(*m_recordset, value, index, error);
 }
 
 bool CNatOleDbSqlResult::bMove(Direction direction, int64_t count, CNatErrorInfo* error) {

@@ -16,7 +16,7 @@ class CNatOleDbSqlResult final : public CNatSqlResult {
 public:
     explicit CNatOleDbSqlResult(CNatConnection& connection) : CNatSqlResult(connection) {}
 
-    bool MoveNext(CNatErrorInfo* error) override;
+    bool bMoveNext(CNatErrorInfo* error) override;
     bool bReadColumnValue(CNatValue& value, uint32_t index, CNatErrorInfo* error) override;
 
     // ---- For a browse ----
@@ -34,8 +34,8 @@ public:
 
 private:
     bool bRun(CNatSqlText& dialect, CNatErrorInfo* error) override;
-    bool Close(CNatErrorInfo* error) override;
-    bool LoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) override;
+    bool bClose(CNatErrorInfo* error) override;
+    bool bLoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) override;
 
     bool bOpenBy(auto open, CNatErrorInfo* error);
     bool bMoveToEnd(Direction end);
@@ -45,6 +45,6 @@ private:
 };
 
 // Reads a field of the recordset's current record into `value`, which converts it.
-bool FetchRowValues(const CAdoRecordset& recordset, CNatValue& value, uint32_t index, CNatErrorInfo* error);
+bool bFetchRowValues(const CAdoRecordset& recordset, CNatValue& value, uint32_t index, CNatErrorInfo* error);
 
 }  // namespace zdoldb

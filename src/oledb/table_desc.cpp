@@ -22,21 +22,22 @@ CNatString TableTypeOf(const CAdoxTableEntry& table) {
 
 }  // namespace
 
-bool CNatOleDbTableDesc::OpenByName(Describe what, CNatErrorInfo* error) {
+bool CNatOleDbTableDesc::bReadNamedTable(Describe what, CNatErrorInfo* error) {
     bool found = false;
-    if (!OpenDescriptionRecordset(found, this, pszGetSqlTableName(), Connection(), error) || !found)
+    if (!bOpenDescriptionRecordset(found, this, pszGetSqlTableName(), Connection(), error) || !found)
         return false;
 
     // The keys are there already when the columns had to come from the catalog.
-    if (what == Describe::ColumnsAndKeys && !m_hasKeys) ReadIndexesAndKeys(FromCatalog::Keys, error);
+    if (what == Describe::ColumnsAndKeys && !m_hasKeys) bReadIndexesAndKeys(FromCatalog::Keys, error);
     ComputeRecordLayout();
     return true;
 }
 
-bool CNatOleDbTableDesc::OpenDescriptionRecordset(bool& found, CNatOleDbTableDesc* description, TextView name,
-                                                  CNatOleDbConnection& connection, CNatErrorInfo* error) {
+bool CNatOleDbTableDesc::bOpenDescriptionRecordset(bool& found, CNatOleDbTableDesc* description,
+                                                   TextView name, CNatOleDbConnection& connection,
+                                                   CNatErrorInfo* error) {
     found = false;
-    if (!connection.bCheckTableName(name, error) || !connection.Open(error)) return false;
+    if (!connection.bCheckTableName(name, error) || !connection.bOpen(error)) return false;
 
     HRESULT refusal = S_OK;
     try {
@@ -51,17 +52,17 @@ bool CNatOleDbTableDesc::OpenDescriptionRecordset(bool& found, CNatOleDbTableDes
     }
     if (!bCatalogMayKnowBetter(connection.Provider().kind, refusal) || connection.bReadsNameAsSql(name))
         return refusal == DB_E_NOTABLE;
-    return OpenDescriptionThroughCatalog(found, description, name, connection, error);
+    return bOpenDescriptionThroughCatalog(found, description, name, connection, error);
 }
 
-bool CNatOleDbTableDesc::OpenDescriptionThroughCatalog(bool& found, CNatOleDbTableDesc* description,
-                                                       TextView name, CNatOleDbConnection& connection,
-                                                       CNatErrorInfo* error) {
+bool CNatOleDbTableDesc::bOpenDescriptionThroughCatalog(bool& found, CNatOleDbTableDesc* description,
+                                                        TextView name, CNatOleDbConnection& connection,
+                                                        CNatErrorInfo* error) {
     CNatErrorInfo ownError;
     if (!error) error = &ownError;
 
     if (description) {
-        found = description->ReadIndexesAndKeys(FromCatalog::ColumnsAndKeys, error);
+        found = description->bReadIndexesAndKeys(FromCatalog::ColumnsAndKeys, error);
     } else {
         found = bCatchErrors(nullptr, error, [&] {
             CAdoxCatalog catalog(connection.AdoConnection());
@@ -80,13 +81,13 @@ bool CNatOleDbTableDesc::bFillFromRecordset(const CAdoRecordset& recordset, CNat
     });
 }
 
-bool CNatOleDbTableDesc::ReadIndexesAndKeys(FromCatalog what, CNatErrorInfo* error) {
+bool CNatOleDbTableDesc::bReadIndexesAndKeys(FromCatalog what, CNatErrorInfo* error) {
     m_hasKeys = true;
     const bool isOracle = Connection().Provider().bIsOracle();
     if (!isOracle || what == FromCatalog::ColumnsAndKeys) {
         if (!bCatchErrors(pGetConnection(), error, [&] { ReadCatalogTable(what); })) return false;
     }
-    return !isOracle || ReadOracleIndexes(*this, error);
+    return !isOracle || bReadOracleIndexes(*this, error);
 }
 
 void CNatOleDbTableDesc::ReadCatalogTable(FromCatalog what) {
@@ -97,7 +98,7 @@ void CNatOleDbTableDesc::ReadCatalogTable(FromCatalog what) {
 
     if (what == FromCatalog::ColumnsAndKeys) {
         for (uint32_t index = 0, count = table->nGetColumnCount(); index < count; ++index) {
-            AddColumnItem(*table->pGetColumn(index));
+            AddColumnItem(*table->piGetColumn(index));
         }
     }
     if (Connection().Provider().bIsOracle()) return;

@@ -17,18 +17,18 @@ public:
 
     // Finds out whether the table exists, and then reads its columns into `description`, unless that is
     // null. A missing table is no failure, though `error` keeps what the provider said about it.
-    static bool OpenDescriptionRecordset(bool& found, CNatOleDbTableDesc* description, TextView name,
-                                         CNatOleDbConnection& connection, CNatErrorInfo* error);
+    static bool bOpenDescriptionRecordset(bool& found, CNatOleDbTableDesc* description, TextView name,
+                                          CNatOleDbConnection& connection, CNatErrorInfo* error);
 
 private:
     enum class FromCatalog { Keys, ColumnsAndKeys };
 
-    bool OpenByName(Describe what, CNatErrorInfo* error) override;
+    bool bReadNamedTable(Describe what, CNatErrorInfo* error) override;
 
-    static bool OpenDescriptionThroughCatalog(bool& found, CNatOleDbTableDesc* description, TextView name,
-                                              CNatOleDbConnection& connection, CNatErrorInfo* error);
+    static bool bOpenDescriptionThroughCatalog(bool& found, CNatOleDbTableDesc* description, TextView name,
+                                               CNatOleDbConnection& connection, CNatErrorInfo* error);
     bool bFillFromRecordset(const CAdoRecordset& recordset, CNatErrorInfo* error);
-    bool ReadIndexesAndKeys(FromCatalog what, CNatErrorInfo* error);
+    bool bReadIndexesAndKeys(FromCatalog what, CNatErrorInfo* error);
     void ReadCatalogTable(FromCatalog what);
     void AddColumnItem(const CAdoColumnInfo& column);
 

@@ -118,7 +118,7 @@ void AddOracleIndex(CNatTableDesc& description, const IndexDefinition& index) {
 void ReadCatalogIndexes(CNatTableDesc& description, const CAdoxTableEntry& table) {
     bCatchErrors(nullptr, nullptr, [&] {
         for (uint32_t number = 0, count = table.nGetIndexCount(); number < count; ++number) {
-            const Ref<CAdoxIndexInfo> info = table.pGetIndex(number);
+            const Ref<CAdoxIndexInfo> info = table.piGetIndex(number);
             const IndexDefinition index = ReadDefinition(*info, number);
             if (index.columns.size() == 1) {
                 AddSingleColumnIndex(description, index, index.isUnique && info->bIsPrimaryKeyIndex());
@@ -133,14 +133,14 @@ void MarkAutoIncrementKeys(CNatTableDesc& description, const CAdoxTableEntry& ta
     bCatchErrors(nullptr, nullptr, [&] {
         for (const Ref<CNatColumnDesc>& key : description.Keys()) {
             if (key->bIsCompositeKey() || !key->bIsUniqueKey()) continue;
-            if (!table.pGetColumnByName(key->pszGetSqlName())->bIsAutoIncrementColumn()) continue;
+            if (!table.piGetColumnByName(key->pszGetSqlName())->bIsAutoIncrementColumn()) continue;
             if (key->nGetElementSize() == sizeof(int32_t)) key->SetTypeCode(ColumnType::AutoId32);
             if (key->nGetElementSize() == sizeof(int64_t)) key->SetTypeCode(ColumnType::AutoId64);
         }
     });
 }
 
-bool ReadOracleIndexes(CNatTableDesc& description, CNatErrorInfo* error) {
+bool bReadOracleIndexes(CNatTableDesc& description, CNatErrorInfo* error) {
     CNatConnection& connection = *description.pGetConnection();
     const TextView table = description.pszGetSqlTableName();
     const CNatString sql = BuildOracleIndexQuery(table, TextOf(connection.pszGetUserId()));

@@ -15,6 +15,6 @@ void MarkAutoIncrementKeys(CNatTableDesc& description, const CAdoxTableEntry& ta
 
 // From the data dictionary. An index that names an unknown column is left out and reported in `error`,
 // but is no failure.
-bool ReadOracleIndexes(CNatTableDesc& description, CNatErrorInfo* error);
+bool bReadOracleIndexes(CNatTableDesc& description, CNatErrorInfo* error);
 
 }  // namespace zdoldb

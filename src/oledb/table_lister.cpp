@@ -54,13 +54,13 @@ bool bAppendCatalog(CNatString& list, CNatOleDbConnection& connection, ListFlags
 }  // namespace
 
 bool CNatOleDbTableLister::bListTables(CNatTypedValue& list, ListFlags flags, CNatErrorInfo* error) const {
-    if (!Connection().Dbms().tablesFromDictionary) return ListTablesThroughAdox(list, flags, error);
+    if (!Connection().Dbms().tablesFromDictionary) return bListTablesThroughAdox(list, flags, error);
     flags.set(ListFlag::Procedures, false);
-    return nListTables(list, flags, TextOf(Connection().pszGetUserId()), error);
+    return bListOracleTables(list, flags, TextOf(Connection().pszGetUserId()), error);
 }
 
-bool CNatOleDbTableLister::ListTablesThroughAdox(CNatTypedValue& list, ListFlags flags,
-                                                 CNatErrorInfo* error) const {
+bool CNatOleDbTableLister::bListTablesThroughAdox(CNatTypedValue& list, ListFlags flags,
+                                                  CNatErrorInfo* error) const {
     CNatString entries;
     const bool isListed = bAppendCatalog(entries, CNatOleDbConnection::Of(Connection()), flags, error);
     list.SetText(flags.has(ListFlag::Sorted) ? SortTextLines(entries) : entries);

@@ -15,7 +15,7 @@ public:
 
 private:
     // Tables, then system tables, then views. After a failure the list holds what was read before it.
-    bool ListTablesThroughAdox(CNatTypedValue& list, ListFlags flags, CNatErrorInfo* error) const;
+    bool bListTablesThroughAdox(CNatTypedValue& list, ListFlags flags, CNatErrorInfo* error) const;
 };
 
 }  // namespace zdoldb

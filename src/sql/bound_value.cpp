@@ -71,8 +71,44 @@ BoundClass nClassifyBoundValue(const CNatTypedValue& value) {
         case Uuid256: return nClassifyBytes(value.bytes());
         case VmString:
         case VmAnsiString: return nMaximumIf(bIsMarkedByRuntime(value));
-        default: return nMaximumIf(value.ansiText().ends_with('\xFF') || value.text().ends_with(u'\xFFFF'));
+        case None:
+        case Boolean:
+        case FixedPoint:
+        case Int64Alias:
+        case AnsiChar:
+        case AnsiText:
+        case WideText20:
+        case AnsiText21:
+        case AnsiText22:
+        case AnsiText23:
+        case WideDateText:
+        case WideTimeText:
+        case VmBuffer:
+        case ByteRange:
+        case Object30:
+        case Object50:
+        case Object65:
+        case WideChar:
+        case ComInterface:
+        case HostObject108:
+        case WideText:
+        case HostObject111:
+        case HostObject124:
+        case AnsiDateText:
+        case AnsiTimeText:
+        case AnsiText134:
+        case HostObject135:
+        case HostObject136:
+        case HostObject141:
+        case HostObject142:
+        case HostObject143:
+        case VmString148:
+        case VmString149:
+        case Type150:
+        case Type151:
+        case Type160: break;
     }
+    return nMaximumIf(value.ansiText().ends_with('\xFF') || value.text().ends_with(u'\xFFFF'));
 }
 
 }  // namespace zdoldb

@@ -123,15 +123,15 @@ bool CNatConnection::bCheckItem(const IItemDesc& item) const {
 
 Backslash CNatConnection::nGetBackslash() const { return Dbms().backslash; }
 
-bool CNatConnection::ReportTableCapabilities(CNatTypedValue&, TextView table, CursorOptions,
-                                             CNatErrorInfo* error) {
+bool CNatConnection::bReportTableCapabilities(CNatTypedValue&, TextView table, CursorOptions,
+                                              CNatErrorInfo* error) {
     return bRefuse(Failure(Err::NotSupported, table).On(table), Site{1}, error);
 }
 
 // ---- Names and types ----
 
 bool CNatConnection::bQuoteIdentifier(TextView name, CNatString& quoted, CNatErrorInfo* error) {
-    if (!bIsConnected() && !Open(error)) return false;
+    if (!bIsConnected() && !bOpen(error)) return false;
     quoted = QuoteIdentifier(name, m_quotes, m_kind);
     return true;
 }
@@ -185,7 +185,7 @@ TextView CNatConnection::LongTextType(TextView longText) const {
 // ---- Running a text ----
 
 bool CNatConnection::bExecuteSql(TextView sql, CNatErrorInfo* error) {
-    return gpSqlFactory->piCreateResult(*this)->Execute(sql, nullptr, error);
+    return gpSqlFactory->piCreateResult(*this)->bExecute(sql, nullptr, error);
 }
 
 bool CNatConnection::bQuerySingleValue(TextView sql, int64_t column, CNatTypedValue& value,
@@ -196,7 +196,7 @@ bool CNatConnection::bQuerySingleValue(TextView sql, int64_t column, CNatTypedVa
 // ---- Transactions and locks ----
 
 bool CNatConnection::bStartNestedTransaction(TextView name, CNatErrorInfo* error) {
-    if (!Open(error)) return false;
+    if (!bOpen(error)) return false;
     if (!m_transactions) m_transactions = MakeRef<CNatTransactionLevel>(*this);
     return bInTransaction() ? m_transactions->bBeginNested(name, error) : m_transactions->bStart(name, error);
 }

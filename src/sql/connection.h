@@ -75,12 +75,12 @@ public:
     // ---- Opening and closing ----
 
     // Succeeds at once when the connection is open.
-    virtual bool Open(CNatErrorInfo* error) = 0;
+    virtual bool bOpen(CNatErrorInfo* error) = 0;
     virtual bool bIsConnected() const = 0;
-    virtual bool Close(CNatErrorInfo* error) = 0;
+    virtual bool bClose(CNatErrorInfo* error) = 0;
 
     // As `Open`, but a provider may create a database that does not exist yet.
-    virtual bool bConnect(CNatErrorInfo* error) { return Open(error); }
+    virtual bool bConnect(CNatErrorInfo* error) { return bOpen(error); }
 
     // Whether the pool may close it when its last user leaves: not while the runtime holds it open,
     // which clears the mark, nor during a transaction.
@@ -126,8 +126,8 @@ public:
     CodePage nGetHostCodePage() const final { return m_hostCodePage; }
 
     // Sets `report` to a text on what the provider can do with the table. `options` asks for a lock.
-    virtual bool ReportTableCapabilities(CNatTypedValue& report, TextView table, CursorOptions options,
-                                         CNatErrorInfo* error);
+    virtual bool bReportTableCapabilities(CNatTypedValue& report, TextView table, CursorOptions options,
+                                          CNatErrorInfo* error);
 
     // The provider's name for one of its own type numbers.
     virtual std::optional<CNatString> GetNativeTypeName(uint32_t /*type*/) const { return std::nullopt; }

@@ -61,7 +61,7 @@ bool bIsSelectWithLimit(TextView text, Backslash backslash) {
     return FindPlaceOfTop(text, backslash) && FindKeyword(text, u"LIMIT", backslash);
 }
 
-bool ConvertTopToLimit(CNatTextBuffer& sql, RowLimit limit, Backslash backslash) {
+bool bConvertTopToLimit(CNatTextBuffer& sql, RowLimit limit, Backslash backslash) {
     const std::optional<size_t> place = FindPlaceOfTop(sql.pszGetTextW(), backslash);
     if (!place) return false;
 

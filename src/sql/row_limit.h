@@ -21,7 +21,7 @@ bool bIsSelectWithLimit(TextView text, Backslash backslash);
 
 // Turns "TOP n" into a final LIMIT, and answers true. Without a TOP it writes `limit`. A text that
 // ends in "LIMIT 0" gets no second one.
-bool ConvertTopToLimit(CNatTextBuffer& sql, RowLimit limit, Backslash backslash);
+bool bConvertTopToLimit(CNatTextBuffer& sql, RowLimit limit, Backslash backslash);
 
 // Turns a final "LIMIT n" into a TOP. TOP cannot say an offset, so a LIMIT with two numbers stays.
 void ConvertLimitToTop(CNatTextBuffer& sql, Backslash backslash);

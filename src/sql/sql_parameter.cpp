@@ -17,7 +17,7 @@ bool bHaveEqualNames(const IItemDesc* a, const IItemDesc* b) {
 
 }  // namespace
 
-Ref<CNatSqlParameter> CNatSqlParameter::pClone() const {
+Ref<CNatSqlParameter> CNatSqlParameter::piClone() const {
     Ref<CNatSqlParameter> clone = MakeRef<CNatSqlParameter>(*m_value, m_position, m_options);
     clone->m_column = m_column;
     clone->m_item = m_item;
@@ -66,8 +66,8 @@ bool CNatSqlParameter::bResolveNamedParameter(const IQueryOwner& source, CNatErr
 }
 
 bool CNatSqlParameter::bRefuseValue(CNatErrorInfo* error) const {
-    return m_value->RaiseConversionError(nValueOf(m_value->type()), m_value->GetText(), Unit::Dialect,
-                                         Site{2}, error);
+    return m_value->bRaiseConversionError(nValueOf(m_value->type()), m_value->GetText(), Unit::Dialect,
+                                          Site{2}, error);
 }
 
 Ref<CNatSqlParameter> piNewSqlParameter(CNatValue& value, ISqlColumn* column, size_t position,

@@ -30,7 +30,7 @@ public:
         : m_value(&value), m_position(position), m_options(std::move(options)) {}
 
     // A parameter of its own that shares the value and the column.
-    Ref<CNatSqlParameter> pClone() const;
+    Ref<CNatSqlParameter> piClone() const;
 
     CNatValue& Value() const { return *m_value; }
     ParameterFlags nGetFlags() const { return m_options.flags; }

@@ -24,7 +24,7 @@ CNatSqlResult::~CNatSqlResult() = default;
 
 // ---- Running ----
 
-bool CNatSqlResult::Execute(TextView sql, const HostParameterList* parameters, CNatErrorInfo* error) {
+bool CNatSqlResult::bExecute(TextView sql, const HostParameterList* parameters, CNatErrorInfo* error) {
     if (!bReset(error)) return false;
 
     const Ref<CNatSqlText> dialect = gpSqlFactory->piCreateSqlDialect(*m_connection);
@@ -55,7 +55,7 @@ bool CNatSqlResult::bAssemble(CNatSqlText& dialect, TextView sql, const HostPara
 }
 
 bool CNatSqlResult::bReset(CNatErrorInfo* error) {
-    const bool closed = Close(error);
+    const bool closed = bClose(error);
     SetClosed();
     m_currentRow = kBeforeFirstRow;
     return closed;
@@ -63,7 +63,7 @@ bool CNatSqlResult::bReset(CNatErrorInfo* error) {
 
 bool CNatSqlResult::bQuerySingleValue(TextView sql, int64_t index, CNatTypedValue& value,
                                       CNatErrorInfo* error) {
-    const bool succeeded = Execute(sql, nullptr, error) && MoveNext(error) &&
+    const bool succeeded = bExecute(sql, nullptr, error) && bMoveNext(error) &&
                            (!m_hasRow || bGetColumnValueText(value, index, error));
     bReset(nullptr);
     return succeeded;
@@ -100,7 +100,7 @@ bool CNatSqlResult::bDescribeColumns(CNatErrorInfo* error) {
     if (m_columns.size() == m_columnCount) return true;
 
     std::vector<CNatResultColumn> columns(m_columnCount);
-    if (!LoadColumns(columns, error)) return false;
+    if (!bLoadColumns(columns, error)) return false;
     for (uint32_t i = 0; i < m_columnCount; ++i) {
         if (columns[i].name.empty()) columns[i].name = BuildExprAlias(i);
     }

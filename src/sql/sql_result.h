@@ -38,13 +38,13 @@ public:
 
     // Resets the result and runs the text, with the values of `parameters`, which may be null, in place
     // of their place holders. The first row is not yet current.
-    bool Execute(TextView sql, const HostParameterList* parameters, CNatErrorInfo* error);
+    bool bExecute(TextView sql, const HostParameterList* parameters, CNatErrorInfo* error);
 
     // Closes the rows and forgets the columns.
     virtual bool bReset(CNatErrorInfo* error);
 
     // Running out of rows is no failure: `bHasRow` tells.
-    virtual bool MoveNext(CNatErrorInfo* error) = 0;
+    virtual bool bMoveNext(CNatErrorInfo* error) = 0;
 
     bool bIsOpen() const { return m_open; }
     bool bHasRow() const { return m_hasRow; }
@@ -87,10 +87,10 @@ protected:
     virtual bool bRun(CNatSqlText& dialect, CNatErrorInfo* error) = 0;
 
     // Gives up the rows, if there are any.
-    virtual bool Close(CNatErrorInfo* error) = 0;
+    virtual bool bClose(CNatErrorInfo* error) = 0;
 
     // Fills `columns`, which has an entry for each column.
-    virtual bool LoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) = 0;
+    virtual bool bLoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo* error) = 0;
 
     void SetOpen(uint32_t columnCount);
     void SetClosed();

@@ -52,7 +52,7 @@ void CNatSqlText::AppendDialect(const CNatSqlText& other, ParameterCopy copy) {
     const size_t offset = nGetTextLength();
     AppendSqlText(other.pszGetOriginalText());
     for (const Ref<CNatSqlParameter>& parameter : other.m_parameters) {
-        AddParameter(copy == ParameterCopy::Clone ? parameter->pClone() : parameter);
+        AddParameter(copy == ParameterCopy::Clone ? parameter->piClone() : parameter);
         m_parameters.back()->SetPosition(offset + parameter->nGetPosition());
     }
     m_selected.insert(m_selected.end(), other.m_selected.begin(), other.m_selected.end());

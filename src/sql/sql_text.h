@@ -208,8 +208,8 @@ private:
     bool bWriteParameter(CNatSqlParameter& parameter, ValueFamilies inlined, size_t& position,
                          CNatErrorInfo* error);
     bool bWriteLikeParameter(CNatSqlParameter& parameter, size_t& position, CNatErrorInfo* error);
-    bool EscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern, size_t& position,
-                        CNatErrorInfo* error);
+    bool bEscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern, size_t& position,
+                         CNatErrorInfo* error);
     void AppendEscapeClause(char16_t escape, TextView literal, size_t& position);
 
     Ref<CNatConnection> m_connection;

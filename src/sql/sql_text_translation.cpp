@@ -117,7 +117,7 @@ void CNatSqlText::WriteRowLimit() {
     if (form == RowLimitForm::Top) {
         ConvertLimitToTop(m_translated, backslash);
     } else if (form == RowLimitForm::Limit) {
-        if (ConvertTopToLimit(m_translated, m_rowLimit, backslash)) m_rowLimit.rows = RowLimit{}.rows;
+        if (bConvertTopToLimit(m_translated, m_rowLimit, backslash)) m_rowLimit.rows = RowLimit{}.rows;
     }
 }
 
@@ -159,12 +159,12 @@ bool CNatSqlText::bWriteLikeParameter(CNatSqlParameter& parameter, size_t& posit
         }
         AdaptPatternValue(pattern, parameter, *m_connection);
     }
-    return EscapeLikeText(parameter, pattern, position, error);
+    return bEscapeLikeText(parameter, pattern, position, error);
 }
 
 // Writes the adapted pattern as a literal, with the ESCAPE clause that it needs.
-bool CNatSqlText::EscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern,
-                                 size_t& position, CNatErrorInfo* error) {
+bool CNatSqlText::bEscapeLikeText(const CNatSqlParameter& parameter, const CNatTypedValue& pattern,
+                                  size_t& position, CNatErrorInfo* error) {
     CNatTextBuffer literal = m_connection->NewTextBuffer();
     if (!m_connection->bValueToSqlLiteral(literal, pattern, PatternColumnOf(parameter), error)) return false;
     AppendLiteral(m_translated, literal);

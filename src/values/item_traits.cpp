@@ -62,8 +62,11 @@ ColumnType nMapItemType(HostItemType type) {
         case HostItemType::AutoUuid: return ColumnType::AutoUuid;
         case HostItemType::AutoUuid256: return ColumnType::AutoUuid256;
         case HostItemType::TextMemo48: return ColumnType::TextMemo38;
-        default: return ColumnType::TextMemo;
+        case HostItemType::TextMemo:
+        case HostItemType::Memo16:
+        case HostItemType::LongText: break;
     }
+    return ColumnType::TextMemo;
 }
 
 CNatString BuildExprAlias(uint32_t index) {

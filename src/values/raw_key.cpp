@@ -168,8 +168,29 @@ StorageClass nStorageClassOfType(TypeCode type) {
         case Uuid256: return StorageClass::Bytes;
         case ByteRange:
         case Type160: return StorageClass::Nothing;
-        default: return StorageClass::Int32;
+        case None:
+        case Int32:
+        case Type14:
+        case Int64Alias:
+        case WideText20:
+        case Object30:
+        case Object50:
+        case Object65:
+        case WideChar:
+        case ComInterface:
+        case HostObject108:
+        case HostObject111:
+        case HostObject124:
+        case AnsiText134:
+        case HostObject141:
+        case HostObject142:
+        case HostObject143:
+        case VmString148:
+        case VmString149:
+        case Type150:
+        case Type151: break;
     }
+    return StorageClass::Int32;
 }
 
 size_t nStorageSize(StorageClass storage, size_t length) {

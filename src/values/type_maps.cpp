@@ -43,8 +43,10 @@ TypeCode nValueTypeOfColumnType(ColumnType type) {
         case Uuid256:
         case AutoUuid256: return TypeCode::Uuid256;
         case Type39: return TypeCode::Type160;
-        default: return TypeCode::None;
+        case None:
+        case Type8: break;
     }
+    return TypeCode::None;
 }
 
 ColumnType nColumnTypeOfValueType(TypeCode type) {
@@ -81,8 +83,31 @@ ColumnType nColumnTypeOfValueType(TypeCode type) {
         case HostObject136: return ColumnType::Converted33;
         case Uuid: return ColumnType::Uuid;
         case Uuid256: return ColumnType::Uuid256;
-        default: return ColumnType::None;
+        case None:
+        case Int64Alias:
+        case WideText20:
+        case AnsiText21:
+        case AnsiText22:
+        case AnsiText23:
+        case ByteRange:
+        case Object30:
+        case Object50:
+        case Object65:
+        case ComInterface:
+        case HostObject108:
+        case HostObject111:
+        case HostObject124:
+        case AnsiText134:
+        case HostObject141:
+        case HostObject142:
+        case HostObject143:
+        case VmString148:
+        case VmString149:
+        case Type150:
+        case Type151:
+        case Type160: break;
     }
+    return ColumnType::None;
 }
 
 std::optional<DecimalShape> bMapTypeCodeToColumnType(TypeCode type) {
@@ -100,8 +125,50 @@ std::optional<DecimalShape> bMapTypeCodeToColumnType(TypeCode type) {
         case Type14:
         case Type27: return DecimalShape{.precision = 19};
         case FixedPoint: return DecimalShape{.precision = 33, .scale = 5};
-        default: return std::nullopt;
+        case None:
+        case Float:
+        case Double:
+        case Decimal:
+        case Int64Alias:
+        case VmString:
+        case AnsiChar:
+        case AnsiText:
+        case VmAnsiString:
+        case WideText20:
+        case AnsiText21:
+        case AnsiText22:
+        case AnsiText23:
+        case WideDateText:
+        case WideTimeText:
+        case DateTime:
+        case VmBuffer:
+        case ByteRange:
+        case Object30:
+        case Object50:
+        case Object65:
+        case WideChar:
+        case ComInterface:
+        case HostObject108:
+        case WideText:
+        case HostObject111:
+        case HostObject124:
+        case AnsiDateText:
+        case AnsiTimeText:
+        case AnsiText134:
+        case HostObject135:
+        case HostObject136:
+        case HostObject141:
+        case HostObject142:
+        case HostObject143:
+        case VmString148:
+        case VmString149:
+        case Type150:
+        case Type151:
+        case Uuid:
+        case Uuid256:
+        case Type160: break;
     }
+    return std::nullopt;
 }
 
 }  // namespace zdoldb

@@ -271,12 +271,12 @@ bool CNatValue::bFetchByType() {
 }
 
 bool CNatValue::bPrepareOutput(CNatErrorInfo* error) {
-    return bLoad(error) && (m_readState != ReadState::ProviderForm || GetAsVariant(error));
+    return bLoad(error) && (m_readState != ReadState::ProviderForm || bGetAsVariant(error));
 }
 
 bool CNatValue::bFinishRead(IRecordBuffer* record, CNatErrorInfo* error) {
     if (bIsPending()) m_mode = StorageMode::Embedded;
-    if (m_readState == ReadState::ProviderForm && !SetFromVariant(error)) return false;
+    if (m_readState == ReadState::ProviderForm && !bSetFromVariant(error)) return false;
 
     // Record images are compared byte for byte, so nothing may follow a text's terminator.
     if (m_readState == ReadState::InPlace && m_mode == StorageMode::CallerBuffer &&

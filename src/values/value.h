@@ -204,8 +204,8 @@ public:
     bool bSaveValueToFile(TextView path, CNatErrorInfo* error) const;
 
     // Reports that a value of `sourceType`, a type code or a VARIANT's type, does not convert. Answers false.
-    bool RaiseConversionError(uint32_t sourceType, TextView valueText, Unit unit, Site site,
-                              CNatErrorInfo* error) const;
+    bool bRaiseConversionError(uint32_t sourceType, TextView valueText, Unit unit, Site site,
+                               CNatErrorInfo* error) const;
 
     // ---- Exchanging the value with the provider ----
 
@@ -218,8 +218,8 @@ public:
 
 protected:
     // What a provider replaces. The first two convert from and to its own form, in that read state.
-    virtual bool SetFromVariant(CNatErrorInfo*) { return true; }
-    virtual bool GetAsVariant(CNatErrorInfo*) { return true; }
+    virtual bool bSetFromVariant(CNatErrorInfo*) { return true; }
+    virtual bool bGetAsVariant(CNatErrorInfo*) { return true; }
     virtual bool bPrepareReadState() { return true; }
     virtual bool bMarkReady();
     virtual bool bFetchByType();

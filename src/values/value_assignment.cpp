@@ -361,11 +361,12 @@ bool CNatValue::bReadOrReport(CNatTypedValue& out, CNatErrorInfo* error) const {
 }
 
 bool CNatValue::bRefuse(const CNatTypedValue& source, CNatErrorInfo* error) const {
-    return RaiseConversionError(nValueOf(source.type()), DumpTypedValue(source), Unit::Value, Site{3}, error);
+    return bRaiseConversionError(nValueOf(source.type()), DumpTypedValue(source), Unit::Value, Site{3},
+                                 error);
 }
 
-bool CNatValue::RaiseConversionError(uint32_t sourceType, TextView valueText, Unit unit, Site site,
-                                     CNatErrorInfo* error) const {
+bool CNatValue::bRaiseConversionError(uint32_t sourceType, TextView valueText, Unit unit, Site site,
+                                      CNatErrorInfo* error) const {
     return Failure(Err::ConversionFailed, sourceType, nGetItemType(), valueText)
         .On(pszGetFileName(), pszGetItemName())
         .At(unit, site)

@@ -232,8 +232,46 @@ Status nValueToVariant(const CNatTypedValue& value, Variant& variant, VariantSiz
         case WideTimeText: return nWriteDigitText(value, variant, size);
         case DateTime: return nWriteDate(DateTimeToSystemTime(value.raw<CNatDateTime>()), variant, size);
         case VmBuffer: size.size = value.bytes().size(); return nBytesToVariant(value.bytes(), variant);
-        default: return nWriteDirect(value, variant, size);
+        case None:
+        case UInt8:
+        case UInt16:
+        case UInt32:
+        case Int8:
+        case Int16:
+        case Int32:
+        case Float:
+        case Double:
+        case Type14:
+        case Int64Alias:
+        case WideText20:
+        case AnsiText21:
+        case AnsiText22:
+        case AnsiText23:
+        case Type27:
+        case ByteRange:
+        case Object30:
+        case Object50:
+        case Object65:
+        case WideChar:
+        case ComInterface:
+        case HostObject108:
+        case HostObject111:
+        case HostObject124:
+        case AnsiText134:
+        case HostObject135:
+        case HostObject136:
+        case HostObject141:
+        case HostObject142:
+        case HostObject143:
+        case VmString148:
+        case VmString149:
+        case Type150:
+        case Type151:
+        case Uuid:
+        case Uuid256:
+        case Type160: break;
     }
+    return nWriteDirect(value, variant, size);
 }
 
 void Int64ToVariant(int64_t number, Variant& variant, VariantSize& size) {

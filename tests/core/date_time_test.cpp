@@ -50,7 +50,7 @@ TEST(DateTime, AddingCarriesIntoTheDateWithinTheYears1To9999) {
         {{}, kMillisecondsPerDay + 5, true, {0, 0, 0, 5}},
     };
     for (auto [value, milliseconds, moves, to] : kCases) {
-        EXPECT_EQ(value.AddMilliseconds(milliseconds), moves) << to.nYear();
+        EXPECT_EQ(value.bAddMilliseconds(milliseconds), moves) << to.nYear();
         EXPECT_EQ(value, to);
     }
 }

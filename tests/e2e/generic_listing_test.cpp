@@ -27,7 +27,7 @@ protected:
              }) {
             m_database.Run(sql);
         }
-        EXPECT_TRUE(m_connection->Open(nullptr));
+        EXPECT_TRUE(m_connection->bOpen(nullptr));
     }
 
     // Its records, with the name of the test's database written as "db".

@@ -17,7 +17,7 @@ TableBuilder Notes() {
 
 struct ProviderRow : IRowSource {
     explicit ProviderRow(std::vector<CNatTypedValue> values) : fields(std::move(values)) {}
-    bool ReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override {
+    bool bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override {
         return value.bAssignTypedValue(fields.at(ordinal), error);
     }
     std::vector<CNatTypedValue> fields;
@@ -25,7 +25,7 @@ struct ProviderRow : IRowSource {
 
 void Fetch(TestRecord& record, std::vector<CNatTypedValue> fields) {
     ProviderRow row(std::move(fields));
-    ASSERT_TRUE(record->bReadRow(row, nullptr) && record->SaveOriginalValues(nullptr));
+    ASSERT_TRUE(record->bReadRow(row, nullptr) && record->bSaveOriginalValues(nullptr));
 }
 
 TEST(RecordContext, RefusesATableWithoutItems) {
@@ -70,11 +70,11 @@ TEST(RecordContext, AUniqueKeyIdentifiesOnlyWithoutNulls) {
                           .CompositeKey(u"bc", {u"b", u"c"})
                           .UniqueKey());
     record.Row({Int(1), Int(2), Int(3)});
-    EXPECT_EQ(record->piFindIdentifyingColumn(record->CurrentSnapshot()), &record[u"a"]);
+    EXPECT_EQ(record->pFindIdentifyingColumn(record->CurrentSnapshot()), &record[u"a"]);
     record.Row({Null(), Int(2), Int(3)});
-    EXPECT_EQ(record->piFindIdentifyingColumn(record->CurrentSnapshot()), &record[u"bc"]);
+    EXPECT_EQ(record->pFindIdentifyingColumn(record->CurrentSnapshot()), &record[u"bc"]);
     record.Row({Null(), Int(2), Null()});
-    EXPECT_EQ(record->piFindIdentifyingColumn(record->CurrentSnapshot()), nullptr);
+    EXPECT_EQ(record->pFindIdentifyingColumn(record->CurrentSnapshot()), nullptr);
 
     CNatColumnValue* const sort[] = {&record[u"b"], &record[u"c"]};
     ConditionItems nullMatches;
@@ -102,7 +102,7 @@ TEST(RecordContext, PutsBackAllThatAReadOverwrites) {
     EXPECT_EQ(record[u"scan"].pszGetFileName(), u"scan.png");
 
     // The edits belong to the values that the original ones replace.
-    ASSERT_TRUE(record->RestoreCurrentValues(nullptr));
+    ASSERT_TRUE(record->bRestoreCurrentValues(nullptr));
     EXPECT_EQ(record.Read(u"body"), u"read");
     EXPECT_FALSE(record[u"body"].bIsModified() || record[u"scan"].bHasValue());
 }

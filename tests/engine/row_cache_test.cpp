@@ -18,7 +18,7 @@ protected:
     }
 
     CNatString Load(const CNatRowCache& from, int32_t index) {
-        if (!from.MoveInRowCache(*loaded, index, nullptr)) return u"none";
+        if (!from.bMoveInRowCache(*loaded, index, nullptr)) return u"none";
         return Concat(record.Read(u"id", *loaded), u" ", record.Read(u"memo", *loaded));
     }
 
@@ -111,7 +111,7 @@ TEST_F(RowCache, ClearingForgetsTheLayoutAndTheDeletedRows) {
     TestRecord wider(TableBuilder(u"w").Column(u"name", ColumnType::Text, 40));
     cache->nAppendRow(wider.Row({Text(u"longer than the former record")}), nullptr);
     EXPECT_EQ(cache->nLiveCount(), 1);
-    ASSERT_TRUE(cache->MoveInRowCache(*loaded, 0, nullptr));
+    ASSERT_TRUE(cache->bMoveInRowCache(*loaded, 0, nullptr));
     EXPECT_EQ(wider.Read(u"name", *loaded), u"longer than the former record");
     EXPECT_EQ(cache->nFindRow(*loaded), 0);
 }
@@ -126,7 +126,7 @@ TEST_F(RowCache, FindsRowsByBookmark) {
     for (const int32_t bookmark : {10, 20}) cache->nAppendRow(*bookmarked(bookmark), nullptr);
     EXPECT_EQ(cache->nFindRow(*bookmarked(20)), 1);
     EXPECT_EQ(cache->nFindRow(Row(7)), kNoRow);
-    ASSERT_TRUE(cache->MoveInRowCache(*loaded, 0, nullptr));
+    ASSERT_TRUE(cache->bMoveInRowCache(*loaded, 0, nullptr));
     EXPECT_TRUE(loaded->pGetKey()->bEquals(*bookmarked(10)->pGetKey()));
 }
 

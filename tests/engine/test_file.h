@@ -18,20 +18,20 @@ class TestStatement final : public CNatStatement {
 public:
     explicit TestStatement(CNatDataFile& file) : CNatStatement(file) {}
 
-    bool ReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override {
+    bool bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override {
         return m_result->bReadColumnValue(value, ordinal, error);
     }
 
 private:
-    bool PrepareAndExecute(CNatSqlText& text, ReadOptions, int64_t&, CNatErrorInfo* error) override {
+    bool bPrepareAndExecute(CNatSqlText& text, ReadOptions, int64_t&, CNatErrorInfo* error) override {
         const char16_t* sql = text.pszGetTranslatedSql(kAllValueFamilies, error);
-        return sql && m_result->Execute(sql, nullptr, error);
+        return sql && m_result->bExecute(sql, nullptr, error);
     }
 
     CNatSqlResult* pGetOpenResult() const override { return m_result->bIsOpen() ? m_result.get() : nullptr; }
 
     ReadOutcome nFetch(Direction, int64_t, CNatErrorInfo* error) override {
-        m_result->MoveNext(error);
+        m_result->bMoveNext(error);
         return m_result->bHasRow() ? ReadOutcome::Reached : ReadOutcome::RanOff;
     }
 
@@ -94,7 +94,7 @@ private:
         StoredTable(CNatConnection& on, ITableDesc* model) : CNatTableDesc(&on), m_model(model) {}
 
     private:
-        bool OpenByName(Describe, CNatErrorInfo*) override {
+        bool bReadNamedTable(Describe, CNatErrorInfo*) override {
             for (const Ref<CNatColumnDesc>& item : static_cast<CNatTableDesc*>(m_model)->Items()) {
                 if (!item->bIsCompositeKey()) AddItem(item->piClone(*this));
             }

@@ -58,7 +58,7 @@ public:
     }
 
     CNatRecordContext* operator->() const { return context.get(); }
-    CNatColumnValue& operator[](TextView name) const { return *context->piFindColumnByName(name); }
+    CNatColumnValue& operator[](TextView name) const { return *context->pFindColumnByName(name); }
 
     // Writes the first columns of the current record.
     CNatRecordSnapshot& Row(std::initializer_list<CNatTypedValue> values) const {

@@ -121,7 +121,7 @@ TEST(QueryRewrite, WritesEachDatabasesOwnFunctions) {
     // clang-format on
     for (const RewriteCase& c : kCalls) {
         Writer writer(c.kind);
-        writer.connection->Open(nullptr);
+        writer.connection->bOpen(nullptr);
         writer.connection->SetIdentifierQuotes({});
         CNatString text = writer.Rewritten(AnalyseSample(Concat(u"SELECT ", c.query, u" FROM t")));
         text.ReplaceAll(u"t.", u"");

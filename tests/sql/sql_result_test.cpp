@@ -33,24 +33,24 @@ protected:
 };
 
 TEST_F(SqlResult, HandsOutRowsAndNames) {
-    ASSERT_TRUE(m_result->Execute(u"SELECT *", nullptr, &m_error));
+    ASSERT_TRUE(m_result->bExecute(u"SELECT *", nullptr, &m_error));
     Value value;
     EXPECT_TRUE(m_result->bGetColumnText(value, 1, &m_error));
     EXPECT_EQ(value.text(), u"Expr1001");
 
-    ASSERT_TRUE(m_result->MoveNext(&m_error));
+    ASSERT_TRUE(m_result->bMoveNext(&m_error));
     EXPECT_EQ(RowText(), u"1;;Ann");
     EXPECT_TRUE(m_result->bGetColumnValueText(value, 1, &m_error));
     EXPECT_TRUE(value.isNull());
 
-    ASSERT_TRUE(m_result->MoveNext(&m_error));
+    ASSERT_TRUE(m_result->bMoveNext(&m_error));
     EXPECT_EQ(RowText(2), u"2;7");
     CNatString list = u"before,";
     EXPECT_TRUE(m_result->bAppendRowText(list, {}, 1, &m_error));
     EXPECT_EQ(list, u"before,2");
     EXPECT_FALSE(m_error.bHasError());
 
-    ASSERT_TRUE(m_result->MoveNext(&m_error));
+    ASSERT_TRUE(m_result->bMoveNext(&m_error));
     EXPECT_TRUE(m_result->bGetColumnValueText(value, 0, &m_error));
     EXPECT_EQ(value.text(), u"");
     EXPECT_EQ(RowText(), u"");
@@ -58,7 +58,7 @@ TEST_F(SqlResult, HandsOutRowsAndNames) {
 }
 
 TEST_F(SqlResult, RefusesAColumnItDoesNotHave) {
-    ASSERT_TRUE(m_result->Execute(u"SELECT *", nullptr, nullptr) && m_result->MoveNext(nullptr));
+    ASSERT_TRUE(m_result->bExecute(u"SELECT *", nullptr, nullptr) && m_result->bMoveNext(nullptr));
     for (const auto read : {&CNatSqlResult::bGetColumnText, &CNatSqlResult::bGetColumnValueText,
                             &CNatSqlResult::bGetColumnValueBytes}) {
         for (const auto& [index, id] :
@@ -70,7 +70,7 @@ TEST_F(SqlResult, RefusesAColumnItDoesNotHave) {
         }
     }
 
-    ASSERT_TRUE(m_result->Execute(u"DELETE FROM t", nullptr, nullptr));
+    ASSERT_TRUE(m_result->bExecute(u"DELETE FROM t", nullptr, nullptr));
     EXPECT_FALSE(m_result->pGetColumnDescriptor(0, nullptr));
 }
 
@@ -82,7 +82,7 @@ TEST_F(SqlResult, PutsValuesInPlaceOfTheirHolders) {
     parameters.Add(path, 9, 1, ParameterFlag::FromFile);
     parameters.Add(path, 11, 1, ParameterFlag::FromFile | ParameterFlag::FileIsText);
 
-    EXPECT_TRUE(m_result->Execute(u"f({name},?,?)", parameters.get(), &m_error));
+    EXPECT_TRUE(m_result->bExecute(u"f({name},?,?)", parameters.get(), &m_error));
     EXPECT_THAT(m_connection->sent, ElementsAre(u"f('O''B' ,X'6162' ,'ab' )"));
 }
 
@@ -92,7 +92,7 @@ TEST_F(SqlResult, RunsNothingWhenAHolderIsOutOfPlace) {
         parameters.Add(Value::From(1), 2, 1);
         parameters.Add(Value::From(2), start, length);
         CNatErrorInfo error;
-        EXPECT_FALSE(m_result->Execute(u"f(?,?", parameters.get(), &error));
+        EXPECT_FALSE(m_result->bExecute(u"f(?,?", parameters.get(), &error));
         EXPECT_EQ(error.nGetLastErrorId(), Err::InvalidValue);
     }
     EXPECT_TRUE(m_connection->sent.empty());

@@ -30,7 +30,7 @@ class FakeResult : public CNatSqlResult {
 public:
     explicit FakeResult(FakeConnection& connection) : CNatSqlResult(connection), m_database(connection) {}
 
-    bool MoveNext(CNatErrorInfo*) override {
+    bool bMoveNext(CNatErrorInfo*) override {
         const int64_t next = nGetCurrentRow() + 1;
         bIsOpen() && next < std::ssize(m_database.rows) ? SetCurrentRow(next) : SetNoRow();
         return true;
@@ -53,9 +53,9 @@ private:
         return true;
     }
 
-    bool Close(CNatErrorInfo*) override { return true; }
+    bool bClose(CNatErrorInfo*) override { return true; }
 
-    bool LoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo*) override {
+    bool bLoadColumns(std::vector<CNatResultColumn>& columns, CNatErrorInfo*) override {
         for (size_t i = 0; i < columns.size(); ++i) {
             columns[i] = {
                 .name = m_database.columnNames[i], .itemSize = kTextSize, .itemType = ColumnType::Text};
@@ -119,12 +119,12 @@ FakeConnection::~FakeConnection() { gFactories.Unbind(); }
 
 Ref<CNatSqlText> FakeConnection::piNewDialect() { return gFactories.piCreateSqlDialect(*this); }
 
-bool FakeConnection::Open(CNatErrorInfo* error) {
+bool FakeConnection::bOpen(CNatErrorInfo* error) {
     m_open = m_open || canOpen;
     return m_open || Failure(Err::ConnectFailed, pszGetSource(), u"fake").In(this).bReport(error);
 }
 
-bool FakeConnection::Close(CNatErrorInfo*) {
+bool FakeConnection::bClose(CNatErrorInfo*) {
     m_open = false;
     return true;
 }

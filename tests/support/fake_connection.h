@@ -29,9 +29,9 @@ public:
     using CNatConnection::ParseServerVersion;
     using CNatConnection::SetIdentifierQuotes;
 
-    bool Open(CNatErrorInfo* error) override;
+    bool bOpen(CNatErrorInfo* error) override;
     bool bIsConnected() const override { return m_open; }
-    bool Close(CNatErrorInfo* error) override;
+    bool bClose(CNatErrorInfo* error) override;
     bool bIsJetFamily() const override { return nGetDbmsKind() == DbmsKind::Jet; }
     bool bNullsSortFirst() const override { return nGetDbmsKind() != DbmsKind::Oracle; }
 

@@ -54,11 +54,11 @@ CNatString BuildOracleListQuery(ListFlags flags, TextView owner) {
     return sql;
 }
 
-bool CNatOracleLister::nListTables(CNatTypedValue& list, ListFlags flags, TextView owner,
-                                   CNatErrorInfo* error) const {
+bool CNatOracleLister::bListOracleTables(CNatTypedValue& list, ListFlags flags, TextView owner,
+                                         CNatErrorInfo* error) const {
     const CNatString sql = BuildOracleListQuery(flags, owner);
     CNatString entries;
-    if (!m_connection.Open(error) || (!sql.empty() && !bAppendEntries(entries, sql, flags, error))) {
+    if (!m_connection.bOpen(error) || (!sql.empty() && !bAppendEntries(entries, sql, flags, error))) {
         list.SetNull();
         return false;
     }

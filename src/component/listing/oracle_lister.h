@@ -17,7 +17,7 @@ public:
     explicit CNatOracleLister(CNatConnection& connection) : m_connection(connection) {}
 
     // Names are quoted where they need it. After a failure the list is NULL.
-    bool nListTables(CNatTypedValue& list, ListFlags flags, TextView owner, CNatErrorInfo* error) const;
+    bool bListOracleTables(CNatTypedValue& list, ListFlags flags, TextView owner, CNatErrorInfo* error) const;
 
 protected:
     CNatConnection& Connection() const { return m_connection; }

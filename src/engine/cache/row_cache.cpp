@@ -73,7 +73,7 @@ void CNatRowCache::Prefetch(int32_t next, int32_t afterNext) const {
     __builtin_prefetch(&RowAt(afterNext));
 }
 
-bool CNatRowCache::MoveInRowCache(CNatRecordSnapshot& snapshot, int32_t index, CNatErrorInfo* error) const {
+bool CNatRowCache::bMoveInRowCache(CNatRecordSnapshot& snapshot, int32_t index, CNatErrorInfo* error) const {
     if (bIsOutside(index)) return false;
     LoadRecord(snapshot, index);
     const Row& row = RowAt(index);

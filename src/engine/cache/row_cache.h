@@ -49,7 +49,7 @@ public:
     // ---- Reading ----
 
     // Loads the row into `snapshot`, whose row flags stay. False, without an error, for no such row.
-    bool MoveInRowCache(CNatRecordSnapshot& snapshot, int32_t index, CNatErrorInfo* error) const;
+    bool bMoveInRowCache(CNatRecordSnapshot& snapshot, int32_t index, CNatErrorInfo* error) const;
 
     // The same for the record image alone. The row exists.
     void LoadRecord(CNatRecordSnapshot& snapshot, int32_t index) const;

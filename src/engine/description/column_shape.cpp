@@ -86,8 +86,25 @@ bool ColumnShape::bAccepts(const ColumnShape& other) const {
         case UnicodeText: return other.type == Text && other.size <= size * sizeof(char16_t);
         case TextMemo: return bIsOneOf(other.type, Text, FixedText);
         case UnicodeMemo: return bIsOneOf(other.type, Text, TextMemo, FixedText, UnicodeText);
-        default: return false;
+        case None:
+        case Text:
+        case Float:
+        case Type8:
+        case Double13:
+        case FixedText:
+        case CountedBinary:
+        case Character:
+        case Boolean:
+        case Converted32:
+        case Converted33:
+        case Uuid:
+        case AutoUuid:
+        case Uuid256:
+        case AutoUuid256:
+        case TextMemo38:
+        case Type39: break;
     }
+    return false;
 }
 
 ColumnShape GetNumericColumnType(int32_t digits, int32_t decimals) {

@@ -42,10 +42,10 @@ void File(std::vector<Ref<CNatColumnDesc>>& list, const Ref<CNatColumnDesc>& ite
 bool CNatTableDesc::bOpenByName(TextView name, Describe what, CNatErrorInfo* error) {
     SetName(name);
     SetSqlTableName(name);
-    return OpenByName(what, error);
+    return bReadNamedTable(what, error);
 }
 
-bool CNatTableDesc::OpenByName(Describe, CNatErrorInfo* error) {
+bool CNatTableDesc::bReadNamedTable(Describe, CNatErrorInfo* error) {
     return Failure(Err::NotSupported, m_name).On(m_name).bReport(error);
 }
 

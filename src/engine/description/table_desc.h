@@ -97,7 +97,7 @@ public:
 
 protected:
     // Reads the table that `pszGetSqlTableName` names. Only a provider can: this class refuses.
-    virtual bool OpenByName(Describe what, CNatErrorInfo* error);
+    virtual bool bReadNamedTable(Describe what, CNatErrorInfo* error);
 
 private:
     using ItemList = std::vector<Ref<CNatColumnDesc>>;

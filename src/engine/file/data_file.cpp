@@ -48,7 +48,7 @@ HostRef<ITableDesc> CNatDataFile::piGetDescription() {
 }
 
 CNatColumnValue* CNatDataFile::pFindColumn(TextView name, CNatErrorInfo* error) const {
-    CNatColumnValue* column = m_record->piFindColumnByName(name);
+    CNatColumnValue* column = m_record->pFindColumnByName(name);
     if (!column) Describe(Failure(Err::UnknownItem, name), Site{6}, name).bReport(error);
     return column;
 }

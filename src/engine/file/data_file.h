@@ -315,9 +315,9 @@ private:
     bool bDeleteRowByRow(CNatErrorInfo* error);
 
     // data_file_query.cpp
-    bool ExecuteQueryIntoFile(const QueryRequest& request, TextView sql, QueryOutcome& outcome,
-                              CNatErrorInfo* error);
-    bool PrepareFileQuery(const QueryRequest& request, TextView sql, CNatErrorInfo* error);
+    bool bExecuteQueryIntoFile(const QueryRequest& request, TextView sql, QueryOutcome& outcome,
+                               CNatErrorInfo* error);
+    bool bPrepareFileQuery(const QueryRequest& request, TextView sql, CNatErrorInfo* error);
     bool bCheckCodePage(const QueryRequest& request, CNatErrorInfo* error) const;
     bool bIsBrowsedQuery() const;
     bool bReadFirstOfQuery(const IQueryBrowse* browse, CNatErrorInfo* error);
@@ -366,7 +366,7 @@ private:
     bool bSyncNullStates(CNatErrorInfo* error);
     bool bGenerateUuidColumns(CNatErrorInfo* error);
     bool bPrepareChange(StatementKind kind, WriteOptions options, RowChange& change, CNatErrorInfo* error);
-    bool SyncAfterWrite(RowChange& change, CNatErrorInfo* error);
+    bool bSyncAfterWrite(RowChange& change, CNatErrorInfo* error);
     bool bSyncBrowses(RowChange& change, CNatErrorInfo* error);
     bool bEndWrite(bool stored, RowChange& change, CNatErrorInfo* error);
     bool bTakeWrittenRecord(RowChange& change, CNatErrorInfo* error);

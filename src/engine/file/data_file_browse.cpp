@@ -158,7 +158,7 @@ void CNatDataFile::ForEachStatementEndBrowse(TransactionEnd end) {
         for (const auto& [number, position] : m_savedPositions) position->ExpectRollback();
     }
     const bool outdated = deferred && end == TransactionEnd::Rollback && deferred->bMayBeUncommitted();
-    if (deferred && !outdated && deferred->piGetDeferredResult(nullptr)) {
+    if (deferred && !outdated && deferred->pGetAllRows(nullptr)) {
         deferred->NoteCommit();
         deferred->CloseProviderRows();
     } else {

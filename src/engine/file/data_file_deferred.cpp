@@ -23,7 +23,7 @@ void CNatDataFile::NoteReset(const CNatStatement& statement) {
 bool CNatDataFile::bSetDeferredMode(FetchMode mode, CNatErrorInfo* error) {
     if (!bIsOneOf(mode, FetchMode::Complete, FetchMode::Immediate, FetchMode::Detached)) return true;
     CNatDeferredResult* deferred = pGetDeferredResult();
-    if (!deferred || deferred->piGetDeferredResult(error)) return true;
+    if (!deferred || deferred->pGetAllRows(error)) return true;
     if (mode == FetchMode::Immediate) return false;
     return Describe(Failure(Err::RowsIncomplete, pszGetTableName()), Site{21}).bReport(error);
 }
@@ -38,7 +38,7 @@ bool CNatDataFile::bDefersRows(const CNatStatement& browse) const {
 // The rows of a query can be ordered by any item, but its own order cannot be made again.
 bool CNatDataFile::bDeferredResultServes(const CNatStatement& browse) {
     const CNatDeferredResult* deferred = pGetDeferredResult();
-    if (!deferred || !deferred->bHasFilter(browse.piGetCurrentFilter())) return false;
+    if (!deferred || !deferred->bHasFilter(browse.pGetCurrentFilter())) return false;
     return deferred->bIsInOrderOf(browse.pGetBrowseItem()) || (m_queryBased && browse.pGetBrowseItem());
 }
 
@@ -65,7 +65,7 @@ bool CNatDataFile::bChooseRowsToSearch(CNatStatement& browse, CNatErrorInfo* err
 bool CNatDataFile::bChooseRowsToContinue(CNatStatement& browse, CNatErrorInfo* error) {
     if (browse.bIsOnDeferredRows()) {
         const CNatDeferredResult* deferred = pGetDeferredResult();
-        if (deferred && deferred->bHasFilter(browse.piGetCurrentFilter())) return true;
+        if (deferred && deferred->bHasFilter(browse.pGetCurrentFilter())) return true;
         ReleaseDeferredResult();
     }
     const bool hasOwnRows = browse.bIsInResult() && browse.bHasUsableResult();

@@ -44,7 +44,7 @@ const CNatColumnValue* CNatDataFile::piResolveKeyByName(const IQueryAnalysis* co
     QueryCursor cursor{};
     while (const CNatTypedValue* name = condition ? condition->pNextListedValue(&cursor) : nullptr) {
         if (name->isNull() || name->type() != TypeCode::WideText) continue;
-        const CNatColumnValue* column = m_record->piFindColumnByName(ItemPart(name->text()));
+        const CNatColumnValue* column = m_record->pFindColumnByName(ItemPart(name->text()));
         if (!column) continue;
         if (!fallback && !column->bIsMemo()) {
             fallback = column;
@@ -60,7 +60,7 @@ const CNatColumnValue* CNatDataFile::piResolveKeyByName(const IQueryAnalysis* co
 
 CNatColumnValue* CNatDataFile::pGetIdentifyingColumn() const {
     const auto item = HostRef<IItemDesc>::Adopt(m_description->piGetIdentifyingItem());
-    return item ? m_record->piFindColumnByName(TextOf(item->pszGetName())) : nullptr;
+    return item ? m_record->pFindColumnByName(TextOf(item->pszGetName())) : nullptr;
 }
 
 void CNatDataFile::ReactivateFilter() {
@@ -69,7 +69,7 @@ void CNatDataFile::ReactivateFilter() {
 
 void CNatDataFile::DeactivateFilter(TextView browse) {
     const CNatStatement* statement = pFindStatement(browse);
-    if (statement && statement->piGetCurrentFilter()) statement->piGetCurrentFilter()->SwitchFilter(false);
+    if (statement && statement->pGetCurrentFilter()) statement->pGetCurrentFilter()->SwitchFilter(false);
 }
 
 bool CNatDataFile::bCountRecords(int64_t& count, CountFlags flags, ReadOptions options,
@@ -92,7 +92,7 @@ bool CNatDataFile::bCountFiltered(const CNatStatement* browse, const CNatBoundsF
     CNatDeferredResult* deferred = m_queryBased ? pGetDeferredResult() : nullptr;
     if (deferred && deferred->bHasFilter(filter) &&
         (deferred->bIsComplete() || bRunsQueryAsWritten() || !m_connection->bSupportsQueryAsSubquery())) {
-        const CNatRowCache* rows = deferred->piGetDeferredResult(error);
+        const CNatRowCache* rows = deferred->pGetAllRows(error);
         if (rows) count = rows->nLiveCount();
         return rows != nullptr;
     }
@@ -167,7 +167,7 @@ bool CNatDataFile::bGoToPerMille(TextView name, int32_t perMille, ReadOptions op
 bool CNatDataFile::bCountBrowse(CNatStatement& browse, int64_t& total, CNatErrorInfo* error) {
     if (browse.bIsPositioned() && !bChooseRowsToContinue(browse, error)) return false;
     if (!browse.bIsOnDeferredRows()) return bCountFiltered(&browse, browse.pGetActiveFilter(), total, error);
-    const CNatRowCache* rows = m_deferred->piGetDeferredResult(error);
+    const CNatRowCache* rows = m_deferred->pGetAllRows(error);
     if (rows) total = rows->nLiveCount();
     return rows != nullptr;
 }

@@ -45,7 +45,7 @@ bool CNatDataFile::bSaveFilePosition(uint32_t& number, CNatErrorInfo* error) {
 
 bool CNatDataFile::bSaveBrowsePosition(TextView name, uint32_t& number, CNatErrorInfo* error) {
     if (!bCheckOpen(error)) return false;
-    if (!pFindStatement(name) && !name.empty() && !m_record->piFindColumnByName(name)) {
+    if (!pFindStatement(name) && !name.empty() && !m_record->pFindColumnByName(name)) {
         return Describe(Failure(Err::NoCurrentRecord, pszGetTableName()), Site{3}, name).bReport(error);
     }
     CNatStatement& browse = GetOrCreateStatement(name);
@@ -73,7 +73,7 @@ bool CNatDataFile::bRestoreFilePosition(uint32_t number, AfterRestore after, CNa
     const SavedRow& saved = position->Record();
     if (!saved.id) return Describe(Failure(Err::NoCurrentRecord, pszGetTableName()), Site{4}).bReport(error);
     m_origin = {.deleted = saved.twin.gone};
-    return m_rowCache->MoveInRowCache(m_record->OriginalSnapshot(), saved.id.nIndex(), error);
+    return m_rowCache->bMoveInRowCache(m_record->OriginalSnapshot(), saved.id.nIndex(), error);
 }
 
 bool CNatDataFile::bRestoreBrowsePosition(uint32_t number, CNatString& name, AfterRestore after,
@@ -89,8 +89,8 @@ bool CNatDataFile::bRestoreBrowsePosition(uint32_t number, CNatString& name, Aft
     m_justQueried = false;
     if (!browse.bIsPositioned() && !browse.bSetBrowse(name, {}, error)) return false;
     if (!browse.bRestorePosition(*position, options, error)) return false;
-    if (options.has(RestoreOption::WithFilter) && browse.piGetCurrentFilter())
-        m_filter = browse.piGetCurrentFilter();
+    if (options.has(RestoreOption::WithFilter) && browse.pGetCurrentFilter())
+        m_filter = browse.pGetCurrentFilter();
 
     if (position->row.id) m_origin.deleted = position->row.twin.gone;
     if (!position->record.id) return true;
@@ -117,7 +117,7 @@ bool CNatDataFile::bCompareRowsByUniqueKey(const RowId& first, const RowId& seco
     m_rowCache->LoadRecord(*a, first.nIndex());
     m_rowCache->LoadRecord(*b, second.nIndex());
 
-    CNatColumnValue* key = m_record->piFindIdentifyingColumn(*a);
+    CNatColumnValue* key = m_record->pFindIdentifyingColumn(*a);
     const auto differs = [&](const SortItem& part) { return bDifferIn(*part.column, *a, *b); };
     return key ? std::ranges::none_of(KeyColumns(*key), differs)
                : bEqualSnapshots(*a, *b, Compare::RecordOnly) &&

@@ -17,39 +17,39 @@ bool bHasJoin(TextView query) {
 }  // namespace
 
 bool CNatDataFile::bExecuteQuery(const QueryRequest& request, QueryOutcome& outcome, CNatErrorInfo* error) {
-    if (request.query) return ExecuteQueryIntoFile(request, {}, outcome, error);
+    if (request.query) return bExecuteQueryIntoFile(request, {}, outcome, error);
     CNatString table;
     return m_connection->bQuoteIdentifier(request.name, table, error) &&
-           ExecuteQueryIntoFile(request, u"SELECT * FROM " + table, outcome, error);
+           bExecuteQueryIntoFile(request, u"SELECT * FROM " + table, outcome, error);
 }
 
 CNatStatement* CNatDataFile::ExecuteInternalQuery(TextView sql, CNatErrorInfo* error) {
     QueryOutcome outcome;
     const QueryRequest request{.name = kInternalQueryName, .modes = kInternalQueryModes};
-    if (!ExecuteQueryIntoFile(request, sql, outcome, error)) return nullptr;
+    if (!bExecuteQueryIntoFile(request, sql, outcome, error)) return nullptr;
     if (!outcome.found) Describe(Failure(Err::TableHasNoItems), Site{33}).bReport(error);
     return outcome.found ? m_current : nullptr;
 }
 
 // A prepared query keeps its description, its record and its text from one run to the next.
-bool CNatDataFile::ExecuteQueryIntoFile(const QueryRequest& request, TextView sql, QueryOutcome& outcome,
-                                        CNatErrorInfo* error) {
+bool CNatDataFile::bExecuteQueryIntoFile(const QueryRequest& request, TextView sql, QueryOutcome& outcome,
+                                         CNatErrorInfo* error) {
     outcome = {};
-    if (!m_connection->Open(error)) return false;
+    if (!m_connection->bOpen(error)) return false;
 
     const bool preparesOnly = request.modes.has(QueryMode::PrepareOnly);
     if (!preparesOnly && bQuerySnapshotFlag() && &m_querySnapshot->Source() == request.query) {
         EndBrowses();
         m_open = false;
         m_queryModes.clear(QueryMode::PrepareOnly);
-    } else if (!PrepareFileQuery(request, sql, error)) {
+    } else if (!bPrepareFileQuery(request, sql, error)) {
         return false;
     }
     if (!bIsBrowsedQuery()) return bRunQueryStatement(outcome, error);
     return outcome.found = m_open = bReadFirstOfQuery(request.browse, error);
 }
 
-bool CNatDataFile::PrepareFileQuery(const QueryRequest& request, TextView sql, CNatErrorInfo* error) {
+bool CNatDataFile::bPrepareFileQuery(const QueryRequest& request, TextView sql, CNatErrorInfo* error) {
     Close();
     m_querySnapshot = nullptr;
     m_record = nullptr;
@@ -122,7 +122,7 @@ bool CNatDataFile::bReadFirstOfQuery(const IQueryBrowse* browse, CNatErrorInfo* 
     ReadOptions options =
         browse ? ReadOptions(browse->nGetReadOptions()) | ReadOption::KeepBrowse : ReadOptions();
     const CNatColumnValue* item =
-        browse ? m_record->piFindColumnByName(TextOf(browse->pszGetItemName())) : nullptr;
+        browse ? m_record->pFindColumnByName(TextOf(browse->pszGetItemName())) : nullptr;
     if (!item) {
         item = pGetIdentifyingColumn();
         options.set(ReadOption::QueryOrder);
@@ -193,7 +193,7 @@ bool CNatDataFile::bRunQueryStatement(QueryOutcome& outcome, CNatErrorInfo* erro
         return statement.bPrepareStatementText(*m_statementText, error);
 
     const ReadOptions options = m_queryModes.has(QueryMode::NoRowCache) ? kWithoutRowCache : ReadOptions();
-    if (!statement.RunText(*m_statementText, options, error)) return false;
+    if (!statement.bRunText(*m_statementText, options, error)) return false;
     outcome.rowCount = statement.nGetAffectedRows();
 
     if (!m_record && !statement.bDescribeResult(*m_queryItems, error)) return false;

@@ -22,10 +22,10 @@ bool CNatDataFile::bGetCurrentRowFlags(Word row, RowFlags& flags, CNatErrorInfo*
 
 bool CNatDataFile::bLoadRowIntoRecord(const CNatRowCache& cache, int32_t index, CNatErrorInfo* error) {
     m_origin.browse = nullptr;
-    if (!cache.MoveInRowCache(m_record->OriginalSnapshot(), index, error)) {
+    if (!cache.bMoveInRowCache(m_record->OriginalSnapshot(), index, error)) {
         return Describe(Failure(Err::UnknownPosition), Site{34}).bReport(error);
     }
-    return m_record->RestoreCurrentValues(error) &&
+    return m_record->bRestoreCurrentValues(error) &&
            (m_record->bHasOriginalValues() || bTakeCurrentAsOriginal(error));
 }
 
@@ -35,7 +35,7 @@ bool CNatDataFile::bLoadRowIntoRecord(const RowId& row, CNatErrorInfo* error) {
 
 bool CNatDataFile::bTakeCurrentAsOriginal(CNatErrorInfo* error) {
     m_record->CurrentSnapshot().SetRowFlags({});
-    return m_record->SaveOriginalValues(error);
+    return m_record->bSaveOriginalValues(error);
 }
 
 CNatColumnValue* CNatDataFile::pGetMemoColumn(uint32_t memo, CNatErrorInfo* error) const {

@@ -22,7 +22,7 @@ bool CNatDataFile::bModifyLow(const WriteRequest& request, RowChange& change, CN
     if (!bRunStatementOfKind(StatementKind::Update, request.options, error)) return false;
 
     // An identifier that was not sent is still the one that was read.
-    CNatColumnValue* identity = m_record->piFindAutoIdColumn();
+    CNatColumnValue* identity = m_record->pFindAutoIdColumn();
     if (!identity || request.options.hasAny(kOwnIdentifier | WriteOption::ComputeIdentifier)) return true;
     CNatTypedValue value;
     return identity->bReadOriginalValue(value, error) && identity->bWriteValue(value, error);
@@ -36,7 +36,7 @@ bool CNatDataFile::bRunStatementOfKind(StatementKind kind, WriteOptions options,
     CNatStatement& statement = FileStatement();
     const Ref<CNatSqlText> text = statement.piNewTextBuilder();
     if (!bBuildStatementOfKind(statement, kind, options, *text, error)) return false;
-    const bool done = statement.RunText(*text, {}, error);
+    const bool done = statement.bRunText(*text, {}, error);
     statement.Close();
     if (!done && error) DiagnoseFailure(kind, *error);
     return done;
@@ -55,7 +55,7 @@ void CNatDataFile::DiagnoseFailure(StatementKind kind, CNatErrorInfo& error) {
     const CNatColumnValue* culprit = nullptr;
     if (error.nGetCode() == ErrorCode::DuplicateKey) {
         std::vector<CNatColumnValue*> unsent;
-        if (CNatColumnValue* identity = m_record->piFindAutoIdColumn()) unsent.push_back(identity);
+        if (CNatColumnValue* identity = m_record->pFindAutoIdColumn()) unsent.push_back(identity);
         culprit = pFindDuplicateKey(kind, unsent, Duplicate::Reported);
     } else if (error.nGetCode() == ErrorCode::MandatoryValueMissing) {
         const CNatRecordContext::Columns columns = m_record->FieldColumns();

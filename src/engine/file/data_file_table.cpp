@@ -55,7 +55,7 @@ bool CNatDataFile::bExistsAndMatches(CNatErrorInfo* error) {
 CNatDataFile::TableState CNatDataFile::nTestTable(CNatErrorInfo* error) {
     m_existsAndMatches = false;
     const Ref<CNatTableDesc> found = gpEngineFactory->piCreateTableDesc(*m_connection);
-    if (m_description && m_connection->Open(error) &&
+    if (m_description && m_connection->bOpen(error) &&
         found->bOpenByName(pszGetSqlTableName(), zdoldb::Describe::ColumnsOnly, error)) {
         m_existsAndMatches =
             found->bHasAllColumnsOf(*m_description, error) && bAlignDescription(*found, error);
@@ -84,7 +84,7 @@ bool CNatDataFile::bChangeTable(TableChange change, CNatErrorInfo* error) {
 }
 
 bool CNatDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo* error) {
-    if (!m_connection->Open(error) || !bSetUpRecordContext(error)) return false;
+    if (!m_connection->bOpen(error) || !bSetUpRecordContext(error)) return false;
     if (change == TableChange::Drop) return bRunStatementOfKind(StatementKind::DropTable, {}, error);
 
     // There may be no table to replace. When one stays, the CREATE says so.
@@ -99,7 +99,7 @@ bool CNatDataFile::bRunCreateTable(CNatErrorInfo* error) {
     CNatStatement& statement = FileStatement();
     const Ref<CNatSqlText> create = statement.piNewTextBuilder();
     if (!bBuildCreateTable(statement, *create, error)) return false;
-    if (statement.RunText(*create, {}, error)) return true;
+    if (statement.bRunText(*create, {}, error)) return true;
 
     CNatString text = create->pszGetOriginalText();
     const Backslash backslash = m_connection->nGetBackslash();
@@ -109,7 +109,7 @@ bool CNatDataFile::bRunCreateTable(CNatErrorInfo* error) {
 
     create->Reset();
     create->AppendSqlText(text);
-    if (!statement.RunText(*create, {}, error)) return false;
+    if (!statement.bRunText(*create, {}, error)) return false;
     if (error) error->Reset();
     return true;
 }
@@ -121,7 +121,7 @@ void CNatDataFile::CreateIndexes() {
         if (!bNeedsIndex(*column)) continue;
         const Ref<CNatSqlText> create = statement.piNewTextBuilder();
         if (bBuildCreateIndex(statement, *column, MakeIndexName(*column), *create, nullptr)) {
-            statement.RunText(*create, {}, nullptr);
+            statement.bRunText(*create, {}, nullptr);
         }
     }
     statement.Close();
@@ -137,7 +137,7 @@ CNatString CNatDataFile::BuildIndexName(int32_t& counter) {
 
 bool CNatDataFile::bDeleteAllRows(CNatErrorInfo* error) {
     if (!m_description) return bCheckOpen(error);
-    if (!m_connection->bCheckTableName(pszGetSqlTableName(), error) || !m_connection->Open(error))
+    if (!m_connection->bCheckTableName(pszGetSqlTableName(), error) || !m_connection->bOpen(error))
         return false;
     if (m_queryBased) return bDeleteRowByRow(error);
     if (!bSetUpRecordContext(error) || !bRunStatementOfKind(StatementKind::DeleteAll, {}, error))

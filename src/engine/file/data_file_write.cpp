@@ -61,7 +61,7 @@ bool CNatDataFile::bRereadCurrent(const WriteRequest& request, CNatErrorInfo* er
         statement.Close();
     }
     if (outcome != ReadOutcome::Reached) {
-        if (!m_record->RestoreCurrentValues(error) || outcome == ReadOutcome::Failed) return false;
+        if (!m_record->bRestoreCurrentValues(error) || outcome == ReadOutcome::Failed) return false;
         m_record->MarkCurrentAsNew();
         return true;
     }
@@ -71,7 +71,7 @@ bool CNatDataFile::bRereadCurrent(const WriteRequest& request, CNatErrorInfo* er
     RowChange change;
     if (!bPrepareChange(StatementKind::Update, {}, change, error)) return false;
     if (m_deferred) m_deferred->CloseProviderRows();
-    return SyncAfterWrite(change, error);
+    return bSyncAfterWrite(change, error);
 }
 
 bool CNatDataFile::bCheckWrite(Word row, CNatErrorInfo* error) {
@@ -98,7 +98,7 @@ bool CNatDataFile::bPrepareChange(StatementKind kind, WriteOptions options, RowC
     change.kind = kind;
     change.movesBrowses = options.has(WriteOption::MoveBrowse);
     CNatDeferredResult* deferred = pGetDeferredResult();
-    const CNatRowCache* rows = deferred ? deferred->piGetDeferredResult(error) : nullptr;
+    const CNatRowCache* rows = deferred ? deferred->pGetAllRows(error) : nullptr;
     if (deferred && !rows) return false;
     for (const auto& [name, statement] : m_statements) statement->GetPlace();
     if (kind == StatementKind::Insert || !m_record->bHasOriginalValues()) return true;
@@ -124,12 +124,12 @@ bool CNatDataFile::bRepositionForWrite(CNatErrorInfo* error) {
     ReadOutcome outcome = ReadOutcome::RanOff;
     const auto reread = [&] { return (outcome = statement.nRereadCurrentRow(error)) != ReadOutcome::Failed; };
     if (!m_origin.deleted && !bLeavingRecordAlone(*m_record, error, reread)) return false;
-    return outcome == ReadOutcome::Reached || statement.ReportLostRow(Unit::DataFile, Site{23}, error);
+    return outcome == ReadOutcome::Reached || statement.bReportLostRow(Unit::DataFile, Site{23}, error);
 }
 
 // A write may fail after the database has stored it, so the browses that can will look again.
 bool CNatDataFile::bEndWrite(bool stored, RowChange& change, CNatErrorInfo* error) {
-    if (stored) return SyncAfterWrite(change, error);
+    if (stored) return bSyncAfterWrite(change, error);
     for (const auto& [name, statement] : m_statements) {
         if (statement->bCanBrowseFile() && !statement->bIsOnDeferredRows()) statement->GiveUpResult();
     }
@@ -137,7 +137,7 @@ bool CNatDataFile::bEndWrite(bool stored, RowChange& change, CNatErrorInfo* erro
 }
 
 // The write is stored by now. Results that could not follow it are given up.
-bool CNatDataFile::SyncAfterWrite(RowChange& change, CNatErrorInfo* error) {
+bool CNatDataFile::bSyncAfterWrite(RowChange& change, CNatErrorInfo* error) {
     const auto giveUpResults = [&] {
         m_origin.browse = nullptr;
         m_deferred = nullptr;

@@ -82,7 +82,7 @@ size_t BrowseOrder::nCountUntilTotal(const ConditionItems& nullMatches) const {
     for (const SortItem& item : m_items) {
         CNatColumnValue& column = *item.column;
         columns.push_back(&column);
-        const bool unique = &column == m_record->pGetIdentityColumn() || column.nGetKeyState() ||
+        const bool unique = &column == m_record->pGetIdentityColumn() || column.bIsIdentifyingKey() ||
                             (column.bIsUniqueKey() && !nullMatches.bGetFlag(&column));
         if (unique || m_record->bSortCoversUniqueKey(columns, &nullMatches)) {
             return std::max(columns.size(), m_leadingCount);

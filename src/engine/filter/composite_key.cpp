@@ -50,7 +50,40 @@ void FillLimit(CNatTypedValue& value, BoundClass limit) {
         case WideTimeText:
         case AnsiTimeText: return FillDigits(value, least ? kEarliestTime : kLatestTime);
         case DateTime: return value.Set(least ? CNatDateTime() : ParseDateDigitsW(kLatestDate));
-        default: return;
+        case None:
+        case Int64Alias:
+        case VmString:
+        case AnsiChar:
+        case AnsiText:
+        case VmAnsiString:
+        case WideText20:
+        case AnsiText21:
+        case AnsiText22:
+        case AnsiText23:
+        case VmBuffer:
+        case ByteRange:
+        case Object30:
+        case Object50:
+        case Object65:
+        case WideChar:
+        case ComInterface:
+        case HostObject108:
+        case WideText:
+        case HostObject111:
+        case HostObject124:
+        case AnsiText134:
+        case HostObject135:
+        case HostObject136:
+        case HostObject141:
+        case HostObject142:
+        case HostObject143:
+        case VmString148:
+        case VmString149:
+        case Type150:
+        case Type151:
+        case Uuid:
+        case Uuid256:
+        case Type160: break;
     }
 }
 

@@ -75,7 +75,7 @@ private:
     }
 
     bool bLetsNullThrough() const {
-        if (m_column.nGetKeyState()) return false;
+        if (m_column.bIsIdentifyingKey()) return false;
         if (m_column.nGetValueType() == TypeCode::Boolean && !m_column.bAllowsDuplicates()) return false;
         const ConditionFlags flags = m_leaf.nGetFlags();
         if (flags.has(ConditionFlag::UpperBound)) return false;

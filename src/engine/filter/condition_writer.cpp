@@ -93,14 +93,14 @@ public:
         m_leaf.pGetValue()->bReadValueOrNull(m_value);
     }
 
-    bool AppendConditionSql() {
+    bool bAppendConditionSql() {
         if (!bNameColumn(m_leaf.nGetOperator(), m_columnText)) return false;
         if (m_term.op == IsNull || m_term.op == IsNotNull) {
             return Append(m_columnText, FormOf(m_term.op).text);
         }
-        if (!m_term.orNull) return AppendComparison();
+        if (!m_term.orNull) return bAppendComparison();
         CNatString tested;
-        return bNameColumn(IsNull, tested) && Append(u"(") && AppendComparison() &&
+        return bNameColumn(IsNull, tested) && Append(u"(") && bAppendComparison() &&
                Append(u" OR ", tested, u" IS NULL)");
     }
 
@@ -117,24 +117,24 @@ private:
 
     bool bIsEquality() const { return m_term.op == Equal || m_term.op == NotEqual; }
 
-    bool AppendComparison() {
-        if (bIsTextColumn(m_type)) return AppendTextComparison();
+    bool bAppendComparison() {
+        if (bIsTextColumn(m_type)) return bAppendTextComparison();
         if (m_leaf.bIsGeneric() && !bIsEmptyValue(m_value)) {
-            if (m_type == ColumnType::Time && bIsEquality()) return AppendLike();
-            if (bIsOneOf(m_type, ColumnType::Date, ColumnType::DateTime)) return AppendDateComparison();
+            if (m_type == ColumnType::Time && bIsEquality()) return bAppendLike();
+            if (bIsOneOf(m_type, ColumnType::Date, ColumnType::DateTime)) return bAppendDateComparison();
         }
-        return AppendValueComparison(m_term.op, m_value);
+        return bAppendValueComparison(m_term.op, m_value);
     }
 
-    bool AppendTextComparison() {
+    bool bAppendTextComparison() {
         if (m_leaf.bIsGeneric() && !bIsEmptyValue(m_value) && !m_dialect.Connection().bLikeFollowsOrder()) {
             if (const std::optional<CNatString> end =
                     TextAfterPrefix(m_value.ToText().value_or(CNatString())))
-                return AppendPrefixRange(*end);
+                return bAppendPrefixRange(*end);
         }
         if (!bIsEmptyValue(m_value)) {
             const bool like = m_leaf.bIsGeneric() || m_dialect.Connection().Dbms().equalsTextByLike;
-            return like && bIsEquality() ? AppendLike() : AppendValueComparison(m_term.op, m_value);
+            return like && bIsEquality() ? bAppendLike() : bAppendValueComparison(m_term.op, m_value);
         }
         if (!m_leaf.bIsGeneric() || m_term.op != Equal) {
             return Append(m_columnText, FormOf(m_term.op).text, u"''");
@@ -143,48 +143,48 @@ private:
         return Append(m_columnText, quoted ? u"" : u" ", u"LIKE '%%'");
     }
 
-    bool AppendDateComparison() {
+    bool bAppendDateComparison() {
         const std::optional<DateRange> range = DateRangeOf(m_value.ToText().value_or(CNatString()), m_type);
-        if (!range) return AppendValueComparison(m_term.op, m_value);
-        return AppendRange(range->start, range->end, ValueForm::Column);
+        if (!range) return bAppendValueComparison(m_term.op, m_value);
+        return bAppendRange(range->start, range->end, ValueForm::Column);
     }
 
     // The bounds are compared as UTF-16, since the text after a prefix may not fit the column's code page.
-    bool AppendPrefixRange(const CNatString& end) {
-        return AppendRange(m_value, CNatTypedValue::FromText(end, TypeCode::WideText), ValueForm::AsItIs);
+    bool bAppendPrefixRange(const CNatString& end) {
+        return bAppendRange(m_value, CNatTypedValue::FromText(end, TypeCode::WideText), ValueForm::AsItIs);
     }
 
     // The values that start with the term's value, as those from `start` up to, but without, `end`.
-    bool AppendRange(const CNatTypedValue& start, const CNatTypedValue& end, ValueForm form) {
+    bool bAppendRange(const CNatTypedValue& start, const CNatTypedValue& end, ValueForm form) {
         switch (m_term.op) {
             case Equal:
-                return AppendValueComparison(GreaterOrEqual, start, form) && Append(u" AND ") &&
-                       AppendValueComparison(Less, end, form);
+                return bAppendValueComparison(GreaterOrEqual, start, form) && Append(u" AND ") &&
+                       bAppendValueComparison(Less, end, form);
             case NotEqual:
-                return Append(u"(") && AppendValueComparison(Less, start, form) && Append(u" OR ") &&
-                       AppendValueComparison(GreaterOrEqual, end, form) && Append(u")");
-            case Greater: return AppendValueComparison(GreaterOrEqual, end, form);
-            case LessOrEqual: return AppendValueComparison(Less, end, form);
-            default: return AppendValueComparison(m_term.op, start, form);
+                return Append(u"(") && bAppendValueComparison(Less, start, form) && Append(u" OR ") &&
+                       bAppendValueComparison(GreaterOrEqual, end, form) && Append(u")");
+            case Greater: return bAppendValueComparison(GreaterOrEqual, end, form);
+            case LessOrEqual: return bAppendValueComparison(Less, end, form);
+            default: return bAppendValueComparison(m_term.op, start, form);
         }
     }
 
-    bool AppendValueComparison(ConditionOp op, const CNatTypedValue& value,
-                               ValueForm form = ValueForm::Column) {
+    bool bAppendValueComparison(ConditionOp op, const CNatTypedValue& value,
+                                ValueForm form = ValueForm::Column) {
         const Ref<CNatValue> parameter =
             form == ValueForm::Column ? piNewParameterValue(value)
                                       : piNewValueObject(&m_column.Connection(), nullptr, value, m_error);
-        return parameter && Append(m_columnText, FormOf(op).text) && AppendParameter(*parameter, {});
+        return parameter && Append(m_columnText, FormOf(op).text) && bAppendParameter(*parameter, {});
     }
 
-    bool AppendLike() {
+    bool bAppendLike() {
         const Ref<CNatValue> sought = piNewParameterValue(m_value);
         if (!sought || !sought->bChangeType(TypeCode::WideText, TimeText::AsItIs, m_error)) return false;
         CNatString pattern = EscapeLikePatternText(sought->typed().text());
         if (m_leaf.bIsGeneric()) pattern += u'%';
         sought->typed().SetText(pattern, TypeCode::WideText);
         return Append(m_columnText, m_term.op == Equal ? u" LIKE " : u" NOT LIKE ") &&
-               AppendParameter(*sought, ParameterFlag::LikePattern);
+               bAppendParameter(*sought, ParameterFlag::LikePattern);
     }
 
     // The column's text gives its digits, so the value must be digits too.
@@ -200,7 +200,7 @@ private:
         return made->bConvertToItemType(ColumnType::Text, digits, m_error) ? made : nullptr;
     }
 
-    bool AppendParameter(CNatValue& value, ParameterFlags flags) {
+    bool bAppendParameter(CNatValue& value, ParameterFlags flags) {
         m_dialect.AddParameterAtEnd(value, {.flags = flags})
             .SetColumn(bComparesDigits() ? nullptr : &m_column);
         return true;
@@ -218,7 +218,7 @@ private:
 
 // `parent` is `Or` at the top, since nothing needs brackets there.
 bool bWrite(const ConditionTerm& term, ConditionOp parent, CNatSqlText& dialect, CNatErrorInfo* error) {
-    if (term.leaf && term.op != Compiled) return LeafWriter(term, dialect, error).AppendConditionSql();
+    if (term.leaf && term.op != Compiled) return LeafWriter(term, dialect, error).bAppendConditionSql();
 
     const bool bracketed = term.op == Not || parent == And || (parent == Not && term.op != Compiled);
     if (term.op == Not) dialect.AppendSqlText(FormOf(Not).text);

@@ -116,7 +116,7 @@ void CNatBoundsFilter::FilterFromBounds(CNatColumnValue& key, const FilterReques
 
 bool bInitRowFilter(const CNatRecordContext& record, const CNatRecordSnapshot& row, Compare values,
                     CNatFilter& filter, bool& identifies, CNatErrorInfo* error) {
-    CNatColumnValue* key = record.piFindIdentifyingColumn(row);
+    CNatColumnValue* key = record.pFindIdentifyingColumn(row);
     identifies = key != nullptr;
     if (key) return filter.bInitForKey(KeyColumns(*key), row, error);
 

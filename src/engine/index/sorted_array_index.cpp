@@ -37,7 +37,7 @@ bool CSortedArrayIndex::bBuildClientIndex(CNatErrorInfo* error) {
     CNatTypedValue value;
     for (int32_t row = 0; row < m_cache.nRowCount(); ++row) {
         if (m_cache.bIsDeleted(row)) continue;
-        if (!m_cache.MoveInRowCache(*snapshot, row, error)) return false;
+        if (!m_cache.bMoveInRowCache(*snapshot, row, error)) return false;
         if (!snapshot->bReadSnapshotColumn(m_column, value, error)) return false;
         m_entries.push_back({row, Comparable(value)});
     }

@@ -117,7 +117,7 @@ bool CNatColumnValue::bAllowsDuplicates() const {
     return bItemMayBeNull(m_columnDesc ? *m_columnDesc : *m_item);
 }
 
-bool CNatColumnValue::nGetKeyState() const {
+bool CNatColumnValue::bIsIdentifyingKey() const {
     const bool primary = m_item->bIsPrimaryKey() || (m_columnDesc && m_columnDesc->bIsPrimaryKey());
     return primary || (bIsUniqueKey() && !bAllowsDuplicates());
 }

@@ -23,7 +23,7 @@ class CNatRecordContext;
 class IRowSource {
 public:
     // Fills `value` from the field of that ordinal.
-    virtual bool ReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) = 0;
+    virtual bool bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) = 0;
 
 protected:
     ~IRowSource() = default;
@@ -115,7 +115,7 @@ public:
     bool bAllowsDuplicates() const;
 
     // No two rows can share the value: the primary key, or a unique key that is never NULL.
-    bool nGetKeyState() const;
+    bool bIsIdentifyingKey() const;
 
     // ---- The value. That of a composite key can only be read. ----
 

@@ -72,8 +72,8 @@ bool CNatColumnValue::bWriteValue(const CNatTypedValue& value, CNatErrorInfo* er
         return bAssignToBuffer(value, error);
     }
     if (!m_record->bStore(*m_item, value)) {
-        return m_value->RaiseConversionError(nValueOf(value.type()), DumpTypedValue(value), Unit::Value,
-                                             Site{3}, error);
+        return m_value->bRaiseConversionError(nValueOf(value.type()), DumpTypedValue(value), Unit::Value,
+                                              Site{3}, error);
     }
     SetBufferNull(!value.hasValue());
     return true;
@@ -86,7 +86,7 @@ bool CNatColumnValue::bAssignValue(const CNatTypedValue& value, CNatErrorInfo* e
 bool CNatColumnValue::bAssignNatValue(const CNatValue* source, CNatErrorInfo* error) {
     CNatTypedValue value;
     if (source && !source->bIsEmpty() && !source->bReadValueOrNull(value)) {
-        return m_value->RaiseConversionError(nValueOf(source->type()), {}, Unit::Value, Site{3}, error);
+        return m_value->bRaiseConversionError(nValueOf(source->type()), {}, Unit::Value, Site{3}, error);
     }
     return bWriteValue(value, error);
 }
@@ -121,7 +121,7 @@ bool CNatColumnValue::bReadFromRow(IRowSource& source, CNatErrorInfo* error) {
         m_memoEdit = {};
         m_value->typed().SetType(nGetValueType());
     }
-    const bool read = source.ReadRowValues(*m_value, m_ordinal, error);
+    const bool read = source.bReadRowValues(*m_value, m_ordinal, error);
     if (memo && !read) m_value->SetNull();
     m_record->SetPresent(*m_item, !m_value->isNull());
     return read;

@@ -27,7 +27,7 @@ ColumnList QueryOrder(const CNatRecordContext& record) {
     if (!query) return columns;
     for (const auto& order : query->OrderByEntries()) {
         const ISelectEntry* entry = query->pGetList2Entry(order->nGetSelectIndex());
-        CNatColumnValue* column = entry ? record.piFindColumnByName(TextOf(entry->pszGetName())) : nullptr;
+        CNatColumnValue* column = entry ? record.pFindColumnByName(TextOf(entry->pszGetName())) : nullptr;
         if (column) columns.push_back(column);
     }
     return columns;
@@ -49,7 +49,7 @@ std::vector<CNatColumnValue*> ChooseKeyItems(const CNatRecordContext& record) {
     ColumnList items;
     const ColumnList uniqueKeys =
         ColumnsWhere(record, [](auto& column) { return column.Item().bIsUniqueKey(); });
-    if (const auto key = std::ranges::find_if(uniqueKeys, &CNatColumnValue::nGetKeyState);
+    if (const auto key = std::ranges::find_if(uniqueKeys, &CNatColumnValue::bIsIdentifyingKey);
         key != uniqueKeys.end()) {
         AddKeyItem(items, *key);
         return items;

@@ -100,7 +100,7 @@ CNatColumnValue* CNatRecordContext::pGetColumn(size_t index) const {
     return index < m_columns.size() ? m_columns[index].get() : nullptr;
 }
 
-CNatColumnValue* CNatRecordContext::piFindColumnByName(TextView name) const {
+CNatColumnValue* CNatRecordContext::pFindColumnByName(TextView name) const {
     return pFirstOf(m_columns, [&](auto& column) { return bEqualsHost(column.pszGetItemName(), name); });
 }
 
@@ -126,11 +126,11 @@ CNatColumnValue* CNatRecordContext::pFindQueryColumn(const IItemDesc& item) cons
     return renamed;
 }
 
-CNatColumnValue* CNatRecordContext::piFindAutoIdColumn() const {
+CNatColumnValue* CNatRecordContext::pFindAutoIdColumn() const {
     return pFirstOf(m_columns, &CNatColumnValue::bIsDescAutoIncrement);
 }
 
-CNatColumnValue* CNatRecordContext::piFindIdentifyingColumn(const CNatRecordSnapshot& row) const {
+CNatColumnValue* CNatRecordContext::pFindIdentifyingColumn(const CNatRecordSnapshot& row) const {
     const auto isPresent = [&](const CNatColumnValue* column) {
         return row.pGetRecord()->bIsPresent(column->Item());
     };
@@ -152,7 +152,7 @@ bool CNatRecordContext::bSortCoversUniqueKey(Columns sortItems, const ConditionI
     return pFirstOf(m_columns, [&](const CNatColumnValue& key) {
         const auto separatesRows = [&](const CNatColumnValue* part) {
             return std::ranges::find(sortItems, part) != sortItems.end() &&
-                   (key.nGetKeyState() || !part->bAllowsDuplicates() ||
+                   (key.bIsIdentifyingKey() || !part->bAllowsDuplicates() ||
                     (nullMatches && !nullMatches->bGetFlag(part)));
         };
         return key.bIsUniqueKey() && key.bHasComponent(*sortItems.back()) &&
@@ -182,12 +182,12 @@ bool CNatRecordContext::bReadRow(IRowSource& source, CNatErrorInfo* error) {
                                [&](auto* column) { return column->bReadFromRow(source, error); });
 }
 
-bool CNatRecordContext::SaveOriginalValues(CNatErrorInfo* error) {
+bool CNatRecordContext::bSaveOriginalValues(CNatErrorInfo* error) {
     m_hasOriginalValues = true;
     return m_original->bCopySnapshot(*m_current, kWholeSnapshot, error);
 }
 
-bool CNatRecordContext::RestoreCurrentValues(CNatErrorInfo* error) {
+bool CNatRecordContext::bRestoreCurrentValues(CNatErrorInfo* error) {
     for (CNatColumnValue* memo : m_memoColumns) memo->SetMemoEdit({});
     return m_current->bCopySnapshot(*m_original, kWholeSnapshot, error);
 }

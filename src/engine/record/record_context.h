@@ -70,18 +70,18 @@ public:
     Columns FieldColumns() const { return m_fieldColumns; }
     Columns MemoColumns() const { return m_memoColumns; }
 
-    CNatColumnValue* piFindColumnByName(TextView name) const;
+    CNatColumnValue* pFindColumnByName(TextView name) const;
 
     // In a table by the item's ordinal. In a query by its table and SQL name, else by its name.
     CNatColumnValue* piFindColumnForItem(const IItemDesc& item) const override;
 
     // The first automatic identifier: by the items, and by the database's descriptions.
     CNatColumnValue* pGetIdentityColumn() const { return m_identityColumn; }
-    CNatColumnValue* piFindAutoIdColumn() const;
+    CNatColumnValue* pFindAutoIdColumn() const;
 
     // The key that tells `row` from all others: the automatic identifier, the primary key, or else a
     // unique key none of whose columns is NULL in it.
-    CNatColumnValue* piFindIdentifyingColumn(const CNatRecordSnapshot& row) const;
+    CNatColumnValue* pFindIdentifyingColumn(const CNatRecordSnapshot& row) const;
 
     // ---- Order ----
 
@@ -111,8 +111,8 @@ public:
     bool bReadRow(IRowSource& source, CNatErrorInfo* error);
 
     // Copy one snapshot, with its row flags, into the other. Restoring drops the edits of the memos.
-    bool SaveOriginalValues(CNatErrorInfo* error);
-    bool RestoreCurrentValues(CNatErrorInfo* error);
+    bool bSaveOriginalValues(CNatErrorInfo* error);
+    bool bRestoreCurrentValues(CNatErrorInfo* error);
     bool bHasOriginalValues() const { return m_hasOriginalValues; }
 
     void MarkCurrentAsNew() { m_current->SetRowFlags(RowFlag::NotStored); }

@@ -7,7 +7,7 @@ namespace zdoldb {
 void CNatDeferredResult::Attach(CNatStatement& command, const CNatColumnValue* orderItem) {
     m_pending = &command;
     m_rows = command.pGetRowCache();
-    m_filter = FilterHolder(command.piGetCurrentFilter());
+    m_filter = FilterHolder(command.pGetCurrentFilter());
     m_connection = &command.Connection();
     m_mayBeUncommitted = m_connection->bInTransaction();
     m_inOwnOrder = orderItem == nullptr;
@@ -17,7 +17,7 @@ void CNatDeferredResult::Attach(CNatStatement& command, const CNatColumnValue* o
     const CNatRecordContext& record = command.Record();
     if (!orderItem && record.pGetQuerySnapshot() && !command.File().bRunsQueryAsWritten()) {
         const TextView first = record.pGetQuerySnapshot()->pszGetChosenItemText();
-        m_sortedBy = first.empty() ? nullptr : record.piFindColumnByName(first);
+        m_sortedBy = first.empty() ? nullptr : record.pFindColumnByName(first);
     }
 }
 
@@ -34,7 +34,7 @@ bool CNatDeferredResult::bIsReorderedBy(const RowChange& change) const {
     return !change.before.row || bDifferIn(*m_sortedBy, *change.before.row, *change.after.row);
 }
 
-CNatRowCache* CNatDeferredResult::piGetDeferredResult(CNatErrorInfo* error) {
+CNatRowCache* CNatDeferredResult::pGetAllRows(CNatErrorInfo* error) {
     if (m_pending && !m_pending->bReadRemainingRows(error)) return nullptr;
     m_pending = nullptr;
     return m_rows.get();

@@ -44,7 +44,7 @@ public:
     bool bIsReorderedBy(const RowChange& change) const;
 
     // All the rows. Borrowed, and null on failure.
-    CNatRowCache* piGetDeferredResult(CNatErrorInfo* error);
+    CNatRowCache* pGetAllRows(CNatErrorInfo* error);
 
     // Stores a write among the rows, which are complete. An insert learns its row's index.
     bool bApplyChange(RowChange& change, CNatErrorInfo* error);

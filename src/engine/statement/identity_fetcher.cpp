@@ -37,7 +37,7 @@ ReadOutcome CNatIdentityFetcher::nQueryValue(Ref<CNatInternalQuery>& query, Text
 
     bool endReached = false;
     const bool read =
-        query->bFetch(endReached, error) && (endReached || query->piGetColumn(0)->bReadValue(value, error));
+        query->bFetch(endReached, error) && (endReached || query->pGetColumn(0)->bReadValue(value, error));
     query->CloseRows();
     if (!read) return ReadOutcome::Failed;
     return endReached ? ReadOutcome::RanOff : ReadOutcome::Reached;

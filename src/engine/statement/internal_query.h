@@ -25,12 +25,12 @@ public:
     void CloseRows() { m_statement->Reset(); }
 
     // A column, counted from 0, with its value in the row read last. Null when there is no such one.
-    CNatColumnValue* piGetColumn(size_t index) const { return m_file->Record().pGetColumn(index); }
+    CNatColumnValue* pGetColumn(size_t index) const { return m_file->Record().pGetColumn(index); }
 
     // The value of a column that the text has. NULL reads as the empty text.
     bool bReadText(size_t index, CNatString& text, CNatErrorInfo* error) const {
         CNatTypedValue value;
-        if (!piGetColumn(index)->bReadValue(value, error)) return false;
+        if (!pGetColumn(index)->bReadValue(value, error)) return false;
         text = value.ToText().value_or(CNatString());
         return true;
     }

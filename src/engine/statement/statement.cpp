@@ -26,7 +26,7 @@ bool CNatStatement::bPrepareStatementText(CNatSqlText& text, CNatErrorInfo* erro
     return text.pGetTranslatedBuffer({}, error) != nullptr;
 }
 
-bool CNatStatement::RunText(CNatSqlText& text, ReadOptions options, CNatErrorInfo* error) {
+bool CNatStatement::bRunText(CNatSqlText& text, ReadOptions options, CNatErrorInfo* error) {
     m_text = &text;
     return bExecuteStatement(options, error);
 }
@@ -40,7 +40,7 @@ bool CNatStatement::bExecuteStatement(ReadOptions options, CNatErrorInfo* error)
     m_affectedRows = 0;
     if (m_text->bIsEmpty()) return true;
     return m_text->bResolveNamedParameters(error) &&
-           PrepareAndExecute(*m_text, options, m_affectedRows, error);
+           bPrepareAndExecute(*m_text, options, m_affectedRows, error);
 }
 
 bool CNatStatement::bDescribeResult(CNatTableDesc& description, CNatErrorInfo* error) {
@@ -66,7 +66,7 @@ bool CNatStatement::bSaveItemValueToFile(CNatColumnValue& column, TextView path,
     return column.bSaveValueToFile(path, error);
 }
 
-bool CNatStatement::ReportLostRow(Unit unit, Site site, CNatErrorInfo* error) const {
+bool CNatStatement::bReportLostRow(Unit unit, Site site, CNatErrorInfo* error) const {
     return Describe(Failure(Err::RowLost), unit, site)
         .WithDetail(Msg::RowLostDetail)
         .WithDetail(Record().DumpRecord())
@@ -76,7 +76,7 @@ bool CNatStatement::ReportLostRow(Unit unit, Site site, CNatErrorInfo* error) co
 
 bool CNatStatement::bSelectRows(RowSelection rows, ReadOptions options, CNatErrorInfo* error) {
     const Ref<CNatSqlText> select = piNewTextBuilder();
-    return bBuildSelect(*this, {.rows = rows}, *select, error) && RunText(*select, options, error);
+    return bBuildSelect(*this, {.rows = rows}, *select, error) && bRunText(*select, options, error);
 }
 
 bool CNatStatement::bCountRows(RowSelection rows, int64_t& count, CNatErrorInfo* error) {
@@ -86,7 +86,7 @@ bool CNatStatement::bCountRows(RowSelection rows, int64_t& count, CNatErrorInfo*
     } else {
         const Ref<CNatSqlText> select = piNewTextBuilder();
         counted = bBuildCountSelect(*this, rows, *select, error) &&
-                  RunText(*select, ReadOption::AnyCursor, error) && bFetchCount(count, error);
+                  bRunText(*select, ReadOption::AnyCursor, error) && bFetchCount(count, error);
     }
     Close();
     return counted;
@@ -106,7 +106,7 @@ bool CNatStatement::bFetchCount(int64_t& count, CNatErrorInfo* error) {
         return Describe(Failure(Err::NoCurrentRecord, m_file.pszGetTableName()), Unit::Statement, Site{6})
             .bReport(error);
     }
-    if (outcome == ReadOutcome::Failed || !ReadRowValues(*value, 0, error)) return false;
+    if (outcome == ReadOutcome::Failed || !bReadRowValues(*value, 0, error)) return false;
     count = value->raw<int64_t>();
     return true;
 }

@@ -14,7 +14,7 @@
 #include "engine/filter/filter.h"
 #include "engine/record/record_context.h"
 #include "engine/statement/browse_place.h"
-#include "engine/statement/cursor_wrapper.h"
+#include "engine/statement/ordered_result.h"
 #include "engine/statement/requests.h"
 #include "engine/statement/saved_position.h"
 #include "engine/statement/statement_text.h"
@@ -57,7 +57,7 @@ public:
     // Closes the statement and gives it a text, which is then translated or run. An empty text runs as
     // nothing.
     bool bPrepareStatementText(CNatSqlText& text, CNatErrorInfo* error);
-    bool RunText(CNatSqlText& text, ReadOptions options, CNatErrorInfo* error);
+    bool bRunText(CNatSqlText& text, ReadOptions options, CNatErrorInfo* error);
 
     // Runs the text again, with the values that its named parameters have now.
     bool bExecuteStatement(ReadOptions options, CNatErrorInfo* error);
@@ -89,7 +89,7 @@ public:
     bool bCanBrowseFile() const;
 
     // The runtime's filter, on or off, or null; and the same only when it is on.
-    CNatBoundsFilter* piGetCurrentFilter() const { return m_filter.get(); }
+    CNatBoundsFilter* pGetCurrentFilter() const { return m_filter.get(); }
     CNatBoundsFilter* pGetActiveFilter() const;
     void SetCurrentFilter(Ref<CNatBoundsFilter> filter) { m_filter = std::move(filter); }
 
@@ -118,7 +118,7 @@ public:
     virtual bool bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error);
 
     // Reports that the row is no longer there. Answers false.
-    bool ReportLostRow(Unit unit, Site site, CNatErrorInfo* error) const;
+    bool bReportLostRow(Unit unit, Site site, CNatErrorInfo* error) const;
 
     // ---- The place ----
 
@@ -204,8 +204,8 @@ protected:
     // ---- What a provider supplies ----
 
     // Sends the text, which is not empty. Only `ReadOption::AnyCursor` matters in `options`.
-    virtual bool PrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
-                                   CNatErrorInfo* error) = 0;
+    virtual bool bPrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
+                                    CNatErrorInfo* error) = 0;
 
     // The result of the last text when it gave rows, else null.
     virtual CNatSqlResult* pGetOpenResult() const = 0;
@@ -218,7 +218,7 @@ protected:
     virtual void EnableRowBookmarks() {}
 
     // For a result without a cache. Going back answers `RanOff` when the position has no bookmark.
-    virtual bool SaveProviderPosition(CNatSavedPosition&, CNatErrorInfo*) { return true; }
+    virtual bool bSaveProviderPosition(CNatSavedPosition&, CNatErrorInfo*) { return true; }
     virtual ReadOutcome nRestoreProviderPosition(const CNatSavedPosition&, CNatErrorInfo*) {
         return ReadOutcome::RanOff;
     }
@@ -336,7 +336,7 @@ private:
     uint64_t m_resultNumber = 0;
     Ref<CNatRowCache> m_cache;
     bool m_onDeferredRows = false;
-    Ref<CNatCursorWrapper> m_clientIndex;
+    Ref<CNatOrderedResult> m_clientIndex;
 
     // Where the browse stands.
     BrowsePlace m_place;

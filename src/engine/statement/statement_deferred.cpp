@@ -13,7 +13,7 @@ bool CNatStatement::bUseDeferredRows(CNatDeferredResult& deferred, CNatErrorInfo
     const bool databaseOrders = !m_item || (bCanBrowseFile() && !m_options.has(ReadOption::KeepBrowse));
     const bool asTheyLie = databaseOrders && deferred.bIsInOrderOf(m_item) && !m_search.item();
     if (!asTheyLie || !deferred.bIsDeferredCommand(*this)) {
-        CNatRowCache* rows = deferred.piGetDeferredResult(error);
+        CNatRowCache* rows = deferred.pGetAllRows(error);
         if (!rows) return false;
         if (m_cache != rows) {
             Close();
@@ -30,7 +30,7 @@ bool CNatStatement::bUseDeferredRows(CNatDeferredResult& deferred, CNatErrorInfo
 
 bool CNatStatement::bOpenClientIndex(CNatErrorInfo* error) {
     if (!m_item || m_clientIndex) return true;
-    Ref<CNatCursorWrapper> index = MakeRef<CNatCursorWrapper>(*m_cache, *m_item);
+    Ref<CNatOrderedResult> index = MakeRef<CNatOrderedResult>(*m_cache, *m_item);
     if (!index->bBuildIndex(error) || (m_inResult && !index->bSeek(m_place, error))) return false;
     m_clientIndex = std::move(index);
     return true;
@@ -64,7 +64,7 @@ bool CNatStatement::bRefindInCache(CNatErrorInfo* error) {
             m_place.cacheIndex = row;
             return m_inResult = true;
         }
-        if (!m_item) return ReportLostRow(Unit::Statement, Site{8}, error);
+        if (!m_item) return bReportLostRow(Unit::Statement, Site{8}, error);
         if (!bOpenClientIndex(error)) return false;
     }
     if (!m_clientIndex->bSeek(m_place, error)) return false;

@@ -58,7 +58,7 @@ bool CNatStatement::bSavePosition(CNatSavedPosition& position, CNatErrorInfo* er
     if (!m_inResult) return true;
 
     position.resultNumber = m_resultNumber;
-    return m_cache || m_place.twin.gone || SaveProviderPosition(position, error);
+    return m_cache || m_place.twin.gone || bSaveProviderPosition(position, error);
 }
 
 bool CNatStatement::bRestorePosition(const CNatSavedPosition& position, RestoreOptions options,

@@ -69,7 +69,7 @@ ReadOutcome CNatStatement::nFetchIntoRecord(Direction direction, int64_t count, 
 
     CNatRecordContext& record = Record();
     if (outcome == Reached && !record.bReadRow(*this, error)) {
-        record.RestoreCurrentValues(nullptr);
+        record.bRestoreCurrentValues(nullptr);
         return Failed;
     }
     m_window.usable = usable;

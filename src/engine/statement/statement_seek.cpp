@@ -56,7 +56,7 @@ int64_t CNatStatement::nTwinsPassed() const {
     for (int32_t index = m_place.cacheIndex - 1; index >= 0; --index) {
         if (m_cache->bIsDeleted(index)) continue;
         // The memos too, which the order may be decided by.
-        if (!m_cache->MoveInRowCache(*row, index, nullptr) ||
+        if (!m_cache->bMoveInRowCache(*row, index, nullptr) ||
             !bEqualSnapshots(*row, *m_place.row, Compare::RecordOnly) ||
             m_order.bSeparates(*m_place.row, *row))
             break;

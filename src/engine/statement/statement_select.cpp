@@ -90,7 +90,7 @@ bool CNatStatement::bRunWindowSelect(const SelectRequest& request, RowLimit limi
     const Ref<CNatSqlText> select = piNewTextBuilder();
     if (!bBuildSelect(*this, request, *select, error)) return false;
     select->SetRowLimit(limit);
-    if (!RunText(*select, request.options, error) || !m_file.bDescribeFromStatement(*this, error))
+    if (!bRunText(*select, request.options, error) || !m_file.bDescribeFromStatement(*this, error))
         return false;
 
     m_window = {.usable = true,

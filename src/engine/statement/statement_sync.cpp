@@ -8,7 +8,7 @@ namespace zdoldb {
 
 bool CNatStatement::bSyncCacheAfterWrite(const RowChange& change, CNatErrorInfo* error) {
     if (m_onDeferredRows) {
-        if (m_clientIndex && !m_clientIndex->SyncAfterRowChange(change, error)) return false;
+        if (m_clientIndex && !m_clientIndex->bSyncAfterRowChange(change, error)) return false;
     } else if (!bResultOutlives(change)) {
         DropWindow();
     } else if (m_cache && !bApplyToCache(change, error)) {

@@ -69,7 +69,7 @@ CNatString ThreadErrorInfoText(const ComPtr<::IErrorInfo>& info) {
 }
 
 // Answers whether the connection has any record.
-bool CollectAdoErrors(CXError& error, const CAdoConnection* connection) {
+bool bCollectAdoErrors(CXError& error, const CAdoConnection* connection) {
     const auto records = connection ? connection->GetAdoErrors() : std::vector<ComPtr<ado::Error>>();
     if (records.empty()) return false;
 
@@ -97,13 +97,13 @@ CNatString ReadMdacVersion() {
 
 void AddComErrorToError(CXError& error, const ComError& cause, const CAdoConnection* connection) {
     error.SetInfoItem(EIT_ADOCODE, cause.result);
-    if (CollectAdoErrors(error, connection)) return;
+    if (bCollectAdoErrors(error, connection)) return;
     error.SetSystemText(ComErrorText(cause) + ThreadErrorInfoText(piTakeComErrorInfo()));
 }
 
 void AddHResultErrorToError(CXError& error, const ComError& cause, const CAdoConnection* connection) {
     error.SetInfoItem(EIT_ADOCODE, cause.result);
-    if (CollectAdoErrors(error, connection)) return;
+    if (bCollectAdoErrors(error, connection)) return;
     const CNatString text = ThreadErrorInfoText(cause.info);
     text.empty() ? SetHResultError(error, cause.result) : error.SetSystemText(text);
 }

@@ -24,7 +24,7 @@ CNatString CAdoConnection::pszGetDataSource() const {
 CNatString CAdoConnection::pszGetProvider() const { return MaskPasswords(m_target.Parameters().provider); }
 
 // Where the description names no provider, ADO takes its ODBC provider, and the error names that one.
-Failure CAdoConnection::Word(Err id) const {
+Failure CAdoConnection::FailureOf(Err id) const {
     constexpr TextView kDefaultProvider = u"MSDASQL";
     const CNatString provider = pszGetProvider();
     return Failure(id, pszGetDataSource(), provider.empty() ? kDefaultProvider : provider.view());
@@ -60,14 +60,14 @@ ComError CAdoConnection::EnsureConnectionOpenNoThrow() {
 }
 
 void CAdoConnection::RaiseOpenFailure(const ComError& refusal, Unit unit, Site site) const {
-    Failure failure = Word(Err::ConnectFailed);
+    Failure failure = FailureOf(Err::ConnectFailed);
     AddComErrorToError(failure.error(), refusal, this);
     failure.At(unit, site).Throw();
 }
 
 void CAdoConnection::OpenAdoConnectionObject() {
     if (HRESULT result = S_OK; !bCoInitialize(&result)) {
-        RaiseHResult(Word(Err::ConnectFailed).WithDetail(Msg::ComInitFailed), result, Site{1});
+        RaiseHResult(FailureOf(Err::ConnectFailed).WithDetail(Msg::ComInitFailed), result, Site{1});
     }
     ComPtr<ado::Connection> connection = piCreateObject(ado::kConnectionClass, Err::ConnectFailed, Site{2});
 

@@ -100,7 +100,7 @@ public:
 
 private:
     AdoOrigin Origin() const override { return {Unit::AdoConnection}; }
-    Failure Word(Err id) const override;
+    Failure FailureOf(Err id) const override;
 
     void OpenAdoConnectionObject();
     void LoadProviderLiterals();

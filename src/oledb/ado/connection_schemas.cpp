@@ -176,8 +176,8 @@ CNatString CAdoConnection::LoadProviderTypes() const {
             list.AppendSeparated(kNewLine, FormatText(u"%s\t%d", rows.Text(u"TYPE_NAME"), *code));
         });
     };
-    Guard(Site{18}, Site{19}, read,
-          [](const FailedCall& failed) { return failed.As(Failure(Err::ProviderTypesFailed)); });
+    GuardWithFaultSite(Site{18}, Site{19}, read,
+                       [](const FailedCall& failed) { return failed.As(Failure(Err::ProviderTypesFailed)); });
     return list;
 }
 

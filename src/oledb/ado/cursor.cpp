@@ -126,7 +126,7 @@ void CAdoCursor::RememberBookmark(Remember remember) {
     if (remember == Remember::Yes && bSupportsBookmarks()) m_bookmarks.Append(GetBookmark());
 }
 
-bool CAdoCursor::GoToRememberedRecord(int64_t number) {
+bool CAdoCursor::bGoToRememberedRecord(int64_t number) {
     if (!bSupportsBookmarks()) {
         Failure(Err::BookmarksNotSupported, pszGetName())
             .On(pszGetName())
@@ -138,10 +138,10 @@ bool CAdoCursor::GoToRememberedRecord(int64_t number) {
     return true;
 }
 
-bool CAdoCursor::DeleteRememberedRecord(int64_t number) {
+bool CAdoCursor::bDeleteRememberedRecord(int64_t number) {
     const bool canReturn = bSupportsBookmarks() && bIsOnRecord();
     const Variant start = canReturn ? GetBookmark() : Variant();
-    if (!GoToRememberedRecord(number)) return false;
+    if (!bGoToRememberedRecord(number)) return false;
 
     // Once the record is deleted that is the outcome, even if there is no way back.
     const auto goBack = [&] {

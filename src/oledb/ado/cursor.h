@@ -52,8 +52,8 @@ public:
 
     // Both answer false, and do nothing, for a number that no record has. The second comes back to the
     // current record, also after a failure. Without bookmarks they are an error.
-    bool GoToRememberedRecord(int64_t number);
-    bool DeleteRememberedRecord(int64_t number);
+    bool bGoToRememberedRecord(int64_t number);
+    bool bDeleteRememberedRecord(int64_t number);
 
     // Stores the pending edit, and remembers the record when it is asked to and there are bookmarks.
     void UpdateAndRemember(Remember remember);

@@ -22,17 +22,17 @@ constexpr FileMode kLoadMode = {FileAccess::Read, FileShare::None, FileDispositi
 // ---- In ADO's form ----
 
 void CAdoFieldInfo::GetFieldValue(Variant& value) const {
-    const auto word = [&](const FailedCall& failed) {
+    const auto describe = [&](const FailedCall& failed) {
         return failed.AsHResult(FieldFailure(Err::FieldReadFailed, pszGetColumnAdoTypeNameSafe()));
     };
-    Guard(
-        Site{8}, [&] { return m_field->get_Value(value.put()); }, word);
+    GuardDescribed(
+        Site{8}, [&] { return m_field->get_Value(value.put()); }, describe);
 }
 
 void CAdoFieldInfo::PutFieldValue(const VARIANT& value) {
-    const auto word = [&](const FailedCall& failed) { return failed.AsHResult(WriteFailure(value)); };
-    Guard(
-        Site{9}, [&] { return m_field->put_Value(value); }, word);
+    const auto describe = [&](const FailedCall& failed) { return failed.AsHResult(WriteFailure(value)); };
+    GuardDescribed(
+        Site{9}, [&] { return m_field->put_Value(value); }, describe);
 }
 
 Variant CAdoFieldInfo::ReadFieldChunk() const {
@@ -42,9 +42,9 @@ Variant CAdoFieldInfo::ReadFieldChunk() const {
 }
 
 void CAdoFieldInfo::AppendFieldChunk(const VARIANT& chunk) {
-    const auto word = [&](const FailedCall& failed) { return failed.As(WriteFailure(chunk)); };
-    Guard(
-        Site{12}, [&] { return m_field->AppendChunk(chunk); }, word);
+    const auto describe = [&](const FailedCall& failed) { return failed.As(WriteFailure(chunk)); };
+    GuardDescribed(
+        Site{12}, [&] { return m_field->AppendChunk(chunk); }, describe);
 }
 
 Failure CAdoFieldInfo::WriteFailure(const VARIANT& value) const {

@@ -69,26 +69,33 @@ public:
 protected:
     ~AdoCaller() = default;
 
-    // These three are asked only after a failure. `Word` gives an error its inserts: here, the table.
+    // These three are asked only after a failure. `FailureOf` gives the error `id` the inserts that every
+    // error of the caller has: here, the table.
     virtual AdoOrigin Origin() const = 0;
-    virtual Failure Word(Err id) const { return Failure(id, Origin().table); }
+    virtual Failure FailureOf(Err id) const { return Failure(id, Origin().table); }
     virtual void AddContextToError(CXError& /*error*/) const {}
 
+    // Throws a COM failure of `call` as the error `id`, raised at `site`.
     void Guard(Err id, Site site, auto call) const {
-        Guard(site, call, [&](const FailedCall& failed) { return failed.As(Word(id)); });
+        GuardDescribed(site, call, [&](const FailedCall& failed) { return failed.As(FailureOf(id)); });
     }
 
+    // The same with one more line of extra text.
     void Guard(Err id, Site site, const Detail& detail, auto call) const {
-        Guard(site, call, [&](const FailedCall& failed) {
-            return failed.As(Word(id)).WithDetail(detail.message, detail.insert);
+        GuardDescribed(site, call, [&](const FailedCall& failed) {
+            return failed.As(FailureOf(id)).WithDetail(detail.message, detail.insert);
         });
     }
 
-    // `word` turns the `FailedCall` into a `Failure`. `faultSite` is for `Err::ProviderFault`.
-    void Guard(Site site, auto call, auto word) const { Guard(site, site, call, word); }
-    void Guard(Site site, Site faultSite, auto call, auto word) const {
+    // Throws a COM failure of `call` as the `Failure` that `describe` makes of the `FailedCall`.
+    void GuardDescribed(Site site, auto call, auto describe) const {
+        GuardWithFaultSite(site, site, call, describe);
+    }
+
+    // The same, where a fault of the provider, `Err::ProviderFault`, is raised at a site of its own.
+    void GuardWithFaultSite(Site site, Site faultSite, auto call, auto describe) const {
         const ComError cause = Attempt(faultSite, call);
-        if (FAILED(cause.result)) Raise(word(FailedCall(*this, cause, site)));
+        if (FAILED(cause.result)) Raise(describe(FailedCall(*this, cause, site)));
     }
 
     // For a call that checks its own steps and answers a value.
@@ -132,7 +139,7 @@ protected:
     ComPtr<Interface> piCreateObject(const ComClass<Interface>& kind, Err id, Site site) const {
         ComPtr<Interface> object;
         const ComError cause = Attempt(site, [&] { return CreateComObject(kind, object); });
-        if (!object) RaiseHResult(Word(id), cause.result, site);
+        if (!object) RaiseHResult(FailureOf(id), cause.result, site);
         return object;
     }
 

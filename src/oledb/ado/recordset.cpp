@@ -90,7 +90,7 @@ uint32_t CAdoRecordset::BuildFieldList() {
 }
 
 void CAdoRecordset::RaiseMissingField() const {
-    Failure failure = Locate(Word(Err::StructureReadFailed), Site{31});
+    Failure failure = Locate(FailureOf(Err::StructureReadFailed), Site{31});
     SetHResultError(failure.error(), static_cast<HRESULT>(adErrItemNotFound));
     failure.Throw();
 }
@@ -139,7 +139,7 @@ void CAdoRecordset::MoveRecords(int64_t count) {
 int64_t CAdoRecordset::nGetRecordCount() const {
     ADO_LONGPTR count = kUnknownCount;
     Guard(Err::RecordCountFailed, Site{9}, [&] { return Rows().get_RecordCount(&count); });
-    if (count == kUnknownCount) Locate(Word(Err::RecordCountUnknown), Site{10}).Throw();
+    if (count == kUnknownCount) Locate(FailureOf(Err::RecordCountUnknown), Site{10}).Throw();
     return count;
 }
 
@@ -157,20 +157,20 @@ void CAdoRecordset::SetBookmark(const VARIANT& bookmark) {
 
 Failure CAdoRecordset::WriteFailure(const FailedCall& failed, Err id, Err constraintId,
                                     Site constraintSite) const {
-    return failed.result() == DB_E_INTEGRITYVIOLATION ? failed.As(Word(constraintId), constraintSite)
-                                                      : failed.As(Word(id));
+    return failed.result() == DB_E_INTEGRITYVIOLATION ? failed.As(FailureOf(constraintId), constraintSite)
+                                                      : failed.As(FailureOf(id));
 }
 
 void CAdoRecordset::AddNewRecord() {
-    const auto word = [&](const FailedCall& failed) {
+    const auto describe = [&](const FailedCall& failed) {
         return WriteFailure(failed, Err::AddNewFailed, Err::AddViolatesConstraint, Site{35});
     };
-    Guard(
-        Site{25}, [&] { return Rows().AddNew(Variant::Missing(), Variant::Missing()); }, word);
+    GuardDescribed(
+        Site{25}, [&] { return Rows().AddNew(Variant::Missing(), Variant::Missing()); }, describe);
 }
 
 void CAdoRecordset::UpdateRecord() {
-    const auto word = [&](const FailedCall& failed) {
+    const auto describe = [&](const FailedCall& failed) {
         Failure failure = WriteFailure(failed, Err::UpdateFailed, Err::UpdateViolatesConstraint, Site{34});
         if (failed.result() == DB_E_INTEGRITYVIOLATION)
             return failure.WithDetail(Msg::UpdateConstraintResult, failed.result());
@@ -182,8 +182,8 @@ void CAdoRecordset::UpdateRecord() {
         }
         return failure.WithDetail(Msg::UpdateResult, failed.result());
     };
-    Guard(
-        Site{27}, Site{28}, [&] { return Rows().Update(Variant::Missing(), Variant::Missing()); }, word);
+    GuardWithFaultSite(
+        Site{27}, Site{28}, [&] { return Rows().Update(Variant::Missing(), Variant::Missing()); }, describe);
     m_isEmpty = false;
 }
 
@@ -193,13 +193,13 @@ void CAdoRecordset::CancelRecordUpdate() {
 
 // The refusal is put into words before the cancellation, which may replace the provider's records.
 void CAdoRecordset::DeleteRecord() {
-    const auto word = [&](const FailedCall& failed) {
+    const auto describe = [&](const FailedCall& failed) {
         Failure failure = WriteFailure(failed, Err::DeleteFailed, Err::DeleteViolatesConstraint, Site{36});
         CancelRecordUpdate();
         return failure;
     };
-    Guard(
-        Site{26}, [&] { return Rows().Delete(adAffectCurrent); }, word);
+    GuardDescribed(
+        Site{26}, [&] { return Rows().Delete(adAffectCurrent); }, describe);
     m_isEmpty = bIsBOF() && bIsEOF();
 }
 

@@ -69,8 +69,9 @@ void CAdoRecordset::OpenStructureOnly(TextView table) {
     const auto open = [&] {
         return Rows().Open(sql, m_connection->GetAdoConnectionVariant(), type, adLockOptimistic, adCmdText);
     };
-    Guard(Site{46}, Site{47}, open,
-          [&](const FailedCall& failed) { return failed.As(Word(Err::RecordsetOpenFailed)); });
+    GuardWithFaultSite(Site{46}, Site{47}, open, [&](const FailedCall& failed) {
+        return failed.As(FailureOf(Err::RecordsetOpenFailed));
+    });
     m_holdsStructure = true;
 }
 
@@ -149,7 +150,8 @@ void CAdoRecordset::OpenWithText(CNatOleDbSqlText& text) {
         return Rows().Open(sql, m_connection->GetAdoConnectionVariant(), m_wanted.type, m_wanted.lock,
                            adCmdText);
     };
-    Guard(Site{5}, open, [&](const FailedCall& failed) { return failed.As(OpenFailure(text, sql.text())); });
+    GuardDescribed(Site{5}, open,
+                   [&](const FailedCall& failed) { return failed.As(OpenFailure(text, sql.text())); });
 }
 
 void CAdoRecordset::OpenThroughCommand(CNatOleDbSqlText& text) {
@@ -183,7 +185,7 @@ void CAdoRecordset::OpenCommandWithFamilies(CNatOleDbSqlText& text, ValueFamilie
     };
     const auto failure = [&] { return OpenFailure(text, command->pszGetCommandDiagnostics()); };
     try {
-        Guard(Site{6}, open, [&](const FailedCall& failed) { return failed.As(failure()); });
+        GuardDescribed(Site{6}, open, [&](const FailedCall& failed) { return failed.As(failure()); });
     } catch (const _CXErrorModule17& caught) {
         if (caught.nGetId() == Err::ProviderFault) Locate(failure(), Site{49}).Throw();
         throw;
@@ -191,30 +193,31 @@ void CAdoRecordset::OpenCommandWithFamilies(CNatOleDbSqlText& text, ValueFamilie
 }
 
 Failure CAdoRecordset::OpenFailure(const CNatOleDbSqlText& text, TextView sent) const {
-    Failure failure = Word(Err::RecordsetOpenFailed).On(m_name);
+    Failure failure = FailureOf(Err::RecordsetOpenFailed).On(m_name);
     AddProviderMessages(failure.error(), text.DumpCursorParameters(), sent);
     return failure;
 }
 
 void CAdoRecordset::ReadOpenState(CNatOleDbSqlText& text) {
     LONG state = adStateClosed;
-    const auto wordState = [&](const FailedCall& failed) {
-        return failed.As(Word(Err::RecordsetOpenFailed)).WithDetail(Msg::RecordsetText, text.TranslatedSql());
+    const auto describeState = [&](const FailedCall& failed) {
+        return failed.As(FailureOf(Err::RecordsetOpenFailed))
+            .WithDetail(Msg::RecordsetText, text.TranslatedSql());
     };
-    Guard(
-        Site{18}, [&] { return Rows().get_State(&state); }, wordState);
+    GuardDescribed(
+        Site{18}, [&] { return Rows().get_State(&state); }, describeState);
     if ((state & ~adStateConnecting) == 0) return;
 
     m_isOpen = true;
     m_isEmpty = bIsBOF() && bIsEOF();
-    const auto word = [&](const FailedCall& failed) { return failed.As(OpenFailure(text)); };
+    const auto describe = [&](const FailedCall& failed) { return failed.As(OpenFailure(text)); };
     if (!m_isEmpty)
-        Guard(
-            Site{40}, [&] { return Rows().get_LockType(&m_got.lock); }, word);
-    Guard(
-        Site{44}, [&] { return Rows().get_CursorLocation(&m_got.location); }, word);
-    Guard(
-        Site{43}, [&] { return Rows().get_CursorType(&m_got.type); }, word);
+        GuardDescribed(
+            Site{40}, [&] { return Rows().get_LockType(&m_got.lock); }, describe);
+    GuardDescribed(
+        Site{44}, [&] { return Rows().get_CursorLocation(&m_got.location); }, describe);
+    GuardDescribed(
+        Site{43}, [&] { return Rows().get_CursorType(&m_got.type); }, describe);
 }
 
 // ---- Capabilities ----

@@ -117,7 +117,7 @@ void CAdoxCatalog::AppendCatalogTable(const CAdoxTableEntry& table, const FirstC
     const auto append = [&] {
         CheckCom(RequireCom(piGetTables()).Append(Variant::Object(table.GetAdoxTable().get())));
     };
-    Guard(Site{18}, Site{25}, append, [&](const FailedCall& failed) -> Failure {
+    GuardWithFaultSite(Site{18}, Site{25}, append, [&](const FailedCall& failed) -> Failure {
         if (failed.result() != DB_E_BADTYPE && failed.result() != DB_E_BADPRECISION) {
             return failed.As(Failure(Err::TableDefinitionFailed, name).On(name, column.name));
         }
@@ -134,7 +134,7 @@ bool CAdoxCatalog::bDeleteCatalogTable(TextView name) {
         wasThere = !bIsMissingTable(result);
         if (wasThere) CheckCom(result);
     };
-    Guard(Site{17}, Site{26}, remove, [&](const FailedCall& failed) {
+    GuardWithFaultSite(Site{17}, Site{26}, remove, [&](const FailedCall& failed) {
         return failed.As(Failure(Err::TableDefinitionFailed, name).On(name));
     });
     return wasThere;

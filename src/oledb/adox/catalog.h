@@ -65,7 +65,7 @@ public:
 
 private:
     AdoOrigin Origin() const final { return {Unit::AdoxCatalog}; }
-    Failure Word(Err id) const final { return Failure(id, m_connection->pszGetDataSource()); }
+    Failure FailureOf(Err id) const final { return Failure(id, m_connection->pszGetDataSource()); }
 
     void BindCatalog();
     Ref<CAdoxTableEntry> piGetTable(const Variant& index, Site site) const;

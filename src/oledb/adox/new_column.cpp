@@ -55,10 +55,10 @@ void NewColumn::SetAdoxColumnBasics() {
 
     constexpr int32_t kOneElement = 0;
     const auto size = static_cast<LONG>(m_item.nGetDataSize(kOneElement));
-    Guard(
+    GuardDescribed(
         Site{6}, [&] { return m_column->put_DefinedSize(size); },
         [&](const FailedCall& failed) -> Failure {
-            return failed.As(Word(Err::TableDefinitionFailed)).WithDetail(Msg::ColumnSize, m_name, size);
+            return failed.As(FailureOf(Err::TableDefinitionFailed)).WithDetail(Msg::ColumnSize, m_name, size);
         });
     if (bIsAutoIdType(m_item.nGetTypeCode())) SetAdoxAutoIncrement();
 }
@@ -73,8 +73,9 @@ void NewColumn::SetAdoxAutoIncrement() {
         if (!bIsAdoError(found, adErrItemNotFound)) CheckCom(found);
         if (property) CheckCom(property->put_Value(Variant::Int16(VARIANT_TRUE)));
     };
-    Guard(Site{7}, Site{28}, set,
-          [&](const FailedCall& failed) { return failed.As(Word(Err::TableDefinitionFailed)); });
+    GuardWithFaultSite(Site{7}, Site{28}, set, [&](const FailedCall& failed) {
+        return failed.As(FailureOf(Err::TableDefinitionFailed));
+    });
 }
 
 void NewColumn::SetAdoxColumnNullable() {
@@ -83,20 +84,20 @@ void NewColumn::SetAdoxColumnNullable() {
 
 void NewColumn::SetAdoxColumnPrecision(DataTypeEnum type) {
     const DecimalDigits digits = GetDecimalDigits(m_item);
-    const auto word = [&](const FailedCall& failed) -> Failure {
-        return failed.As(Word(Err::ColumnAppendFailed)).WithDetail(Msg::ColumnType, m_name, type);
+    const auto describe = [&](const FailedCall& failed) -> Failure {
+        return failed.As(FailureOf(Err::ColumnAppendFailed)).WithDetail(Msg::ColumnType, m_name, type);
     };
     const auto putPrecision = [&] { return m_column->put_Precision(static_cast<LONG>(digits.precision)); };
     const auto putScale = [&] { return m_column->put_NumericScale(static_cast<BYTE>(*digits.scale)); };
 
-    Guard(Site{22}, putPrecision, word);
-    if (digits.scale) Guard(Site{30}, putScale, word);
+    GuardDescribed(Site{22}, putPrecision, describe);
+    if (digits.scale) GuardDescribed(Site{30}, putScale, describe);
 }
 
 void NewColumn::Append() {
     const CAdoTypeCandidates candidates = GetAdoTypeCandidates(m_item.nGetTypeCode());
     if (candidates.empty()) {
-        Word(Err::TableDefinitionFailed)
+        FailureOf(Err::TableDefinitionFailed)
             .On(m_tableName, m_name)
             .At(Unit::AdoTypeCandidates, Site{1})
             .WithDetail(Msg::ColumnType, m_name, m_item.nGetTypeCode())
@@ -120,7 +121,7 @@ bool NewColumn::bIsAcceptedAs(DataTypeEnum type) {
 }
 
 void NewColumn::AppendAdoxColumnAs(DataTypeEnum type) {
-    Guard(
+    GuardDescribed(
         Site{9}, [&] { return m_column->put_Type(type); },
         [&](const FailedCall& failed) -> Failure {
             return failed.As(Failure(Err::ColumnTypeRefused, m_tableName, m_name))
@@ -132,7 +133,7 @@ void NewColumn::AppendAdoxColumnAs(DataTypeEnum type) {
     const auto append = [&] {
         CheckCom(RequireCom(m_table.piGetColumns()).Append(Variant::Object(m_column.get()), type, kOwnSize));
     };
-    Guard(Site{10}, append, [&](const FailedCall& failed) -> Failure {
+    GuardDescribed(Site{10}, append, [&](const FailedCall& failed) -> Failure {
         return failed.As(Failure(Err::ColumnAppendFailed, m_tableName, m_name))
             .WithDetail(Msg::ColumnDefinition, m_tableName, m_name, m_item.nGetTypeCode(), type);
     });

@@ -44,7 +44,7 @@ void NewIndex::AddColumn(TextView column) {
     const auto append = [&] {
         CheckCom(RequireCom(GetProperty(m_index, &adox::Index::get_Columns)).Append(name, type, size));
     };
-    Guard(Site{13}, append, [&](const FailedCall& failed) {
+    GuardDescribed(Site{13}, append, [&](const FailedCall& failed) {
         return failed.As(Failure(Err::IndexColumnAppendFailed, m_name, column));
     });
 }
@@ -58,7 +58,7 @@ void NewIndex::Append() {
         CheckCom(
             RequireCom(m_table.piGetIndexes()).Append(Variant::Object(m_index.get()), Variant::Missing()));
     };
-    Guard(Site{14}, append, [&](const FailedCall& failed) {
+    GuardDescribed(Site{14}, append, [&](const FailedCall& failed) {
         return failed.As(Failure(Err::IndexAppendFailed, m_table.pszGetName(), m_name));
     });
 }

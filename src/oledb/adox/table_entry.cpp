@@ -14,7 +14,7 @@ void CAdoxTableEntry::CreateAdoxTableObject() {
     const ComError cause = Attempt(Site{17}, [&] { return CreateComObject(adox::kTableClass, m_table); });
     if (!m_table) RaiseHResult(DataSourceFailure(), cause.result, Site{17});
 
-    Guard(
+    GuardDescribed(
         Site{18}, [&] { return m_table->put_Name(Bstr(pszGetKeptName()).get()); },
         [&](const FailedCall& failed) { return failed.As(DataSourceFailure()); });
 
@@ -51,13 +51,13 @@ uint32_t CAdoxTableEntry::nGetColumnCount() const {
     return ReadStructure(Site{19}, [&] { return nGetCount(piGetColumns()); });
 }
 
-Ref<CAdoxColumnInfo> CAdoxTableEntry::pGetColumn(uint32_t index) const {
+Ref<CAdoxColumnInfo> CAdoxTableEntry::piGetColumn(uint32_t index) const {
     return ReadStructure(Site{20}, [&] {
         return MakeRef<CAdoxColumnInfo>(*this, piGetItem<adox::Column>(piGetColumns(), ItemAt(index)));
     });
 }
 
-Ref<CAdoxColumnInfo> CAdoxTableEntry::pGetColumnByName(TextView name) const {
+Ref<CAdoxColumnInfo> CAdoxTableEntry::piGetColumnByName(TextView name) const {
     return ReadStructure(Site{21}, [&] {
         return MakeRef<CAdoxColumnInfo>(*this, piGetItem<adox::Column>(piGetColumns(), Variant::Text(name)));
     });
@@ -72,13 +72,13 @@ ComPtr<adox::Indexes> CAdoxTableEntry::piGetIndexes() const {
 uint32_t CAdoxTableEntry::nGetIndexCount() const {
     pszGetName();
     uint32_t count = 0;
-    Guard(
+    GuardDescribed(
         Site{26}, [&] { count = nGetCount(piGetIndexes()); },
         [&](const FailedCall& failed) { return failed.As(DataSourceFailure()); });
     return count;
 }
 
-Ref<CAdoxIndexInfo> CAdoxTableEntry::pGetIndex(uint32_t index) const {
+Ref<CAdoxIndexInfo> CAdoxTableEntry::piGetIndex(uint32_t index) const {
     return ReadStructure(Site{27}, [&] {
         return MakeRef<CAdoxIndexInfo>(*this, piGetItem<adox::Index>(piGetIndexes(), ItemAt(index)));
     });

@@ -28,11 +28,11 @@ public:
     CNatString GetOwner() const override;
 
     uint32_t nGetColumnCount() const;
-    Ref<CAdoxColumnInfo> pGetColumn(uint32_t index) const;
-    Ref<CAdoxColumnInfo> pGetColumnByName(TextView name) const;
+    Ref<CAdoxColumnInfo> piGetColumn(uint32_t index) const;
+    Ref<CAdoxColumnInfo> piGetColumnByName(TextView name) const;
 
     uint32_t nGetIndexCount() const;
-    Ref<CAdoxIndexInfo> pGetIndex(uint32_t index) const;
+    Ref<CAdoxIndexInfo> piGetIndex(uint32_t index) const;
 
     // For use inside a guarded call.
     ComPtr<adox::Columns> piGetColumns() const;

@@ -77,9 +77,11 @@ CAdoTypeCandidates GetAdoTypeCandidates(ColumnType type) {
         case Uuid256: case AutoUuid256:
             return kTry<adBinary, adVarBinary>;
 
-        default:
-            return {};
+        // No column of the database holds these.
+        case Type8: case DateText: case Double13: case Binary: case TextMemo38: case Type39:
+            break;
     }
+    return {};
 }
 
 DecimalDigits GetDecimalDigits(const IItemDesc& item) {
@@ -95,8 +97,13 @@ DecimalDigits GetDecimalDigits(const IItemDesc& item) {
         case Currency:                          return {.precision = 24, .scale = kCurrencyDecimals};
         case Decimal:                           return {.precision = item.nGetDigits() + item.nGetDecimals(),
                                                         .scale = item.nGetDecimals()};
-        default:                                return {};
+        case None: case Text: case Type8: case DateText: case Time: case Double13: case Date:
+        case TextMemo: case Binary: case BinaryMemo: case FixedText: case CountedBinary: case DateTime:
+        case Character: case UnicodeText: case UnicodeMemo: case Converted32: case Converted33: case Uuid:
+        case AutoUuid: case Uuid256: case AutoUuid256: case TextMemo38: case Type39:
+                                                break;
     }
+    return {};
 }
 // clang-format on
 

@@ -30,11 +30,11 @@ void ReadEverything(CAdoxCatalog& catalog) {
     const Ref<CAdoxTableEntry> table = catalog.piGetTableByIndex(0);
     table->GetTypeText();
     table->nGetColumnCount();
-    table->pGetColumn(1)->MapAdoTypeToItemType();
-    table->pGetColumnByName(u"boss")->bIsNullableColumn();
+    table->piGetColumn(1)->MapAdoTypeToItemType();
+    table->piGetColumnByName(u"boss")->bIsNullableColumn();
     table->nGetIndexCount();
 
-    const Ref<CAdoxIndexInfo> index = table->pGetIndex(0);
+    const Ref<CAdoxIndexInfo> index = table->piGetIndex(0);
     index->pszGetIndexName();
     index->bIsPrimaryKeyIndex();
     index->bIsUniqueIndex();

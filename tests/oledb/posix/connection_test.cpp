@@ -48,14 +48,14 @@ TEST_F(OleDbConnection, SetsOnlyWhatTheProgramAsksFor) {
 TEST_F(OleDbConnection, OpensAgainAfterARefusalAndAfterAClose) {
     provider.On("Connection.Open").Once().Refuse(E_FAIL);
     CNatOleDbConnection& connection = Describe({});
-    EXPECT_FALSE(connection.Open(nullptr));
-    EXPECT_TRUE(connection.Open(nullptr));
+    EXPECT_FALSE(connection.bOpen(nullptr));
+    EXPECT_TRUE(connection.bOpen(nullptr));
 
     provider.On("Connection.Close").Once().Refuse(E_FAIL);
-    EXPECT_FALSE(connection.Close(nullptr));
+    EXPECT_FALSE(connection.bClose(nullptr));
     EXPECT_TRUE(connection.bIsConnected());
-    EXPECT_TRUE(connection.Close(nullptr));
-    EXPECT_TRUE(connection.Open(nullptr));
+    EXPECT_TRUE(connection.bClose(nullptr));
+    EXPECT_TRUE(connection.bOpen(nullptr));
     EXPECT_THAT(provider.CallsOf("Connection.New"), SizeIs(1));
 
     Describe({});
@@ -218,7 +218,7 @@ TEST_F(OleDbConnection, NoErrorOrReportShowsAPassword) {
             ProviderRule& rule = provider.On(member).Once();
             crashes ? rule.Crash() : rule.Refuse(E_FAIL);
             CNatErrorInfo error;
-            EXPECT_FALSE(Describe(parameters).Open(&error));
+            EXPECT_FALSE(Describe(parameters).bOpen(&error));
             EXPECT_EQ(error.error().nGetId(), crashes ? Err::ProviderFault : Err::ConnectFailed) << member;
             EXPECT_THAT(Dump(error.error()), AllOf(HasSubstr("Scripted"), Not(HasSubstr("sesame"))))
                 << member;
@@ -235,7 +235,7 @@ TEST_F(OleDbConnection, AProviderThatFaultsIsNotAskedToClose) {
 
     provider.calls.clear();
     rows->CloseIfOpen();
-    EXPECT_TRUE(Db().Close(nullptr));
+    EXPECT_TRUE(Db().bClose(nullptr));
     EXPECT_FALSE(rows->bIsOpen() || Db().bIsConnected());
     EXPECT_THAT(provider.calls, IsEmpty());
 }
@@ -267,7 +267,7 @@ TEST_F(OleDbConnection, ReportsWhatATablesRecordsetSupports) {
              .database = u"shop",
              .user = u"ann",
              .commandTimeout = 5});
-    ASSERT_TRUE(Db().ReportTableCapabilities(report, u"t", CursorOption::ReadOnly, nullptr));
+    ASSERT_TRUE(Db().bReportTableCapabilities(report, u"t", CursorOption::ReadOnly, nullptr));
     EXPECT_EQ(provider.statements.back().maxRecords, 1);
 
     CNatString text = report.text();
@@ -308,12 +308,12 @@ QBFunctionsNotsupported = <QAjoute;QSupprime;QModifie;>
 
 TEST_F(OleDbConnection, ReportsATableThatNoCursorServesButNotOneThatIsMissing) {
     CNatTypedValue report;
-    EXPECT_FALSE(Db().ReportTableCapabilities(report, u"t", {}, nullptr));
+    EXPECT_FALSE(Db().bReportTableCapabilities(report, u"t", {}, nullptr));
     EXPECT_TRUE(report.isNull());
 
     Run(u"CREATE TABLE t (a INTEGER)");
     provider.On("Recordset.Supports").Answer(Variant::Bool(false));
-    ASSERT_TRUE(Db().ReportTableCapabilities(report, u"t", {}, nullptr));
+    ASSERT_TRUE(Db().bReportTableCapabilities(report, u"t", {}, nullptr));
     EXPECT_THAT(ToUtf8(report.text()),
                 AllOf(HasSubstr("[Recordset 5]"),
                       HasSubstr("CapacitiesSupported = <>\r\nCapacitiesNotsupported = <All>")));

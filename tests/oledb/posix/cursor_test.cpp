@@ -118,12 +118,12 @@ TEST_F(AdoCursor, DeletesOnlyARecordThatItRemembers) {
     EXPECT_TRUE(rows->bCursorNext() && rows->bCursorNext());
     EXPECT_EQ(rows->nGetRememberedCount(), 3u);
 
-    EXPECT_FALSE(rows->DeleteRememberedRecord(3) || rows->DeleteRememberedRecord(-1));
+    EXPECT_FALSE(rows->bDeleteRememberedRecord(3) || rows->bDeleteRememberedRecord(-1));
     provider.On("Recordset.Delete").Once().Refuse(DB_E_INTEGRITYVIOLATION);
-    EXPECT_EQ(Thrown([&] { rows->DeleteRememberedRecord(0); }).nGetId(), Err::DeleteViolatesConstraint);
+    EXPECT_EQ(Thrown([&] { rows->bDeleteRememberedRecord(0); }).nGetId(), Err::DeleteViolatesConstraint);
     EXPECT_EQ(nId(*rows), 3);
 
-    EXPECT_TRUE(rows->DeleteRememberedRecord(1));
+    EXPECT_TRUE(rows->bDeleteRememberedRecord(1));
     EXPECT_EQ(nId(*rows), 3);
     EXPECT_EQ(Left(), "134");
 }
@@ -137,7 +137,7 @@ TEST_F(AdoCursor, StoresARecordThatItCannotRemember) {
     rows->GetFieldInfo(0).PutFieldValue(Variant::Int32(2));
     rows->UpdateAndRemember(Remember::Yes);
 
-    EXPECT_EQ(Thrown([&] { rows->GoToRememberedRecord(0); }).nGetId(), Err::BookmarksNotSupported);
+    EXPECT_EQ(Thrown([&] { rows->bGoToRememberedRecord(0); }).nGetId(), Err::BookmarksNotSupported);
     provider.ClearRules();
     EXPECT_EQ(Left(), "12");
 }

@@ -117,7 +117,7 @@ TEST_F(AdoField, ARowCostsOneCallForEachField) {
     const auto value = MakeRef<CNatOleDbColumnBuffer>(&Db());
     value->SetEmbedded(TypeCode::VmString);
     provider.calls.clear();
-    EXPECT_TRUE(FetchRowValues(*rows, *value, 0, nullptr) && FetchRowValues(*rows, *value, 1, nullptr));
+    EXPECT_TRUE(bFetchRowValues(*rows, *value, 0, nullptr) && bFetchRowValues(*rows, *value, 1, nullptr));
     EXPECT_EQ(provider.calls.size(), 2u);
 }
 

@@ -26,7 +26,7 @@ protected:
     }
 
     CNatOleDbConnection& Connect(host::ConnectionParameters parameters = {.provider = u"Scripted"}) {
-        EXPECT_TRUE(Describe(std::move(parameters)).Open(nullptr));
+        EXPECT_TRUE(Describe(std::move(parameters)).bOpen(nullptr));
         return *m_connection;
     }
 

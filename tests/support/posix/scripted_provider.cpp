@@ -14,7 +14,7 @@ ScriptedProvider* gpCurrent = nullptr;
 struct MachineFault {};
 
 HRESULT Report(const odbc::ProviderError& failure, odbc::ProviderError* errors) {
-    if (!failure.records.empty()) return odbc::Guard(errors, [&] { throw failure; });
+    if (!failure.records.empty()) return odbc::CatchAsHResult(errors, [&] { throw failure; });
     SetErrorInfo(0, nullptr);
     if (errors) *errors = failure;
     return failure.result;

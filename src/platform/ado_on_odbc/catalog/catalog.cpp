@@ -92,7 +92,7 @@ void OdbcCatalog::Attach(ComPtr<OdbcConnection> connection) {
 }
 
 HRESULT OdbcCatalog::put_ActiveConnection(VARIANT connection) {
-    return Guard(nullptr, [&] { Attach(piOwnObject<OdbcConnection>(connection)); });
+    return CatchAsHResult(nullptr, [&] { Attach(piOwnObject<OdbcConnection>(connection)); });
 }
 
 HRESULT OdbcCatalog::Create(BSTR connectionString, VARIANT* connection) {

@@ -45,7 +45,7 @@ OdbcColumn::OdbcColumn(const ColumnFacts& facts)
                                facts.type.scale, facts.isNullable, facts.isIdentity}) {}
 
 HRESULT OdbcColumn::put_ParentCatalog(adox::Catalog* catalog) {
-    return Guard(nullptr, [&] { m_connection = piOwnObject<OdbcCatalog>(catalog)->piConnection(); });
+    return CatchAsHResult(nullptr, [&] { m_connection = piOwnObject<OdbcCatalog>(catalog)->piConnection(); });
 }
 
 HRESULT OdbcColumn::get_Attributes(ColumnAttributesEnum* attributes) {

@@ -45,7 +45,7 @@ void OdbcTable::CheckNew() const {
 }
 
 HRESULT OdbcTable::put_ParentCatalog(adox::Catalog* catalog) {
-    return Guard(nullptr, [&] {
+    return CatchAsHResult(nullptr, [&] {
         CheckNew();
         m_connection = piOwnObject<OdbcCatalog>(catalog)->piConnection();
     });

@@ -84,8 +84,9 @@ using ErrorLog = ProviderError;
 // Leaves the exception that is being handled on the thread and in `log`, and answers its HRESULT.
 HRESULT ReportFailure(ErrorLog* log) noexcept;
 
-// Runs the body of a member. `log` is null for an object without a connection.
-HRESULT Guard(ErrorLog* log, const auto& body) noexcept {
+// Runs the body of a member, and answers S_OK or the HRESULT of what it threw. `log` is null for an
+// object without a connection.
+HRESULT CatchAsHResult(ErrorLog* log, const auto& body) noexcept {
     try {
         if (InjectedFailure::bFailsNow()) [[unlikely]] {
             Fail(E_FAIL, "The call fails, as a test asked.");
@@ -117,7 +118,7 @@ requires(std::is_integral_v<Value> || std::is_enum_v<Value>) &&
 // Runs the body of a member that answers one value. After a failure the value is empty.
 template <class Out>
 HRESULT Answer(ErrorLog* log, Out* out, const auto& body) noexcept {
-    return Guard(log, [&] {
+    return CatchAsHResult(log, [&] {
         if (!out) Fail(E_POINTER, "There is no place for the answer.");
         *out = {};
         Give(out, body());
@@ -129,7 +130,7 @@ template <class Object, class... Arguments>
 HRESULT CreateObject(REFIID id, void** object, const Arguments&... arguments) {
     HRESULT found = S_OK;
     const HRESULT made =
-        Guard(nullptr, [&] { found = piNew<Object>(arguments...)->QueryInterface(id, object); });
+        CatchAsHResult(nullptr, [&] { found = piNew<Object>(arguments...)->QueryInterface(id, object); });
     return FAILED(made) ? made : found;
 }
 

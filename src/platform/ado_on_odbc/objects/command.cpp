@@ -46,7 +46,7 @@ OdbcCommand::OdbcCommand() : ConnectedObject(nullptr, ado::kCommandClass.interfa
 OdbcCommand::~OdbcCommand() = default;
 
 HRESULT OdbcCommand::putref_ActiveConnection(ado::Connection* connection) {
-    return Guard(nullptr, [&] { m_connection = piOwnObject<OdbcConnection>(connection); });
+    return CatchAsHResult(nullptr, [&] { m_connection = piOwnObject<OdbcConnection>(connection); });
 }
 
 HRESULT OdbcCommand::put_CommandType(CommandTypeEnum type) {

@@ -40,7 +40,7 @@ HRESULT OdbcConnection::put_Mode(ConnectModeEnum mode) {
 }
 
 HRESULT OdbcConnection::SetTimeout(LONG& timeout, LONG seconds) {
-    return Guard(&m_log, [&] {
+    return CatchAsHResult(&m_log, [&] {
         if (seconds < 0) Fail(adErrInvalidArgument, "A timeout cannot be negative.");
         timeout = seconds;
     });
@@ -59,11 +59,11 @@ void OdbcConnection::Connect(Login login) {
 }
 
 HRESULT OdbcConnection::Open(BSTR connectionString, BSTR, BSTR, LONG) {
-    return Guard(&m_log, [&] { Connect(Login::Parse(BstrText(connectionString))); });
+    return CatchAsHResult(&m_log, [&] { Connect(Login::Parse(BstrText(connectionString))); });
 }
 
 HRESULT OdbcConnection::Close() {
-    return Guard(&m_log, [&] {
+    return CatchAsHResult(&m_log, [&] {
         pSession()->Close();
         m_session.reset();
     });
@@ -74,7 +74,7 @@ HRESULT OdbcConnection::BeginTrans(LONG* level) {
 }
 
 HRESULT OdbcConnection::CommitTrans() {
-    return Guard(&m_log, [&] { pSession()->CommitTransaction(); });
+    return CatchAsHResult(&m_log, [&] { pSession()->CommitTransaction(); });
 }
 
 HRESULT OdbcConnection::get_Properties(ado::Properties** properties) {
@@ -84,7 +84,7 @@ HRESULT OdbcConnection::get_Properties(ado::Properties** properties) {
 }
 
 HRESULT OdbcConnection::RollbackTrans() {
-    return Guard(&m_log, [&] { pSession()->RollbackTransaction(); });
+    return CatchAsHResult(&m_log, [&] { pSession()->RollbackTransaction(); });
 }
 
 }  // namespace zdoldb::odbc

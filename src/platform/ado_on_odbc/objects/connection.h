@@ -55,7 +55,7 @@ public:
     }
 
 protected:
-    HRESULT Do(const auto& body) noexcept { return Guard(pLog(), body); }
+    HRESULT Do(const auto& body) noexcept { return CatchAsHResult(pLog(), body); }
     HRESULT Get(auto* out, const auto& body) noexcept { return Answer(pLog(), out, body); }
 
     // For a member that only answers, or only takes, a value.

@@ -90,7 +90,7 @@ public:
     HRESULT GetData(HROW row, HACCESSOR accessor, void* buffer) override {
         if (row - 1 >= m_fetched) return DB_E_BADROWHANDLE;
         if (accessor - 1 >= m_accessors.size()) return DB_E_BADACCESSORHANDLE;
-        return Guard(nullptr, [&] {
+        return CatchAsHResult(nullptr, [&] {
             for (const DBBINDING& binding : m_accessors[accessor - 1])
                 BoundColumn(binding, buffer).Write(m_sources[row - 1]);
         });

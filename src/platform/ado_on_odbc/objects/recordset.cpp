@@ -50,7 +50,7 @@ void OdbcRecordset::Show(std::shared_ptr<Result> result, LockTypeEnum lockType) 
 HRESULT OdbcRecordset::Open(VARIANT source, VARIANT connection, CursorTypeEnum, LockTypeEnum lockType, LONG) {
     // The connection is found first, so that it hears of a failure.
     ComPtr<OdbcCommand> command;
-    const HRESULT result = Guard(nullptr, [&] {
+    const HRESULT result = CatchAsHResult(nullptr, [&] {
         CheckClosed();
         if (source.vt != VT_BSTR) command = piOwnObject<OdbcCommand>(source);
         m_connection = command ? command->piConnection() : piOwnObject<OdbcConnection>(connection);

@@ -1,4 +1,4 @@
-// A client-side index as the source of a statement's rows.
+// The rows of a deferred result in the order of a client-side index: the source of a statement's rows.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,9 @@
 namespace zdoldb {
 
 // Orders the rows of a deferred result by one item, and keeps that order in step with the writes.
-class CNatCursorWrapper final : public CNatRefCounted {
+class CNatOrderedResult final : public CNatRefCounted {
 public:
-    CNatCursorWrapper(CNatRowCache& rows, CNatColumnValue& item)
+    CNatOrderedResult(CNatRowCache& rows, CNatColumnValue& item)
         : m_rows(&rows), m_item(&item), m_index(CClientIndex::Create(rows, item)) {}
 
     bool bBuildIndex(CNatErrorInfo* error) { return m_index->bBuildClientIndex(error); }
@@ -31,7 +31,7 @@ public:
     int32_t nRowsBefore() const { return m_index->nClientIndexPosition(); }
 
     // The cursor stays where it is, also when its own row moves away.
-    bool SyncAfterRowChange(const RowChange& change, CNatErrorInfo* error);
+    bool bSyncAfterRowChange(const RowChange& change, CNatErrorInfo* error);
 
 private:
     Ref<CNatRowCache> m_rows;

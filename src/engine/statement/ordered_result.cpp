@@ -1,16 +1,16 @@
-#include "engine/statement/cursor_wrapper.h"
+#include "engine/statement/ordered_result.h"
 
 #include "engine/filter/browse_order.h"
 
 namespace zdoldb {
 
-bool CNatCursorWrapper::bSeek(const BrowsePlace& place, CNatErrorInfo* error) {
+bool CNatOrderedResult::bSeek(const BrowsePlace& place, CNatErrorInfo* error) {
     bool found = false;
     return m_index->bSeekClientIndex(*place.row, place.cacheIndex, static_cast<uint32_t>(place.twin.before),
                                      found, error);
 }
 
-bool CNatCursorWrapper::SyncAfterRowChange(const RowChange& change, CNatErrorInfo* error) {
+bool CNatOrderedResult::bSyncAfterRowChange(const RowChange& change, CNatErrorInfo* error) {
     const CNatRecordSnapshot* before = change.before.row.get();
     const CNatRecordSnapshot* after = change.after.row.get();
     if (change.deferredRow == kNoRow || (before && after && !bDifferIn(*m_item, *before, *after)))
