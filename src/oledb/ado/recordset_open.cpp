@@ -176,7 +176,7 @@ void CAdoRecordset::OpenThroughCommand(CNatOleDbSqlDialect& text) {
 }
 
 void CAdoRecordset::OpenCommandWithFamilies(CNatOleDbSqlDialect& text, ValueFamilies inlined) {
-    const Ref<CAdoCommand> command = text.piPrepareAdoCommand(inlined);
+    const Ref<CAdoCommand> command = text.piPrepareAdoCommand(inlined, std::move(m_lastCommand));
     const Variant source = command->GetCommandVariant();
     const auto open = [&] {
         return Rows().Open(source, Variant::Missing(), m_wanted.type, m_wanted.lock, CAdoCommand::kOptions);
@@ -188,6 +188,7 @@ void CAdoRecordset::OpenCommandWithFamilies(CNatOleDbSqlDialect& text, ValueFami
         if (caught.nGetId() == Err::ProviderFault) Locate(failure(), Site{49}).Throw();
         throw;
     }
+    m_lastCommand = command;
 }
 
 Failure CAdoRecordset::OpenFailure(const CNatOleDbSqlDialect& text, TextView sent) const {
