@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 #include "bench/sample_database.h"
 #include "bench/sampler.h"
@@ -25,24 +26,30 @@ struct Database {
 };
 
 constexpr Database kDatabases[] = {
-    {"sqlite", test::Route::Sqlite, 2.0, 2.5, 2.0},
-    {"mariadb", test::Route::MySqlProvider, 3.0, 1.5, 1.5},
+    {"sqlite", test::Route::Sqlite, 1.3, 1.3, 1.3},
+    {"mariadb", test::Route::MySqlProvider, 1.5, 1.2, 1.15},
 };
 
 constexpr double kGrowthLimit = 1.3;
-constexpr double kExtraBytesLimit = 400;
+constexpr double kExtraBytesLimit = 150;
+
+// The percentage of a row that the library spends itself, beside its ADO layer. Only this share is the same
+// on Windows, where the ADO is Windows' own.
+constexpr double kOwnShareLimit = 10;
+constexpr double kNoShareLimit = 100;
 
 struct Workload {
     const char* name;
     void (SampleDatabase::*run)(Side&, const Meter&);
     int32_t rows;
     double Database::*limit;
+    double ownShareLimit;
 };
 
 constexpr Workload kWorkloads[] = {
-    {"scan", &SampleDatabase::Scan, kRows, &Database::scanLimit},
-    {"seek", &SampleDatabase::Seek, kSearches, &Database::seekLimit},
-    {"add", &SampleDatabase::Add, kAdditions, &Database::addLimit},
+    {"scan", &SampleDatabase::Scan, kRows, &Database::scanLimit, kOwnShareLimit},
+    {"seek", &SampleDatabase::Seek, kSearches, &Database::seekLimit, kNoShareLimit},
+    {"add", &SampleDatabase::Add, kAdditions, &Database::addLimit, kNoShareLimit},
 };
 
 // Work whose time for a row should not grow with the table.
@@ -119,6 +126,11 @@ void ReportWorkload(const Database& database, const Workload& workload, SampleDa
         "%.0f%%\n",
         times.first, times.second, shares.Percent(Layer::Ado), shares.Percent(Layer::Library),
         shares.Percent(Layer::Odbc), shares.Percent(Layer::Caller));
+    if (workload.ownShareLimit < kNoShareLimit) {
+        PrintFigure(database, (workload.name + std::string("-own-share")).c_str(),
+                    shares.Percent(Layer::Library), workload.ownShareLimit, 0);
+        std::printf(" %% of a row in the library itself\n");
+    }
 }
 
 void ReportGrowth(const Database& database, const Growth& growth, SampleDatabase& large,

@@ -39,9 +39,10 @@ TextView CNatOleDbSqlText::TranslatedSql() {
     return sql->pszGetTextW();
 }
 
-Ref<CAdoCommand> CNatOleDbSqlText::piPrepareAdoCommand(ValueFamilies inlined) {
+Ref<CAdoCommand> CNatOleDbSqlText::piPrepareAdoCommand(ValueFamilies inlined, Ref<CAdoCommand> reusable) {
     ClearTranslatedText();
     ThrowUnless([&](CNatErrorInfo* error) { return pGetTranslatedBuffer(inlined, error); });
+    if (reusable && bRefillsCommand(*reusable)) return reusable;
 
     auto command = MakeRef<CAdoCommand>(AdoConnection(), TranslatedSql());
     for (const Ref<CNatItemRef>& item : BindItems()) {
@@ -50,6 +51,19 @@ Ref<CAdoCommand> CNatOleDbSqlText::piPrepareAdoCommand(ValueFamilies inlined) {
         command->AddParameter(value.GetVariant(), value.GetParameterSize());
     }
     return command;
+}
+
+// A command that stops on the way is of no more use, since some of its values are new.
+bool CNatOleDbSqlText::bRefillsCommand(CAdoCommand& command) {
+    if (!command.bRunsText(TranslatedSql(), BindItems().size())) return false;
+    size_t index = 0;
+    for (const Ref<CNatItemRef>& item : BindItems()) {
+        auto& value = CNatOleDbColumnBuffer::Of(*item->pGetValue());
+        ThrowUnless([&](CNatErrorInfo* error) { return value.bPrepareParameter(error); });
+        if (!command.bTakesValue(index, value.GetVariant(), value.GetParameterSize())) return false;
+        command.PutParameterValue(index++, value.GetVariant());
+    }
+    return true;
 }
 
 ValueFamilies CNatOleDbSqlText::nGetParameterTypeFlags() const {

@@ -27,7 +27,9 @@ public:
     TextView TranslatedSql();
 
     // Translates the text anew, with the values of the `inlined` families as literals, and binds the rest.
-    Ref<CAdoCommand> piPrepareAdoCommand(ValueFamilies inlined);
+    // `reusable`, a command that ran before, serves again when it has the same text and its parameters take
+    // the new values as they are: a search that changes only its value then makes no new command.
+    Ref<CAdoCommand> piPrepareAdoCommand(ValueFamilies inlined, Ref<CAdoCommand> reusable = {});
 
     // The families of all the parameters.
     ValueFamilies nGetParameterTypeFlags() const;
@@ -39,6 +41,8 @@ public:
 private:
     bool bWriteParameterLiteral(CNatSqlParameter& parameter, ValueFamilies inlined,
                                 CNatErrorInfo* error) override;
+
+    bool bRefillsCommand(CAdoCommand& command);
 
     CAdoConnection& AdoConnection() const;
 };

@@ -35,6 +35,26 @@ TEST_P(Transactions, OnlyTheOutermostCommitStores) {
     EXPECT_EQ(Stored(), "12");
 }
 
+// The searches of one browse differ only in their values, and run one command again.
+TEST_P(Transactions, ASearchFindsWhatEachWriteAndRollbackLeaves) {
+    Table log = Db().Open(u"log");
+    Browse byId = log.By(u"id");
+    for (const int id : {1, 2, 3}) log.Add({{u"id", id}});
+    EXPECT_TRUE(byId.Find(2));
+
+    Db().Begin();
+    log.Add({{u"id", 4}});
+    EXPECT_TRUE(byId.Find(4));
+    ASSERT_TRUE(byId.Find(2));
+    log.Delete();
+    EXPECT_FALSE(byId.Find(2));
+    Db().Rollback();
+
+    EXPECT_TRUE(byId.Find(2));
+    EXPECT_FALSE(byId.Find(4));
+    EXPECT_EQ(Stored(), "123");
+}
+
 TEST_P(Transactions, ARollbackTakesTheDeeperLevelsWithIt) {
     int id = 0;
     for (const char16_t* name : {u"A", u"B", u"C"}) {

@@ -22,7 +22,7 @@ void DumpParameter(CNatString& text, uint32_t index, const ComPtr<ado::Parameter
 }  // namespace
 
 CAdoCommand::CAdoCommand(CAdoConnection& connection, TextView text)
-    : m_connection(&connection), m_text(text) {
+    : m_connection(&connection), m_madeOn(connection.GetAdoConnectionPtr().get()), m_text(text) {
     try {
         CreateAdoCommand();
     } catch (_CXErrorModule17& caught) {
@@ -58,6 +58,24 @@ void CAdoCommand::AddParameter(const VARIANT& value, VariantSize size) {
     Guard(Err::CommandFailed, Site{11}, [&] {
         return RequireCom(GetProperty(m_command, &ado::Command::get_Parameters)).Append(parameter.get());
     });
+    m_parameters.push_back({std::move(parameter), type, size});
+}
+
+bool CAdoCommand::bRunsText(TextView text, size_t parameterCount) const {
+    return !m_connection->bIsLost() && m_connection->GetAdoConnectionPtr().get() == m_madeOn &&
+           m_parameters.size() == parameterCount && m_text.view() == text;
+}
+
+bool CAdoCommand::bTakesValue(size_t index, const VARIANT& value, VariantSize size) const {
+    const Parameter& kept = m_parameters.at(index);
+    return kept.type == nVarTypeToAdoType(value.vt) && kept.size.size == size.size &&
+           kept.size.precision == size.precision;
+}
+
+void CAdoCommand::PutParameterValue(size_t index, const VARIANT& value) {
+    m_diagnostics.Clear();
+    Guard(Err::CommandFailed, Site{10},
+          [&] { return RequireCom(m_parameters.at(index).parameter).put_Value(value); });
 }
 
 // The text comes after the parameters, or ADO would ask the provider to describe them.

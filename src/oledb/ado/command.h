@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/ref.h"
 #include "core/text.h"
@@ -24,6 +25,15 @@ public:
     // In the order of the markers.
     void AddParameter(const VARIANT& value, VariantSize size);
 
+    // Whether the command can run `text` again with as many parameters, on the connection as it is now.
+    bool bRunsText(TextView text, size_t parameterCount) const;
+
+    // Whether the parameter at `index` can take `value` as it is, with no change of type, size or precision.
+    bool bTakesValue(size_t index, const VARIANT& value, VariantSize size) const;
+
+    // Gives the parameter at `index` its value for the next run.
+    void PutParameterValue(size_t index, const VARIANT& value);
+
     // The source for Recordset.Open.
     Variant GetCommandVariant();
 
@@ -40,8 +50,16 @@ private:
     void SendText(Site site);
     void DumpCommand();
 
+    struct Parameter {
+        ComPtr<ado::Parameter> parameter;
+        DataTypeEnum type;
+        VariantSize size;
+    };
+
     Ref<CAdoConnection> m_connection;
+    const ado::Connection* m_madeOn;  // the ADO connection, which a reconnection replaces
     ComPtr<ado::Command> m_command;
+    std::vector<Parameter> m_parameters;
     Bstr m_text;
     bool m_textIsSent = false;
     CNatString m_diagnostics;

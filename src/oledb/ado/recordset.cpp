@@ -47,6 +47,7 @@ void CAdoRecordset::CloseRecordset() {
 void CAdoRecordset::Discard() {
     MarkClosed();
     m_recordset.Reset();
+    m_lastCommand = nullptr;
 }
 
 void CAdoRecordset::MarkClosed() {

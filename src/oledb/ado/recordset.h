@@ -144,6 +144,7 @@ private:
     int32_t m_cacheSize;
     ComPtr<ado::Recordset> m_recordset;
     std::vector<Ref<CAdoFieldInfo>> m_fields;
+    Ref<CAdoCommand> m_lastCommand;  // of the last open that succeeded through a command
 
     CursorNeed m_need = CursorNeed::Browsable;
     CursorSettings m_wanted;

@@ -178,7 +178,7 @@ void CAdoRecordset::OpenThroughCommand(CNatOleDbSqlText& text) {
 }
 
 void CAdoRecordset::OpenCommandWithFamilies(CNatOleDbSqlText& text, ValueFamilies inlined) {
-    const Ref<CAdoCommand> command = text.piPrepareAdoCommand(inlined);
+    const Ref<CAdoCommand> command = text.piPrepareAdoCommand(inlined, std::move(m_lastCommand));
     const Variant source = command->GetCommandVariant();
     const auto open = [&] {
         return Rows().Open(source, Variant::Missing(), m_wanted.type, m_wanted.lock, CAdoCommand::kOptions);
@@ -190,6 +190,7 @@ void CAdoRecordset::OpenCommandWithFamilies(CNatOleDbSqlText& text, ValueFamilie
         if (caught.nGetId() == Err::ProviderFault) Locate(failure(), Site{49}).Throw();
         throw;
     }
+    m_lastCommand = command;
 }
 
 Failure CAdoRecordset::OpenFailure(const CNatOleDbSqlText& text, TextView sent) const {

@@ -48,6 +48,7 @@ const SharedSite kSharedSites[] = {
     {"Statement", 5, "nothing to execute, whether there is no text or no kind of statement"},
     {"Value", 3, "a value that cannot be stored as the item's type, wherever it comes from"},
     {"AdoxTable", 17, "the table object that cannot be made, as a fault or as a refusal"},
+    {"AdoCommand", 10, "a parameter that does not take its value, when it is made or when it is refilled"},
     {"AdoRecordset", 31, "a field that cannot be found, whether ADO fails or does not have it"},
     {"AdoField", 22, "a long field that is no byte array, whatever the provider answers"},
     {"AdoField", 30, "a long field that cannot be read, whether its size or its bytes fail"},

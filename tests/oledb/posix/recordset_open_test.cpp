@@ -221,6 +221,47 @@ TEST_F(Command, DescribesItselfAsFarAsItCanBeRead) {
     EXPECT_EQ(describe(), whole.substr(0, whole.rfind("\r\n\t", whole.find("adBSTR"))));
 }
 
+// A search that changes only its value runs the command of the one before, with the new value. A failed
+// open, a lost connection, another text or a parameter of another type or size makes a new one.
+TEST_F(Command, ServesTheNextOpenOfItsTextWhileItsParametersTakeTheValues) {
+    provider.Can("SELECT", {});
+    const auto recordset = MakeRef<CAdoCursor>(Ado(), kNoCacheSize);
+    const auto made = [&] { return provider.CallsOf("Command.CreateParameter").size(); };
+    const auto open = [&](TextView sql, const CNatTypedValue& value) {
+        const size_t before = made();
+        bCatchErrors(nullptr, nullptr, [&] { recordset->bOpenTableRecordset(*Sql(sql, {value}), {}); });
+        return std::pair(made() > before, provider.statements.back().parameters.at(0));
+    };
+    const struct {
+        const char16_t* sql;
+        CNatTypedValue value;
+        bool isNew;
+        const char* sent;
+    } kCases[] = {
+        {u"SELECT ?", CNatTypedValue::From(7), true, "I4:7"},
+        {u"SELECT ?", CNatTypedValue::From(8), false, "I4:8"},
+        {u"SELECT ? FROM t", CNatTypedValue::From(8), true, "I4:8"},
+        {u"SELECT ? FROM t", CNatTypedValue::FromText(u"abc"), true, "BSTR:abc"},
+        {u"SELECT ? FROM t", CNatTypedValue::FromText(u"abd"), false, "BSTR:abd"},
+        {u"SELECT ? FROM t", CNatTypedValue::FromText(u"abcd"), true, "BSTR:abcd"},
+    };
+    for (const auto& step : kCases) {
+        EXPECT_EQ(open(step.sql, step.value), std::pair(step.isNew, std::string(step.sent))) << step.sent;
+    }
+
+    provider.On("Recordset.Open").Once().Refuse(E_FAIL);
+    EXPECT_TRUE(open(u"SELECT ?", CNatTypedValue::From(1)).first);
+    EXPECT_EQ(open(u"SELECT ?", CNatTypedValue::From(2)), std::pair(true, std::string("I4:2")));
+    EXPECT_EQ(open(u"SELECT ?", CNatTypedValue::From(3)), std::pair(false, std::string("I4:3")));
+
+    provider.On("Parameter.put_Value").Once().Refuse(E_FAIL);
+    EXPECT_FALSE(open(u"SELECT ?", CNatTypedValue::From(4)).first);
+    EXPECT_EQ(open(u"SELECT ?", CNatTypedValue::From(5)), std::pair(true, std::string("I4:5")));
+
+    Ado().SetConnectionLost();
+    EXPECT_TRUE(open(u"SELECT ?", CNatTypedValue::From(6)).first);
+}
+
 // What a real database makes of the literals that stand in for refused bindings.
 class Literals : public ScriptedConnection, public testing::WithParamInterface<Route> {
 protected:
