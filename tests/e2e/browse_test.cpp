@@ -209,6 +209,42 @@ TEST_P(Browsing, FollowsAnIndexOnAMemo) {
     EXPECT_EQ(Walk(table, search, u"id", search.Find(u"b")), "1 3");
 }
 
+// A long walk keeps only the last rows of its result: a move back beyond them, a position saved among
+// them and a count still find every row.
+TEST_P(Browsing, GoesBackAlongALongWalk) {
+    constexpr int kRows = 2600;
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, grp INTEGER)");
+    Sql("CREATE INDEX t_grp ON t (grp)");
+    std::string rows;
+    for (int id = 1; id <= kRows; ++id)
+        rows += (rows.empty() ? "(" : ", (") + std::to_string(id) + ", " + std::to_string(id % 7) + ")";
+    Sql("INSERT INTO t VALUES " + rows);
+    Table table = Db().Open(u"t");
+
+    for (const TextView item : {TextView(u"id"), TextView(u"grp")}) {
+        SCOPED_TRACE(ToUtf8(item));
+        Browse browse = table.By(item);
+        ASSERT_TRUE(browse.First() && browse.Move(Direction::Next, 9));
+        const host::Position early = browse.Save();
+        const int64_t tenth = table[u"id"].AsInteger();
+        int met = 10;
+        while (browse.Next()) ++met;
+        EXPECT_EQ(met, kRows);
+        for (bool more = browse.Last(); more; more = browse.Previous()) --met;
+        EXPECT_EQ(met, 0);
+        ASSERT_TRUE(browse.Last() && browse.Move(Direction::Previous, kRows - 1));
+        EXPECT_FALSE(browse.Previous());
+        ASSERT_TRUE(browse.First() && browse.Move(Direction::Next, 2000));
+        const int64_t atTwoThousand = table[u"id"].AsInteger();
+        ASSERT_TRUE(browse.Move(Direction::Previous, 1990));
+        ASSERT_TRUE(browse.Move(Direction::Next, 1990));
+        EXPECT_EQ(table[u"id"].AsInteger(), atTwoThousand);
+        browse.Restore(early);
+        EXPECT_EQ(table[u"id"].AsInteger(), tenth);
+        EXPECT_EQ(browse.PerMille(), 4);
+    }
+}
+
 TEST_P(Browsing, APositionCanBringItsFilterBack) {
     Table table = OpenPeople();
     Browse byId = table.By(u"id");

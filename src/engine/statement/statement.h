@@ -257,6 +257,8 @@ private:
     // statement_read.cpp
     ReadOutcome nReadRecord(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nReadCached(Direction direction, int64_t count, CNatErrorInfo* error);
+    bool bMayForgetPassedRows() const;
+    bool bForgetPassedRows(CNatErrorInfo* error);
     ReadOutcome nReadDirect(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nReadDirectStep(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nFetchIntoRecord(Direction direction, int64_t count, CNatErrorInfo* error);

@@ -9,6 +9,13 @@ namespace zdoldb {
 
 using enum ReadOutcome;
 
+namespace {
+
+// A walk through one result keeps no more of the rows it has passed than this.
+constexpr int32_t kMostRowsOfAWalk = 1024;
+
+}  // namespace
+
 // `direction` is that of the browse. The functions below it take that of the result.
 ReadOutcome CNatStatement::nReadRecord(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (count < 1) return RanOff;
@@ -18,16 +25,40 @@ ReadOutcome CNatStatement::nReadRecord(Direction direction, int64_t count, CNatE
 
 ReadOutcome CNatStatement::nReadCached(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (direction == Direction::Last && !bReadRemainingRows(error)) return Failed;
-    const int32_t target = m_cache->nTargetIndex(m_place.cacheIndex, direction, count);
+    int32_t target = m_cache->nTargetIndex(m_place.cacheIndex, direction, count);
 
     // The usual read: the provider's next row is the one wanted, and arrives in the record.
     if (target == m_cache->nRowCount() && m_cache->bNeedsFetch(target)) {
+        if (target >= kMostRowsOfAWalk && bMayForgetPassedRows()) {
+            if (!bForgetPassedRows(error)) return Failed;
+            target = m_cache->nRowCount();
+        }
         const ReadOutcome outcome = nFetchIntoCache(error);
         if (outcome != Reached) return outcome;
         return m_file.bTakeCurrentAsOriginal(error) ? nTakeRecordAsPlace(target, error) : Failed;
     }
     if (!bFetchUpTo(target, error)) return Failed;
     return m_cache->bIsOutside(target) ? RanOff : nGoToCachedRow(target, error);
+}
+
+// Rows that a browse can seek again, from a place that tells it from every other row, need not be kept.
+bool CNatStatement::bMayForgetPassedRows() const {
+    return m_window.limit < 1 && !m_onDeferredRows && !m_clientIndex && !m_file.bIsQueryBased() &&
+           bCanBrowseFile() && m_place.row && !m_place.twin.gone &&
+           m_place.cacheIndex == m_cache->nRowCount() - 1 && m_order.bIdentifies(*m_place.row);
+}
+
+// The cache starts again from the place. A move back beyond it seeks, as it does after a commit, and the
+// positions saved in the result find their rows by their values.
+bool CNatStatement::bForgetPassedRows(CNatErrorInfo* error) {
+    const Ref<CNatRowCache> kept = MakeRef<CNatRowCache>();
+    kept->SwitchOn();
+    if (kept->nAppendRow(*m_place.row, error) == kNoRow) return false;
+    m_cache = kept;
+    m_place.cacheIndex = 0;
+    m_window.fromStart = false;
+    ++m_resultNumber;
+    return true;
 }
 
 // Without a cache, twins can only be counted by passing them one by one.
