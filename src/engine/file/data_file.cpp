@@ -22,7 +22,7 @@ void CNatDataFile::Close() {
 }
 
 void CNatDataFile::EndBrowses() {
-    m_savedPositions.Clear();
+    m_positions.Clear();
     m_deferred = nullptr;
     m_current = m_origin.browse = nullptr;
     m_statements.Clear();

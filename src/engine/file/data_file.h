@@ -12,6 +12,7 @@
 #include "engine/cache/file_row_cache.h"
 #include "engine/description/table_desc.h"
 #include "engine/factory.h"
+#include "engine/file/saved_positions.h"
 #include "engine/record/record_context.h"
 #include "engine/statement/deferred_result.h"
 #include "engine/statement/requests.h"
@@ -154,7 +155,7 @@ public:
     bool bRestoreBrowsePosition(uint32_t number, CNatString& browse, AfterRestore after,
                                 RestoreOptions options, CNatErrorInfo* error);
     bool bRestoreFilePosition(uint32_t number, AfterRestore after, CNatErrorInfo* error);
-    void FreeSavedPosition(uint32_t number) { m_savedPositions.bRemove(number); }
+    void FreeSavedPosition(uint32_t number) { m_positions.Free(number); }
     bool bCompareSavedPositions(uint32_t first, uint32_t second, bool& equal, CNatErrorInfo* error);
 
     // ---- The record (data_file_record.cpp). `memo` counts among the memo items, from 0. ----
@@ -352,11 +353,8 @@ private:
     CNatColumnValue* pGetIdentifyingColumn() const;
 
     // data_file_position.cpp
-    uint32_t nKeepPosition(Ref<CNatSavedPosition> position);
     CNatSavedPosition* pFindPosition(uint32_t number, Site site, CNatErrorInfo* error) const;
     bool bSaveRecord(SavedRow& saved, CNatErrorInfo* error);
-    bool bCompareRowsByUniqueKey(const RowId& first, const RowId& second) const;
-    bool bSyncPositionsAfterWrite(const RowChange& change, CNatErrorInfo* error);
 
     // data_file_record.cpp
     CNatColumnValue* pGetMemoColumn(uint32_t memo, CNatErrorInfo* error) const;
@@ -407,8 +405,7 @@ private:
     Ref<CNatBoundsFilter> m_filter;  // set last
     Ref<CNatDeferredResult> m_deferred;
     int32_t m_lastDeferredRow = kNoRow;  // written last
-    Ref<CNatFileRowCache> m_rowCache = MakeRef<CNatFileRowCache>();
-    CNatIdObjectMap<CNatSavedPosition> m_savedPositions;
+    CNatSavedPositions m_positions;
 };
 
 }  // namespace zdoldb

@@ -155,7 +155,7 @@ void CNatDataFile::ForEachStatementEndBrowse(TransactionEnd end) {
     if (end == TransactionEnd::Rollback) {
         m_origin.deleted = false;
         for (const auto& [name, statement] : m_statements) statement->ExpectRollback(deferred);
-        for (const auto& [number, position] : m_savedPositions) position->ExpectRollback();
+        m_positions.ExpectRollback();
     }
     const bool outdated = deferred && end == TransactionEnd::Rollback && deferred->bMayBeUncommitted();
     if (deferred && !outdated && deferred->pGetAllRows(nullptr)) {

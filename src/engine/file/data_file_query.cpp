@@ -56,7 +56,7 @@ bool CNatDataFile::bPrepareFileQuery(const QueryRequest& request, TextView sql, 
     m_origin = {};
     m_boundDescription = m_queryDescription = nullptr;
     m_existsAndMatches = false;
-    m_rowCache = MakeRef<CNatFileRowCache>();
+    m_positions.Reset();
     if (!bCheckCodePage(request, error)) return false;
 
     m_queryBased = true;

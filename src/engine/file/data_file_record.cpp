@@ -30,7 +30,7 @@ bool CNatDataFile::bLoadRowIntoRecord(const CNatRowCache& cache, int32_t index, 
 }
 
 bool CNatDataFile::bLoadRowIntoRecord(const RowId& row, CNatErrorInfo* error) {
-    return bLoadRowIntoRecord(*m_rowCache, row.nIndex(), error);
+    return bLoadRowIntoRecord(m_positions.Rows(), row.nIndex(), error);
 }
 
 bool CNatDataFile::bTakeCurrentAsOriginal(CNatErrorInfo* error) {

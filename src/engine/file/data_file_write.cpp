@@ -173,7 +173,7 @@ bool CNatDataFile::bSyncBrowses(RowChange& change, CNatErrorInfo* error) {
     for (const auto& [name, statement] : m_statements) {
         if (!statement->bSyncCacheAfterWrite(change, error)) return false;
     }
-    return bSyncPositionsAfterWrite(change, error);
+    return m_positions.bFollowWrite(change, error);
 }
 
 bool CNatDataFile::bTakeWrittenRecord(RowChange& change, CNatErrorInfo* error) {
@@ -182,12 +182,12 @@ bool CNatDataFile::bTakeWrittenRecord(RowChange& change, CNatErrorInfo* error) {
     if (!bTakeCurrentAsOriginal(error)) return false;
 
     // Without a browse or a position, nothing needs the row.
-    if (m_statements.empty() && m_savedPositions.empty()) return true;
+    if (m_statements.empty() && m_positions.bIsEmpty()) return true;
     change.after.row = m_record->OriginalSnapshot().piCloneSnapshot(kWholeSnapshot, error);
     if (!change.after.row) return false;
     if (change.before.row && !change.bLeavesTwins()) {
         change.after.twin = change.before.twin;
-    } else if (change.movesBrowses || (change.before.row && !m_savedPositions.empty())) {
+    } else if (change.movesBrowses || (change.before.row && !m_positions.bIsEmpty())) {
         change.after.twin = LastTwinOf(*change.after.row);
     }
     return true;
