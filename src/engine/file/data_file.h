@@ -12,6 +12,7 @@
 #include "engine/cache/file_row_cache.h"
 #include "engine/description/table_desc.h"
 #include "engine/factory.h"
+#include "engine/file/browses.h"
 #include "engine/file/saved_positions.h"
 #include "engine/record/record_context.h"
 #include "engine/statement/deferred_result.h"
@@ -292,10 +293,6 @@ protected:
 
 private:
     // data_file.cpp
-    CNatStatement* pFindStatement(TextView name) const;
-    CNatStatement& GetOrCreateStatement(TextView name);
-    CNatStatement& GetBrowseStatement(TextView name, ReadOptions options);
-    void RenameStatement(CNatStatement& statement, TextView name);
     void EndBrowses();
     bool bSetUpRecordContext(CNatErrorInfo* error);
     bool bAlignDescription(CNatTableDesc& bound, CNatErrorInfo* error);
@@ -396,8 +393,7 @@ private:
     bool m_justQueried = false;             // the next read may use the result of the run
 
     // Statements.
-    CNoCaseStringMap<CNatStatement> m_statements;
-    CNatStatement* m_current = nullptr;  // the browse used last
+    CNatBrowses m_browses;
     Ref<CNatStatement> m_fileStatement;
     Ref<CNatStatement> m_countStatement;
     Ref<CNatIdentityFetcher> m_identityFetcher;

@@ -34,10 +34,10 @@ bool CNatDataFile::bSaveFilePosition(uint32_t& number, CNatErrorInfo* error) {
 
 bool CNatDataFile::bSaveBrowsePosition(TextView name, uint32_t& number, CNatErrorInfo* error) {
     if (!bCheckOpen(error)) return false;
-    if (!pFindStatement(name) && !name.empty() && !m_record->pFindColumnByName(name)) {
+    if (!m_browses.pFind(name) && !name.empty() && !m_record->pFindColumnByName(name)) {
         return Describe(Failure(Err::NoCurrentRecord, pszGetTableName()), Site{3}, name).bReport(error);
     }
-    CNatStatement& browse = GetOrCreateStatement(name);
+    CNatStatement& browse = m_browses.GetOrCreate(name, *this);
     Ref<CNatSavedPosition> position = piNewSavedPosition();
     if (!browse.bSavePosition(*position, error)) return false;
 
@@ -74,7 +74,7 @@ bool CNatDataFile::bRestoreBrowsePosition(uint32_t number, CNatString& name, Aft
 
     CNatStatement& browse = *position->statement;
     name = browse.pszGetName();
-    m_current = &browse;
+    m_browses.SetCurrent(browse);
     m_justQueried = false;
     if (!browse.bIsPositioned() && !browse.bSetBrowse(name, {}, error)) return false;
     if (!browse.bRestorePosition(*position, options, error)) return false;

@@ -77,7 +77,7 @@ bool CNatDataFile::bSetItemText(uint32_t memo, TextView path, CNatErrorInfo* err
 bool CNatDataFile::bSaveItemToFile(uint32_t memo, TextView path, CNatErrorInfo* error) {
     CNatColumnValue* column = pGetMemoColumn(memo, error);
     if (!column) return false;
-    if (!m_current && !m_record->bHasOriginalValues()) return true;
+    if (!m_browses.pCurrent() && !m_record->bHasOriginalValues()) return true;
     CNatStatement* browse = pFindBrowseOnRecord();
     return (browse ? *browse : FileStatement()).bSaveItemValueToFile(*column, path, error);
 }
