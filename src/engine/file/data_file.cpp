@@ -22,10 +22,10 @@ void CNatDataFile::Close() {
 }
 
 void CNatDataFile::EndBrowses() {
-    m_savedPositions.Clear();
+    m_positions.Clear();
     m_deferred = nullptr;
-    m_current = m_origin.browse = nullptr;
-    m_statements.Clear();
+    m_origin.browse = nullptr;
+    m_browses.Clear();
     m_fileStatement = m_countStatement = nullptr;
     m_identityFetcher = nullptr;
     m_filter = nullptr;
@@ -89,33 +89,6 @@ bool CNatDataFile::bAlignDescription(CNatTableDesc& bound, CNatErrorInfo* error)
         if (item) item->SetWritable(false);
     }
     return !m_record || bSetUpRecordContext(error);
-}
-
-CNatStatement* CNatDataFile::pFindStatement(TextView name) const {
-    return m_current && m_current->pszGetName() == name ? m_current : m_statements.pFind(name);
-}
-
-CNatStatement& CNatDataFile::GetOrCreateStatement(TextView name) {
-    if (CNatStatement* known = pFindStatement(name)) return *known;
-    const Ref<CNatStatement> statement = gpEngineFactory->piCreateStatement(*this);
-    statement->SetName(name);
-    m_statements.Set(name, statement);
-    return *statement;
-}
-
-void CNatDataFile::RenameStatement(CNatStatement& statement, TextView name) {
-    m_statements.Set(name, &statement);
-    m_statements.bRemove(statement.pszGetName().view());
-    statement.SetName(name);
-}
-
-CNatStatement& CNatDataFile::GetBrowseStatement(TextView name, ReadOptions options) {
-    CNatStatement& statement = GetOrCreateStatement(name);
-    if (options.has(ReadOption::CarryFilter) && m_current && m_current->pGetActiveFilter()) {
-        statement.SetCurrentFilter(m_current->pGetActiveFilter());
-    }
-    m_current = &statement;
-    return statement;
 }
 
 CNatStatement& CNatDataFile::FileStatement() {

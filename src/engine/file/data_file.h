@@ -12,6 +12,8 @@
 #include "engine/cache/file_row_cache.h"
 #include "engine/description/table_desc.h"
 #include "engine/factory.h"
+#include "engine/file/browses.h"
+#include "engine/file/saved_positions.h"
 #include "engine/record/record_context.h"
 #include "engine/statement/deferred_result.h"
 #include "engine/statement/requests.h"
@@ -154,7 +156,7 @@ public:
     bool bRestoreBrowsePosition(uint32_t number, CNatString& browse, AfterRestore after,
                                 RestoreOptions options, CNatErrorInfo* error);
     bool bRestoreFilePosition(uint32_t number, AfterRestore after, CNatErrorInfo* error);
-    void FreeSavedPosition(uint32_t number) { m_savedPositions.bRemove(number); }
+    void FreeSavedPosition(uint32_t number) { m_positions.Free(number); }
     bool bCompareSavedPositions(uint32_t first, uint32_t second, bool& equal, CNatErrorInfo* error);
 
     // ---- The record (data_file_record.cpp). `memo` counts among the memo items, from 0. ----
@@ -291,10 +293,6 @@ protected:
 
 private:
     // data_file.cpp
-    CNatStatement* pFindStatement(TextView name) const;
-    CNatStatement& GetOrCreateStatement(TextView name);
-    CNatStatement& GetBrowseStatement(TextView name, ReadOptions options);
-    void RenameStatement(CNatStatement& statement, TextView name);
     void EndBrowses();
     bool bSetUpRecordContext(CNatErrorInfo* error);
     bool bAlignDescription(CNatTableDesc& bound, CNatErrorInfo* error);
@@ -352,11 +350,8 @@ private:
     CNatColumnValue* pGetIdentifyingColumn() const;
 
     // data_file_position.cpp
-    uint32_t nKeepPosition(Ref<CNatSavedPosition> position);
     CNatSavedPosition* pFindPosition(uint32_t number, Site site, CNatErrorInfo* error) const;
     bool bSaveRecord(SavedRow& saved, CNatErrorInfo* error);
-    bool bCompareRowsByUniqueKey(const RowId& first, const RowId& second) const;
-    bool bSyncPositionsAfterWrite(const RowChange& change, CNatErrorInfo* error);
 
     // data_file_record.cpp
     CNatColumnValue* pGetMemoColumn(uint32_t memo, CNatErrorInfo* error) const;
@@ -398,8 +393,7 @@ private:
     bool m_justQueried = false;             // the next read may use the result of the run
 
     // Statements.
-    CNoCaseStringMap<CNatStatement> m_statements;
-    CNatStatement* m_current = nullptr;  // the browse used last
+    CNatBrowses m_browses;
     Ref<CNatStatement> m_fileStatement;
     Ref<CNatStatement> m_countStatement;
     Ref<CNatIdentityFetcher> m_identityFetcher;
@@ -407,8 +401,7 @@ private:
     Ref<CNatBoundsFilter> m_filter;  // set last
     Ref<CNatDeferredResult> m_deferred;
     int32_t m_lastDeferredRow = kNoRow;  // written last
-    Ref<CNatFileRowCache> m_rowCache = MakeRef<CNatFileRowCache>();
-    CNatIdObjectMap<CNatSavedPosition> m_savedPositions;
+    CNatSavedPositions m_positions;
 };
 
 }  // namespace zdoldb

@@ -13,7 +13,7 @@ bool CNatDataFile::bRead(ReadRequest request, CNatErrorInfo* error) {
         return bRefusedOperation(RefusedOperation::ReadInNoDirection, error);
     if (m_justQueried) request.options = OptionsAfterQuery(request.browse, request.options);
 
-    CNatStatement& browse = GetBrowseStatement(request.browse, request.options);
+    CNatStatement& browse = m_browses.Choose(request.browse, request.options, *this);
     browse.SetLockMode(request.lock);
     if (bIsFromEnd(request.direction)) return bStartBrowse(browse, request, error);
     if (request.count == 0) return true;
@@ -33,16 +33,17 @@ bool CNatDataFile::bRead(ReadRequest request, CNatErrorInfo* error) {
 ReadOptions CNatDataFile::OptionsAfterQuery(TextView browse, ReadOptions options) {
     m_justQueried = false;
     if (m_filter) return options;
+    CNatStatement* queried = m_browses.pCurrent();  // the browse that read the first rows of the query
     if (!bRunsQueryAsWritten()) {
-        const bool sameBrowse = options.has(ReadOption::QueryOrder) ? !m_current->pGetBrowseItem()
-                                                                    : pFindStatement(browse) == m_current;
+        const bool sameBrowse = options.has(ReadOption::QueryOrder) ? !queried->pGetBrowseItem()
+                                                                    : m_browses.pFind(browse) == queried;
         return sameBrowse ? options | ReadOption::ThroughDeferredResult : options;
     }
 
-    if (!pFindStatement(browse)) RenameStatement(*m_current, browse);
-    if (options.has(ReadOption::ForwardOnly) && m_deferred && m_deferred->bIsDeferredCommand(*m_current)) {
+    if (!m_browses.pFind(browse)) m_browses.Rename(*queried, browse);
+    if (options.has(ReadOption::ForwardOnly) && m_deferred && m_deferred->bIsDeferredCommand(*queried)) {
         m_deferred = nullptr;
-        m_current->SetRowCacheMode(false);
+        queried->SetRowCacheMode(false);
     }
     return options | ReadOption::ThroughDeferredResult;
 }
@@ -80,7 +81,7 @@ bool CNatDataFile::bSearchOnItem(const SearchRequest& request, CNatErrorInfo* er
     if (std::exchange(m_justQueried, false) && !bRowsCanBeSelected())
         options.set(ReadOption::ThroughDeferredResult);
 
-    CNatStatement& browse = GetBrowseStatement(request.item, options);
+    CNatStatement& browse = m_browses.Choose(request.item, options, *this);
     browse.SetLockMode(request.lock);
     if (!browse.bSetBrowse(request.item, options, error)) return false;
     browse.SetKeyPosition(request.value, request.match);
@@ -89,12 +90,12 @@ bool CNatDataFile::bSearchOnItem(const SearchRequest& request, CNatErrorInfo* er
 }
 
 void CNatDataFile::DeactivateKeyFilter(std::optional<TextView> browse) {
-    if (CNatStatement* statement = browse ? pFindStatement(*browse) : m_current)
+    if (CNatStatement* statement = browse ? m_browses.pFind(*browse) : m_browses.pCurrent())
         statement->ClearKeyPosition();
 }
 
 const CNatStatement* CNatDataFile::pFindBrowse(TextView name, Site site, CNatErrorInfo* error) const {
-    const CNatStatement* browse = pFindStatement(name);
+    const CNatStatement* browse = m_browses.pFind(name);
     if (!browse) Describe(Failure(Err::UnknownBrowse, name), site, name).bReport(error);
     return browse;
 }
@@ -116,7 +117,7 @@ bool CNatDataFile::bGetBrowseStates(TextView browse, bool& found, bool& inRange,
 bool CNatDataFile::bAlignBrowseWithCurrent(TextView name, ReadOptions options, CNatErrorInfo* error) {
     if (!bCheckOpen(error)) return false;
     m_justQueried = false;
-    CNatStatement& browse = GetBrowseStatement(name, options);
+    CNatStatement& browse = m_browses.Choose(name, options, *this);
     if (!browse.bIsPositioned() && !browse.bSetBrowse(name, options, error)) return false;
     if (!m_record->bHasOriginalValues() || (&browse == m_origin.browse && browse.bStandsOnRecord())) {
         browse.ForgetWrittenRows();
@@ -154,8 +155,8 @@ void CNatDataFile::ForEachStatementEndBrowse(TransactionEnd end) {
     CNatDeferredResult* deferred = pGetDeferredResult();
     if (end == TransactionEnd::Rollback) {
         m_origin.deleted = false;
-        for (const auto& [name, statement] : m_statements) statement->ExpectRollback(deferred);
-        for (const auto& [number, position] : m_savedPositions) position->ExpectRollback();
+        for (const auto& [name, statement] : m_browses) statement->ExpectRollback(deferred);
+        m_positions.ExpectRollback();
     }
     const bool outdated = deferred && end == TransactionEnd::Rollback && deferred->bMayBeUncommitted();
     if (deferred && !outdated && deferred->pGetAllRows(nullptr)) {
@@ -164,7 +165,7 @@ void CNatDataFile::ForEachStatementEndBrowse(TransactionEnd end) {
     } else {
         ReleaseDeferredResult();
     }
-    for (const auto& [name, statement] : m_statements) EndStatementBrowse(*statement);
+    for (const auto& [name, statement] : m_browses) EndStatementBrowse(*statement);
     m_fileStatement = m_countStatement = nullptr;
 }
 

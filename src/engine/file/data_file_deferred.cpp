@@ -12,7 +12,7 @@ void CNatDataFile::ReleaseDeferredResult() {
     if (!m_deferred) return;
     m_deferred = nullptr;
     m_lastDeferredRow = kNoRow;
-    for (const auto& [name, statement] : m_statements) statement->CloseAlternativeRows();
+    for (const auto& [name, statement] : m_browses) statement->CloseAlternativeRows();
 }
 
 void CNatDataFile::NoteReset(const CNatStatement& statement) {

@@ -22,8 +22,8 @@ bool CNatDataFile::bSetFilter(TextView browse, const FilterRequest& request, CNa
 
     Ref<CNatBoundsFilter> filter = MakeRef<CNatBoundsFilter>();
     filter->FilterFromBounds(*key, request);
-    CNatStatement& statement = GetBrowseStatement(browse, {});
-    for (const auto& [name, other] : m_statements) DeactivateFilter(name);
+    CNatStatement& statement = m_browses.Choose(browse, {}, *this);
+    for (const auto& [name, other] : m_browses) DeactivateFilter(name);
     statement.SetCurrentFilter(filter);
     m_filter = std::move(filter);
     return true;
@@ -68,7 +68,7 @@ void CNatDataFile::ReactivateFilter() {
 }
 
 void CNatDataFile::DeactivateFilter(TextView browse) {
-    const CNatStatement* statement = pFindStatement(browse);
+    const CNatStatement* statement = m_browses.pFind(browse);
     if (statement && statement->pGetCurrentFilter()) statement->pGetCurrentFilter()->SwitchFilter(false);
 }
 
@@ -77,7 +77,7 @@ bool CNatDataFile::bCountRecords(int64_t& count, CountFlags flags, ReadOptions o
     count = -1;
     if (!bCheckOpen(error)) return false;
     int64_t counted = 0;
-    const CNatStatement* browse = options.has(ReadOption::KeepBrowse) ? m_current : nullptr;
+    const CNatStatement* browse = options.has(ReadOption::KeepBrowse) ? m_browses.pCurrent() : nullptr;
     if (flags.has(CountFlag::Stored) &&
         !bCountFiltered(browse, browse ? browse->pGetActiveFilter() : nullptr, counted, error)) {
         return false;
@@ -138,7 +138,7 @@ int64_t CNatDataFile::nCountTwins(const CNatRecordSnapshot& row) {
 
 bool CNatDataFile::bGetPerMillePosition(TextView name, int32_t& perMille, CNatErrorInfo* error) {
     perMille = -1;
-    CNatStatement* browse = pFindStatement(name);
+    CNatStatement* browse = m_browses.pFind(name);
     if (!browse || !browse->bIsPositioned()) {
         return Describe(Failure(Err::NoCurrentRecord, pszGetTableName()), Site{1}, name).bReport(error);
     }
@@ -154,7 +154,7 @@ bool CNatDataFile::bGetPerMillePosition(TextView name, int32_t& perMille, CNatEr
 }
 
 bool CNatDataFile::bGoToPerMille(TextView name, int32_t perMille, ReadOptions options, CNatErrorInfo* error) {
-    CNatStatement* browse = pFindStatement(name);
+    CNatStatement* browse = m_browses.pFind(name);
     if (!browse) return true;
     int64_t total = 0;
     if (!bCheckOpen(error) || (perMille > 0 && !bCountBrowse(*browse, total, error))) return false;

@@ -28,7 +28,7 @@ CNatStatement* CNatDataFile::ExecuteInternalQuery(TextView sql, CNatErrorInfo* e
     const QueryRequest request{.name = kInternalQueryName, .modes = kInternalQueryModes};
     if (!bExecuteQueryIntoFile(request, sql, outcome, error)) return nullptr;
     if (!outcome.found) Describe(Failure(Err::TableHasNoItems), Site{33}).bReport(error);
-    return outcome.found ? m_current : nullptr;
+    return outcome.found ? m_browses.pCurrent() : nullptr;
 }
 
 // A prepared query keeps its description, its record and its text from one run to the next.
@@ -56,7 +56,7 @@ bool CNatDataFile::bPrepareFileQuery(const QueryRequest& request, TextView sql, 
     m_origin = {};
     m_boundDescription = m_queryDescription = nullptr;
     m_existsAndMatches = false;
-    m_rowCache = MakeRef<CNatFileRowCache>();
+    m_positions.Reset();
     if (!bCheckCodePage(request, error)) return false;
 
     m_queryBased = true;
@@ -133,7 +133,8 @@ bool CNatDataFile::bReadFirstOfQuery(const IQueryBrowse* browse, CNatErrorInfo* 
     if (!bRead({.browse = name, .lock = LockMode::None, .options = options}, error)) return false;
 
     // The result may have given its name to an expression that had none.
-    if (!pFindStatement(item->pszGetItemName())) RenameStatement(*m_current, item->pszGetItemName());
+    const TextView named = item->pszGetItemName();
+    if (!m_browses.pFind(named)) m_browses.Rename(*m_browses.pCurrent(), named);
     return m_justQueried = true;
 }
 
@@ -182,7 +183,7 @@ bool CNatDataFile::bSetColumnQualifiers(CNatErrorInfo* error) {
 // ---- A text that is run as it is ----
 
 bool CNatDataFile::bRunQueryStatement(QueryOutcome& outcome, CNatErrorInfo* error) {
-    CNatStatement& statement = GetOrCreateStatement({});
+    CNatStatement& statement = m_browses.GetOrCreate({}, *this);
     if (!m_statementText) {
         Ref<CNatSqlText> text = statement.piNewTextBuilder();
         if (m_querySnapshot) text->SetStatementKind(nStatementKind(m_querySnapshot->nGetKind()));
@@ -211,8 +212,8 @@ bool CNatDataFile::bTakeQueryResult(CNatStatement& statement, CNatErrorInfo* err
     if (!bSetUpRecordContext(error)) return false;
     m_existsAndMatches = true;
 
-    RenameStatement(statement, pGetIdentifyingColumn()->pszGetItemName());
-    m_current = &statement;
+    m_browses.Rename(statement, pGetIdentifyingColumn()->pszGetItemName());
+    m_browses.SetCurrent(statement);
     m_justQueried = true;
     statement.TakeResultAsBrowse();
     if (m_queryModes.has(QueryMode::NoRowCache)) return true;

@@ -30,7 +30,7 @@ bool CNatDataFile::bLoadRowIntoRecord(const CNatRowCache& cache, int32_t index, 
 }
 
 bool CNatDataFile::bLoadRowIntoRecord(const RowId& row, CNatErrorInfo* error) {
-    return bLoadRowIntoRecord(*m_rowCache, row.nIndex(), error);
+    return bLoadRowIntoRecord(m_positions.Rows(), row.nIndex(), error);
 }
 
 bool CNatDataFile::bTakeCurrentAsOriginal(CNatErrorInfo* error) {
@@ -77,7 +77,7 @@ bool CNatDataFile::bSetItemText(uint32_t memo, TextView path, CNatErrorInfo* err
 bool CNatDataFile::bSaveItemToFile(uint32_t memo, TextView path, CNatErrorInfo* error) {
     CNatColumnValue* column = pGetMemoColumn(memo, error);
     if (!column) return false;
-    if (!m_current && !m_record->bHasOriginalValues()) return true;
+    if (!m_browses.pCurrent() && !m_record->bHasOriginalValues()) return true;
     CNatStatement* browse = pFindBrowseOnRecord();
     return (browse ? *browse : FileStatement()).bSaveItemValueToFile(*column, path, error);
 }

@@ -152,7 +152,7 @@ bool CNatDataFile::bDeleteRowByRow(CNatErrorInfo* error) {
     DeactivateFilter(browse);
     ReadRequest read{.browse = browse, .lock = LockMode::None, .options = ReadOption::QueryOrder};
     for (; bRead(read, error); read.direction = Direction::Next) {
-        if (m_current->bIsOutOfRange()) return true;
+        if (m_browses.pCurrent()->bIsOutOfRange()) return true;
         if (!bDeleteRecord({.lock = LockMode::None}, error)) return false;
     }
     return false;

@@ -100,7 +100,7 @@ bool CNatDataFile::bPrepareChange(StatementKind kind, WriteOptions options, RowC
     CNatDeferredResult* deferred = pGetDeferredResult();
     const CNatRowCache* rows = deferred ? deferred->pGetAllRows(error) : nullptr;
     if (deferred && !rows) return false;
-    for (const auto& [name, statement] : m_statements) statement->GetPlace();
+    for (const auto& [name, statement] : m_browses) statement->GetPlace();
     if (kind == StatementKind::Insert || !m_record->bHasOriginalValues()) return true;
 
     if (!bGetRecordPlace(change.before, error)) return false;
@@ -130,7 +130,7 @@ bool CNatDataFile::bRepositionForWrite(CNatErrorInfo* error) {
 // A write may fail after the database has stored it, so the browses that can will look again.
 bool CNatDataFile::bEndWrite(bool stored, RowChange& change, CNatErrorInfo* error) {
     if (stored) return bSyncAfterWrite(change, error);
-    for (const auto& [name, statement] : m_statements) {
+    for (const auto& [name, statement] : m_browses) {
         if (statement->bCanBrowseFile() && !statement->bIsOnDeferredRows()) statement->GiveUpResult();
     }
     return false;
@@ -141,7 +141,7 @@ bool CNatDataFile::bSyncAfterWrite(RowChange& change, CNatErrorInfo* error) {
     const auto giveUpResults = [&] {
         m_origin.browse = nullptr;
         m_deferred = nullptr;
-        for (const auto& [name, statement] : m_statements) statement->Close();
+        for (const auto& [name, statement] : m_browses) statement->Close();
     };
     try {
         if (bSyncBrowses(change, error)) return true;
@@ -170,10 +170,10 @@ bool CNatDataFile::bSyncBrowses(RowChange& change, CNatErrorInfo* error) {
         if (!m_deferred->bApplyChange(change, error)) return false;
         m_lastDeferredRow = change.after.cacheIndex = change.deferredRow;
     }
-    for (const auto& [name, statement] : m_statements) {
+    for (const auto& [name, statement] : m_browses) {
         if (!statement->bSyncCacheAfterWrite(change, error)) return false;
     }
-    return bSyncPositionsAfterWrite(change, error);
+    return m_positions.bFollowWrite(change, error);
 }
 
 bool CNatDataFile::bTakeWrittenRecord(RowChange& change, CNatErrorInfo* error) {
@@ -182,12 +182,12 @@ bool CNatDataFile::bTakeWrittenRecord(RowChange& change, CNatErrorInfo* error) {
     if (!bTakeCurrentAsOriginal(error)) return false;
 
     // Without a browse or a position, nothing needs the row.
-    if (m_statements.empty() && m_savedPositions.empty()) return true;
+    if (m_browses.bIsEmpty() && m_positions.bIsEmpty()) return true;
     change.after.row = m_record->OriginalSnapshot().piCloneSnapshot(kWholeSnapshot, error);
     if (!change.after.row) return false;
     if (change.before.row && !change.bLeavesTwins()) {
         change.after.twin = change.before.twin;
-    } else if (change.movesBrowses || (change.before.row && !m_savedPositions.empty())) {
+    } else if (change.movesBrowses || (change.before.row && !m_positions.bIsEmpty())) {
         change.after.twin = LastTwinOf(*change.after.row);
     }
     return true;
@@ -195,7 +195,7 @@ bool CNatDataFile::bTakeWrittenRecord(RowChange& change, CNatErrorInfo* error) {
 
 // The deferred rows are about to lose the order in which the browses along their item read them.
 bool CNatDataFile::bOpenClientIndexes(CNatErrorInfo* error) {
-    return std::ranges::all_of(m_statements, [&](const auto& entry) {
+    return std::ranges::all_of(m_browses, [&](const auto& entry) {
         return !entry.second->bIsOnDeferredRows() || entry.second->bOpenClientIndex(error);
     });
 }
