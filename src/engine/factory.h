@@ -8,7 +8,7 @@ namespace zdoldb {
 class CNatColumnValue;
 class CNatConnection;
 class CNatDataFile;
-class CNatStatement;
+class CNatBrowse;
 class CNatTableDesc;
 struct IItemDesc;
 struct ITableDesc;
@@ -21,7 +21,9 @@ public:
 
     // `description` is null for a file that a query will fill.
     virtual Ref<CNatDataFile> piCreateDataFile(ITableDesc* description, CNatConnection& connection) = 0;
-    virtual Ref<CNatStatement> piCreateStatement(CNatDataFile& file) = 0;
+
+    // A statement of the provider. Each can browse; the file also runs its own writes and counts on one.
+    virtual Ref<CNatBrowse> piCreateStatement(CNatDataFile& file) = 0;
 
     // Empties `connection`, and closes the connection when only the pool still holds it. Takes the
     // module lock, because the runtime releases a description without it.

@@ -51,7 +51,7 @@ Ref<CNatDataFile> CNatOleDbComponent::piCreateDataFile(ITableDesc* description, 
     return MakeRef<CNatOleDbDataFile>(description, connection);
 }
 
-Ref<CNatStatement> CNatOleDbComponent::piCreateStatement(CNatDataFile& file) {
+Ref<CNatBrowse> CNatOleDbComponent::piCreateStatement(CNatDataFile& file) {
     return MakeRef<CNatOleDbCursor>(file);
 }
 

@@ -16,7 +16,7 @@ public:
     Ref<CNatTableDesc> piCreateTableDesc(CNatConnection& connection) override;
     Ref<CNatColumnValue> piCreateColumnValue(IItemDesc& item) override;
     Ref<CNatDataFile> piCreateDataFile(ITableDesc* description, CNatConnection& connection) override;
-    Ref<CNatStatement> piCreateStatement(CNatDataFile& file) override;
+    Ref<CNatBrowse> piCreateStatement(CNatDataFile& file) override;
 
 private:
     CNatOleDbComponent() = default;

@@ -41,7 +41,7 @@ CAdoCursor* CNatOleDbCursor::pGetRecordset() const {
 }
 
 void CNatOleDbCursor::Reset() {
-    CNatStatement::Reset();
+    CNatBrowse::Reset();
     CloseRecordset();
 }
 

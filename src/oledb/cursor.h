@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/ref.h"
-#include "engine/statement/statement.h"
+#include "engine/statement/browse.h"
 #include "oledb/ado/cursor.h"
 #include "oledb/sql_result.h"
 
@@ -24,9 +24,9 @@ struct RecordsetRow {
 
 // It writes records through a recordset, not by SQL texts: through its own, or through that of the
 // file's deferred result. A refused write is undone, and a refused constraint gets its public code.
-class CNatOleDbCursor final : public CNatStatement {
+class CNatOleDbCursor final : public CNatBrowse {
 public:
-    explicit CNatOleDbCursor(CNatDataFile& file) : CNatStatement(file) {}
+    explicit CNatOleDbCursor(CNatDataFile& file) : CNatBrowse(file) {}
 
     // The component makes no other kind of statement.
     static CNatOleDbCursor& Of(CNatStatement& statement) { return static_cast<CNatOleDbCursor&>(statement); }

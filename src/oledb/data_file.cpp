@@ -27,7 +27,7 @@ bool CNatOleDbDataFile::bAddLow(const WriteRequest& request, RowChange&, CNatErr
 std::optional<RecordsetRow> CNatOleDbDataFile::FindOpenRow(RowChange& change) {
     if (const CNatOleDbDeferredResult* deferred = pGetDeferredRows())
         return deferred->GetRow(change.deferredRow);
-    CNatStatement* browse = pFindBrowseOnRecord();
+    CNatBrowse* browse = pFindBrowseOnRecord();
     change.writer = browse;
     return browse ? CNatOleDbCursor::Of(*browse).GetRow() : std::nullopt;
 }
@@ -76,7 +76,7 @@ bool CNatOleDbDataFile::bCountInDatabase(const CNatBoundsFilter* filter, int64_t
     return counted;
 }
 
-void CNatOleDbDataFile::EndStatementBrowse(CNatStatement& statement) {
+void CNatOleDbDataFile::EndStatementBrowse(CNatBrowse& statement) {
     CNatDataFile::EndStatementBrowse(statement);
     CNatOleDbCursor::Of(statement).CloseRecordset();
 }

@@ -23,7 +23,7 @@ private:
     bool bModifyLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) override;
     bool bDeleteLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) override;
     bool bCountInDatabase(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) override;
-    void EndStatementBrowse(CNatStatement& statement) override;
+    void EndStatementBrowse(CNatBrowse& statement) override;
     Ref<CNatSavedPosition> piNewSavedPosition() const override;
     Ref<CNatDeferredResult> piNewDeferredResult() const override;
 

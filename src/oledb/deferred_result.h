@@ -11,7 +11,7 @@ namespace zdoldb {
 // It keeps the recordset for longer than its command does.
 class CNatOleDbDeferredResult final : public CNatDeferredResult {
 public:
-    void Attach(CNatStatement& command, const CNatColumnValue* orderItem) override {
+    void Attach(CNatBrowse& command, const CNatColumnValue* orderItem) override {
         CNatDeferredResult::Attach(command, orderItem);
         m_recordset = CNatOleDbCursor::Of(command).pGetRecordset();
     }

@@ -11,11 +11,11 @@ namespace {
 TEST(Browses, FindsEachBrowseUnderItsOneName) {
     TestFile file(DbmsKind::Generic);
     CNatBrowses browses;
-    CNatStatement& byName = browses.GetOrCreate(u"Name", *file);
+    CNatBrowse& byName = browses.GetOrCreate(u"Name", *file);
     EXPECT_EQ(&browses.GetOrCreate(u"NAME", *file), &byName);
     EXPECT_EQ(browses.pCurrent(), nullptr);
 
-    CNatStatement& chosen = browses.Choose(u"city", {}, *file);
+    CNatBrowse& chosen = browses.Choose(u"city", {}, *file);
     EXPECT_EQ(browses.pCurrent(), &chosen);
     browses.Rename(chosen, u"Town");
     EXPECT_EQ(browses.pFind(u"city"), nullptr);

@@ -14,9 +14,9 @@
 namespace zdoldb {
 
 // Sends each text to the fake connection, whose rows it reads forwards.
-class TestStatement final : public CNatStatement {
+class TestStatement final : public CNatBrowse {
 public:
-    explicit TestStatement(CNatDataFile& file) : CNatStatement(file) {}
+    explicit TestStatement(CNatDataFile& file) : CNatBrowse(file) {}
 
     bool bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override {
         return m_result->bReadColumnValue(value, ordinal, error);
@@ -113,7 +113,7 @@ private:
     Ref<CNatDataFile> piCreateDataFile(ITableDesc* table, CNatConnection& on) override {
         return MakeRef<CNatDataFile>(table, on);
     }
-    Ref<CNatStatement> piCreateStatement(CNatDataFile& file) override { return MakeRef<TestStatement>(file); }
+    Ref<CNatBrowse> piCreateStatement(CNatDataFile& file) override { return MakeRef<TestStatement>(file); }
     void ReleaseConnection(Ref<CNatConnection>& used) noexcept override { used = nullptr; }
 
     IEngineFactory* m_formerFactory = std::exchange(gpEngineFactory, static_cast<IEngineFactory*>(this));

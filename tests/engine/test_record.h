@@ -10,7 +10,7 @@
 #include "engine/description/table_desc.h"
 #include "engine/file/data_file.h"
 #include "engine/record/record_context.h"
-#include "engine/statement/statement.h"
+#include "engine/statement/browse.h"
 #include "host/query/query.h"
 #include "host/table_builder.h"
 #include "sql/query/desc_snapshot.h"
@@ -92,7 +92,7 @@ private:
         return MakeRef<CNatColumnValue>(item);
     }
     Ref<CNatDataFile> piCreateDataFile(ITableDesc*, CNatConnection&) override { return nullptr; }
-    Ref<CNatStatement> piCreateStatement(CNatDataFile&) override { return nullptr; }
+    Ref<CNatBrowse> piCreateStatement(CNatDataFile&) override { return nullptr; }
     void ReleaseConnection(Ref<CNatConnection>& used) noexcept override { used = nullptr; }
 
     Ref<CNatDescSnapshot> m_query;

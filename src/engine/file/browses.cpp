@@ -4,20 +4,20 @@
 
 namespace zdoldb {
 
-CNatStatement* CNatBrowses::pFind(TextView name) const {
-    return m_current && m_current->pszGetName() == name ? m_current : m_statements.pFind(name);
+CNatBrowse* CNatBrowses::pFind(TextView name) const {
+    return m_current && m_current->pszGetName() == name ? m_current : m_entries.pFind(name);
 }
 
-CNatStatement& CNatBrowses::GetOrCreate(TextView name, CNatDataFile& file) {
-    if (CNatStatement* known = pFind(name)) return *known;
-    const Ref<CNatStatement> statement = gpEngineFactory->piCreateStatement(file);
+CNatBrowse& CNatBrowses::GetOrCreate(TextView name, CNatDataFile& file) {
+    if (CNatBrowse* known = pFind(name)) return *known;
+    const Ref<CNatBrowse> statement = gpEngineFactory->piCreateStatement(file);
     statement->SetName(name);
-    m_statements.Set(name, statement);
+    m_entries.Set(name, statement);
     return *statement;
 }
 
-CNatStatement& CNatBrowses::Choose(TextView name, ReadOptions options, CNatDataFile& file) {
-    CNatStatement& statement = GetOrCreate(name, file);
+CNatBrowse& CNatBrowses::Choose(TextView name, ReadOptions options, CNatDataFile& file) {
+    CNatBrowse& statement = GetOrCreate(name, file);
     if (options.has(ReadOption::CarryFilter) && m_current && m_current->pGetActiveFilter()) {
         statement.SetCurrentFilter(m_current->pGetActiveFilter());
     }
@@ -25,15 +25,15 @@ CNatStatement& CNatBrowses::Choose(TextView name, ReadOptions options, CNatDataF
     return statement;
 }
 
-void CNatBrowses::Rename(CNatStatement& browse, TextView name) {
-    m_statements.Set(name, &browse);
-    m_statements.bRemove(browse.pszGetName().view());
+void CNatBrowses::Rename(CNatBrowse& browse, TextView name) {
+    m_entries.Set(name, &browse);
+    m_entries.bRemove(browse.pszGetName().view());
     browse.SetName(name);
 }
 
 void CNatBrowses::Clear() {
     m_current = nullptr;
-    m_statements.Clear();
+    m_entries.Clear();
 }
 
 }  // namespace zdoldb

@@ -15,9 +15,9 @@
 #include "engine/file/browses.h"
 #include "engine/file/saved_positions.h"
 #include "engine/record/record_context.h"
+#include "engine/statement/browse.h"
 #include "engine/statement/deferred_result.h"
 #include "engine/statement/requests.h"
-#include "engine/statement/statement.h"
 #include "sql/query/desc_snapshot.h"
 #include "zdoldb/query.h"
 
@@ -103,7 +103,7 @@ public:
 
     // Runs a text of the library's own. Answers the statement that reads its rows; null on failure and
     // for a text without columns.
-    CNatStatement* ExecuteInternalQuery(TextView sql, CNatErrorInfo* error);
+    CNatBrowse* ExecuteInternalQuery(TextView sql, CNatErrorInfo* error);
 
     bool bIsQueryBased() const final { return m_queryBased; }
     bool bRunsQueryAsWritten() const final { return m_queryBased && m_queryModes.has(QueryMode::RawText); }
@@ -269,7 +269,7 @@ protected:
     // The rows that `filter`, which may be null, lets through.
     virtual bool bCountInDatabase(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error);
 
-    virtual void EndStatementBrowse(CNatStatement& statement);
+    virtual void EndStatementBrowse(CNatBrowse& statement);
     virtual Ref<CNatSavedPosition> piNewSavedPosition() const { return MakeRef<CNatSavedPosition>(); }
     virtual Ref<CNatDeferredResult> piNewDeferredResult() const { return MakeRef<CNatDeferredResult>(); }
 
@@ -280,7 +280,7 @@ protected:
     CNatStatement& CountStatement();
 
     // The browse that has the record's row in its own open result, or null.
-    CNatStatement* pFindBrowseOnRecord() const;
+    CNatBrowse* pFindBrowseOnRecord() const;
 
     // Null when there is none, or none that is of use.
     CNatDeferredResult* pGetDeferredResult();
@@ -320,32 +320,31 @@ private:
     bool bIsBrowsedQuery() const;
     bool bReadFirstOfQuery(const IQueryBrowse* browse, CNatErrorInfo* error);
     bool bRunQueryStatement(QueryOutcome& outcome, CNatErrorInfo* error);
-    bool bTakeQueryResult(CNatStatement& statement, CNatErrorInfo* error);
+    bool bTakeQueryResult(CNatBrowse& statement, CNatErrorInfo* error);
     bool bAlignQueryItems(const CNatTableDesc& bound);
     bool bSetColumnQualifiers(CNatErrorInfo* error);
 
     // data_file_browse.cpp
     ReadOptions OptionsAfterQuery(TextView browse, ReadOptions options);
-    bool bStartBrowse(CNatStatement& browse, const ReadRequest& request, CNatErrorInfo* error);
-    bool bContinueBrowse(CNatStatement& browse, const ReadRequest& request, CNatErrorInfo* error);
-    bool bPlaceOnRecord(CNatStatement& browse, CNatErrorInfo* error);
+    bool bStartBrowse(CNatBrowse& browse, const ReadRequest& request, CNatErrorInfo* error);
+    bool bContinueBrowse(CNatBrowse& browse, const ReadRequest& request, CNatErrorInfo* error);
+    bool bPlaceOnRecord(CNatBrowse& browse, CNatErrorInfo* error);
     bool bGetRecordPlace(BrowsePlace& place, CNatErrorInfo* error);
-    const CNatStatement* pFindBrowse(TextView name, Site site, CNatErrorInfo* error) const;
+    const CNatBrowse* pFindBrowse(TextView name, Site site, CNatErrorInfo* error) const;
 
     // data_file_deferred.cpp
-    bool bDefersRows(const CNatStatement& browse) const;
-    bool bDeferredResultServes(const CNatStatement& browse);
-    bool bChooseRowsToStart(CNatStatement& browse, CNatErrorInfo* error);
-    bool bChooseRowsToSearch(CNatStatement& browse, CNatErrorInfo* error);
-    bool bChooseRowsToContinue(CNatStatement& browse, CNatErrorInfo* error);
-    bool bOpenDeferredResult(CNatStatement& browse, CNatErrorInfo* error);
-    bool bAttachDeferredResult(CNatStatement& command, const CNatColumnValue* orderItem,
-                               CNatErrorInfo* error);
+    bool bDefersRows(const CNatBrowse& browse) const;
+    bool bDeferredResultServes(const CNatBrowse& browse);
+    bool bChooseRowsToStart(CNatBrowse& browse, CNatErrorInfo* error);
+    bool bChooseRowsToSearch(CNatBrowse& browse, CNatErrorInfo* error);
+    bool bChooseRowsToContinue(CNatBrowse& browse, CNatErrorInfo* error);
+    bool bOpenDeferredResult(CNatBrowse& browse, CNatErrorInfo* error);
+    bool bAttachDeferredResult(CNatBrowse& command, const CNatColumnValue* orderItem, CNatErrorInfo* error);
 
     // data_file_filter.cpp
-    bool bCountFiltered(const CNatStatement* browse, const CNatBoundsFilter* filter, int64_t& count,
+    bool bCountFiltered(const CNatBrowse* browse, const CNatBoundsFilter* filter, int64_t& count,
                         CNatErrorInfo* error);
-    bool bCountBrowse(CNatStatement& browse, int64_t& total, CNatErrorInfo* error);
+    bool bCountBrowse(CNatBrowse& browse, int64_t& total, CNatErrorInfo* error);
     const CNatColumnValue* piResolveKeyByName(const IQueryAnalysis* condition) const;
     CNatColumnValue* pGetIdentifyingColumn() const;
 

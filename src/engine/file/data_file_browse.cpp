@@ -13,7 +13,7 @@ bool CNatDataFile::bRead(ReadRequest request, CNatErrorInfo* error) {
         return bRefusedOperation(RefusedOperation::ReadInNoDirection, error);
     if (m_justQueried) request.options = OptionsAfterQuery(request.browse, request.options);
 
-    CNatStatement& browse = m_browses.Choose(request.browse, request.options, *this);
+    CNatBrowse& browse = m_browses.Choose(request.browse, request.options, *this);
     browse.SetLockMode(request.lock);
     if (bIsFromEnd(request.direction)) return bStartBrowse(browse, request, error);
     if (request.count == 0) return true;
@@ -33,7 +33,7 @@ bool CNatDataFile::bRead(ReadRequest request, CNatErrorInfo* error) {
 ReadOptions CNatDataFile::OptionsAfterQuery(TextView browse, ReadOptions options) {
     m_justQueried = false;
     if (m_filter) return options;
-    CNatStatement* queried = m_browses.pCurrent();  // the browse that read the first rows of the query
+    CNatBrowse* queried = m_browses.pCurrent();  // the browse that read the first rows of the query
     if (!bRunsQueryAsWritten()) {
         const bool sameBrowse = options.has(ReadOption::QueryOrder) ? !queried->pGetBrowseItem()
                                                                     : m_browses.pFind(browse) == queried;
@@ -48,8 +48,8 @@ ReadOptions CNatDataFile::OptionsAfterQuery(TextView browse, ReadOptions options
     return options | ReadOption::ThroughDeferredResult;
 }
 
-bool CNatDataFile::bStartBrowse(CNatStatement& browse, const ReadRequest& request, CNatErrorInfo* error) {
-    using enum CNatStatement::OpenResult;
+bool CNatDataFile::bStartBrowse(CNatBrowse& browse, const ReadRequest& request, CNatErrorInfo* error) {
+    using enum CNatBrowse::OpenResult;
     browse.ClearKeyPosition();
     if (!browse.bSetBrowse(request.browse, request.options, error) || !bChooseRowsToStart(browse, error)) {
         return false;
@@ -59,7 +59,7 @@ bool CNatDataFile::bStartBrowse(CNatStatement& browse, const ReadRequest& reques
 }
 
 // A browse that was never read starts from the record, or from its own end when there is none.
-bool CNatDataFile::bContinueBrowse(CNatStatement& browse, const ReadRequest& request, CNatErrorInfo* error) {
+bool CNatDataFile::bContinueBrowse(CNatBrowse& browse, const ReadRequest& request, CNatErrorInfo* error) {
     if (!browse.bIsPositioned()) {
         if (!m_record->bHasOriginalValues() || (bRunsQueryAsWritten() && !m_origin.browse)) {
             ReadRequest fromEnd = request;
@@ -81,33 +81,33 @@ bool CNatDataFile::bSearchOnItem(const SearchRequest& request, CNatErrorInfo* er
     if (std::exchange(m_justQueried, false) && !bRowsCanBeSelected())
         options.set(ReadOption::ThroughDeferredResult);
 
-    CNatStatement& browse = m_browses.Choose(request.item, options, *this);
+    CNatBrowse& browse = m_browses.Choose(request.item, options, *this);
     browse.SetLockMode(request.lock);
     if (!browse.bSetBrowse(request.item, options, error)) return false;
     browse.SetKeyPosition(request.value, request.match);
     return bChooseRowsToSearch(browse, error) &&
-           browse.bReadFromEnd(request.direction, 1, CNatStatement::OpenResult::Replace, error);
+           browse.bReadFromEnd(request.direction, 1, CNatBrowse::OpenResult::Replace, error);
 }
 
 void CNatDataFile::DeactivateKeyFilter(std::optional<TextView> browse) {
-    if (CNatStatement* statement = browse ? m_browses.pFind(*browse) : m_browses.pCurrent())
+    if (CNatBrowse* statement = browse ? m_browses.pFind(*browse) : m_browses.pCurrent())
         statement->ClearKeyPosition();
 }
 
-const CNatStatement* CNatDataFile::pFindBrowse(TextView name, Site site, CNatErrorInfo* error) const {
-    const CNatStatement* browse = m_browses.pFind(name);
+const CNatBrowse* CNatDataFile::pFindBrowse(TextView name, Site site, CNatErrorInfo* error) const {
+    const CNatBrowse* browse = m_browses.pFind(name);
     if (!browse) Describe(Failure(Err::UnknownBrowse, name), site, name).bReport(error);
     return browse;
 }
 
 bool CNatDataFile::bGetOutOfRange(TextView browse, bool& outOfRange, CNatErrorInfo* error) const {
-    const CNatStatement* statement = pFindBrowse(browse, Site{17}, error);
+    const CNatBrowse* statement = pFindBrowse(browse, Site{17}, error);
     if (statement) outOfRange = statement->bIsOutOfRange();
     return statement != nullptr;
 }
 
 bool CNatDataFile::bGetBrowseStates(TextView browse, bool& found, bool& inRange, CNatErrorInfo* error) const {
-    const CNatStatement* statement = pFindBrowse(browse, Site{18}, error);
+    const CNatBrowse* statement = pFindBrowse(browse, Site{18}, error);
     if (!statement) return false;
     found = statement->bIsFound();
     inRange = !statement->bIsOutOfRange();
@@ -117,7 +117,7 @@ bool CNatDataFile::bGetBrowseStates(TextView browse, bool& found, bool& inRange,
 bool CNatDataFile::bAlignBrowseWithCurrent(TextView name, ReadOptions options, CNatErrorInfo* error) {
     if (!bCheckOpen(error)) return false;
     m_justQueried = false;
-    CNatStatement& browse = m_browses.Choose(name, options, *this);
+    CNatBrowse& browse = m_browses.Choose(name, options, *this);
     if (!browse.bIsPositioned() && !browse.bSetBrowse(name, options, error)) return false;
     if (!m_record->bHasOriginalValues() || (&browse == m_origin.browse && browse.bStandsOnRecord())) {
         browse.ForgetWrittenRows();
@@ -126,7 +126,7 @@ bool CNatDataFile::bAlignBrowseWithCurrent(TextView name, ReadOptions options, C
     return bPlaceOnRecord(browse, error);
 }
 
-bool CNatDataFile::bPlaceOnRecord(CNatStatement& browse, CNatErrorInfo* error) {
+bool CNatDataFile::bPlaceOnRecord(CNatBrowse& browse, CNatErrorInfo* error) {
     BrowsePlace place;
     return bGetRecordPlace(place, error) && browse.bSetPlace(place, error);
 }
@@ -169,7 +169,7 @@ void CNatDataFile::ForEachStatementEndBrowse(TransactionEnd end) {
     m_fileStatement = m_countStatement = nullptr;
 }
 
-void CNatDataFile::EndStatementBrowse(CNatStatement& statement) {
+void CNatDataFile::EndStatementBrowse(CNatBrowse& statement) {
     if (!statement.bIsOnDeferredRows()) statement.GiveUpResult();
 }
 

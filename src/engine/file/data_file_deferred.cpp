@@ -29,20 +29,20 @@ bool CNatDataFile::bSetDeferredMode(FetchMode mode, CNatErrorInfo* error) {
 }
 
 // A browse that cannot seek must not depend on the provider's result.
-bool CNatDataFile::bDefersRows(const CNatStatement& browse) const {
+bool CNatDataFile::bDefersRows(const CNatBrowse& browse) const {
     const ReadOptions options = browse.nGetReadOptions();
     if (options.hasAny(kWithoutRowCache)) return false;
     return !browse.bCanBrowseFile() || (m_queryBased && options.has(ReadOption::KeepBrowse));
 }
 
 // The rows of a query can be ordered by any item, but its own order cannot be made again.
-bool CNatDataFile::bDeferredResultServes(const CNatStatement& browse) {
+bool CNatDataFile::bDeferredResultServes(const CNatBrowse& browse) {
     const CNatDeferredResult* deferred = pGetDeferredResult();
     if (!deferred || !deferred->bHasFilter(browse.pGetCurrentFilter())) return false;
     return deferred->bIsInOrderOf(browse.pGetBrowseItem()) || (m_queryBased && browse.pGetBrowseItem());
 }
 
-bool CNatDataFile::bChooseRowsToStart(CNatStatement& browse, CNatErrorInfo* error) {
+bool CNatDataFile::bChooseRowsToStart(CNatBrowse& browse, CNatErrorInfo* error) {
     if (browse.nGetReadOptions().has(ReadOption::ThroughDeferredResult) && bDeferredResultServes(browse)) {
         return browse.bUseDeferredRows(*m_deferred, error);
     }
@@ -51,7 +51,7 @@ bool CNatDataFile::bChooseRowsToStart(CNatStatement& browse, CNatErrorInfo* erro
     return true;
 }
 
-bool CNatDataFile::bChooseRowsToSearch(CNatStatement& browse, CNatErrorInfo* error) {
+bool CNatDataFile::bChooseRowsToSearch(CNatBrowse& browse, CNatErrorInfo* error) {
     if (m_queryBased && browse.nGetReadOptions().has(ReadOption::ThroughDeferredResult) &&
         bDeferredResultServes(browse)) {
         return browse.bUseDeferredRows(*m_deferred, error);
@@ -62,7 +62,7 @@ bool CNatDataFile::bChooseRowsToSearch(CNatStatement& browse, CNatErrorInfo* err
     return true;
 }
 
-bool CNatDataFile::bChooseRowsToContinue(CNatStatement& browse, CNatErrorInfo* error) {
+bool CNatDataFile::bChooseRowsToContinue(CNatBrowse& browse, CNatErrorInfo* error) {
     if (browse.bIsOnDeferredRows()) {
         const CNatDeferredResult* deferred = pGetDeferredResult();
         if (deferred && deferred->bHasFilter(browse.pGetCurrentFilter())) return true;
@@ -75,14 +75,14 @@ bool CNatDataFile::bChooseRowsToContinue(CNatStatement& browse, CNatErrorInfo* e
 }
 
 // Another order would change which rows a row limit keeps, and cannot be asked of a raw text at all.
-bool CNatDataFile::bOpenDeferredResult(CNatStatement& browse, CNatErrorInfo* error) {
+bool CNatDataFile::bOpenDeferredResult(CNatBrowse& browse, CNatErrorInfo* error) {
     ReleaseDeferredResult();
     const CNatColumnValue* orderItem =
         bRunsQueryAsWritten() || bQueryHasLimit() ? nullptr : browse.pGetBrowseItem();
     return browse.bRunDeferredSelect(orderItem, error) && bAttachDeferredResult(browse, orderItem, error);
 }
 
-bool CNatDataFile::bAttachDeferredResult(CNatStatement& command, const CNatColumnValue* orderItem,
+bool CNatDataFile::bAttachDeferredResult(CNatBrowse& command, const CNatColumnValue* orderItem,
                                          CNatErrorInfo* error) {
     Ref<CNatDeferredResult> deferred = piNewDeferredResult();
     deferred->Attach(command, orderItem);

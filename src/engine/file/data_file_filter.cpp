@@ -22,7 +22,7 @@ bool CNatDataFile::bSetFilter(TextView browse, const FilterRequest& request, CNa
 
     Ref<CNatBoundsFilter> filter = MakeRef<CNatBoundsFilter>();
     filter->FilterFromBounds(*key, request);
-    CNatStatement& statement = m_browses.Choose(browse, {}, *this);
+    CNatBrowse& statement = m_browses.Choose(browse, {}, *this);
     for (const auto& [name, other] : m_browses) DeactivateFilter(name);
     statement.SetCurrentFilter(filter);
     m_filter = std::move(filter);
@@ -68,7 +68,7 @@ void CNatDataFile::ReactivateFilter() {
 }
 
 void CNatDataFile::DeactivateFilter(TextView browse) {
-    const CNatStatement* statement = m_browses.pFind(browse);
+    const CNatBrowse* statement = m_browses.pFind(browse);
     if (statement && statement->pGetCurrentFilter()) statement->pGetCurrentFilter()->SwitchFilter(false);
 }
 
@@ -77,7 +77,7 @@ bool CNatDataFile::bCountRecords(int64_t& count, CountFlags flags, ReadOptions o
     count = -1;
     if (!bCheckOpen(error)) return false;
     int64_t counted = 0;
-    const CNatStatement* browse = options.has(ReadOption::KeepBrowse) ? m_browses.pCurrent() : nullptr;
+    const CNatBrowse* browse = options.has(ReadOption::KeepBrowse) ? m_browses.pCurrent() : nullptr;
     if (flags.has(CountFlag::Stored) &&
         !bCountFiltered(browse, browse ? browse->pGetActiveFilter() : nullptr, counted, error)) {
         return false;
@@ -87,7 +87,7 @@ bool CNatDataFile::bCountRecords(int64_t& count, CountFlags flags, ReadOptions o
 }
 
 // `browse`, which may be null, answers from its cache when it was read to be kept.
-bool CNatDataFile::bCountFiltered(const CNatStatement* browse, const CNatBoundsFilter* filter, int64_t& count,
+bool CNatDataFile::bCountFiltered(const CNatBrowse* browse, const CNatBoundsFilter* filter, int64_t& count,
                                   CNatErrorInfo* error) {
     CNatDeferredResult* deferred = m_queryBased ? pGetDeferredResult() : nullptr;
     if (deferred && deferred->bHasFilter(filter) &&
@@ -138,7 +138,7 @@ int64_t CNatDataFile::nCountTwins(const CNatRecordSnapshot& row) {
 
 bool CNatDataFile::bGetPerMillePosition(TextView name, int32_t& perMille, CNatErrorInfo* error) {
     perMille = -1;
-    CNatStatement* browse = m_browses.pFind(name);
+    CNatBrowse* browse = m_browses.pFind(name);
     if (!browse || !browse->bIsPositioned()) {
         return Describe(Failure(Err::NoCurrentRecord, pszGetTableName()), Site{1}, name).bReport(error);
     }
@@ -154,7 +154,7 @@ bool CNatDataFile::bGetPerMillePosition(TextView name, int32_t& perMille, CNatEr
 }
 
 bool CNatDataFile::bGoToPerMille(TextView name, int32_t perMille, ReadOptions options, CNatErrorInfo* error) {
-    CNatStatement* browse = m_browses.pFind(name);
+    CNatBrowse* browse = m_browses.pFind(name);
     if (!browse) return true;
     int64_t total = 0;
     if (!bCheckOpen(error) || (perMille > 0 && !bCountBrowse(*browse, total, error))) return false;
@@ -164,7 +164,7 @@ bool CNatDataFile::bGoToPerMille(TextView name, int32_t perMille, ReadOptions op
                  error);
 }
 
-bool CNatDataFile::bCountBrowse(CNatStatement& browse, int64_t& total, CNatErrorInfo* error) {
+bool CNatDataFile::bCountBrowse(CNatBrowse& browse, int64_t& total, CNatErrorInfo* error) {
     if (browse.bIsPositioned() && !bChooseRowsToContinue(browse, error)) return false;
     if (!browse.bIsOnDeferredRows()) return bCountFiltered(&browse, browse.pGetActiveFilter(), total, error);
     const CNatRowCache* rows = m_deferred->pGetAllRows(error);

@@ -37,7 +37,7 @@ bool CNatDataFile::bSaveBrowsePosition(TextView name, uint32_t& number, CNatErro
     if (!m_browses.pFind(name) && !name.empty() && !m_record->pFindColumnByName(name)) {
         return Describe(Failure(Err::NoCurrentRecord, pszGetTableName()), Site{3}, name).bReport(error);
     }
-    CNatStatement& browse = m_browses.GetOrCreate(name, *this);
+    CNatBrowse& browse = m_browses.GetOrCreate(name, *this);
     Ref<CNatSavedPosition> position = piNewSavedPosition();
     if (!browse.bSavePosition(*position, error)) return false;
 
@@ -72,7 +72,7 @@ bool CNatDataFile::bRestoreBrowsePosition(uint32_t number, CNatString& name, Aft
     if (!position->statement) return Describe(Failure(Err::UnknownPosition), Site{2}).bReport(error);
     if (after == AfterRestore::Free) FreeSavedPosition(number);
 
-    CNatStatement& browse = *position->statement;
+    CNatBrowse& browse = *position->statement;
     name = browse.pszGetName();
     m_browses.SetCurrent(browse);
     m_justQueried = false;

@@ -23,7 +23,7 @@ bool CNatDataFile::bExecuteQuery(const QueryRequest& request, QueryOutcome& outc
            bExecuteQueryIntoFile(request, u"SELECT * FROM " + table, outcome, error);
 }
 
-CNatStatement* CNatDataFile::ExecuteInternalQuery(TextView sql, CNatErrorInfo* error) {
+CNatBrowse* CNatDataFile::ExecuteInternalQuery(TextView sql, CNatErrorInfo* error) {
     QueryOutcome outcome;
     const QueryRequest request{.name = kInternalQueryName, .modes = kInternalQueryModes};
     if (!bExecuteQueryIntoFile(request, sql, outcome, error)) return nullptr;
@@ -183,7 +183,7 @@ bool CNatDataFile::bSetColumnQualifiers(CNatErrorInfo* error) {
 // ---- A text that is run as it is ----
 
 bool CNatDataFile::bRunQueryStatement(QueryOutcome& outcome, CNatErrorInfo* error) {
-    CNatStatement& statement = m_browses.GetOrCreate({}, *this);
+    CNatBrowse& statement = m_browses.GetOrCreate({}, *this);
     if (!m_statementText) {
         Ref<CNatSqlText> text = statement.piNewTextBuilder();
         if (m_querySnapshot) text->SetStatementKind(nStatementKind(m_querySnapshot->nGetKind()));
@@ -206,7 +206,7 @@ bool CNatDataFile::bRunQueryStatement(QueryOutcome& outcome, CNatErrorInfo* erro
 }
 
 // Whatever kind the statement is of, all that can be done with its rows is to run it again.
-bool CNatDataFile::bTakeQueryResult(CNatStatement& statement, CNatErrorInfo* error) {
+bool CNatDataFile::bTakeQueryResult(CNatBrowse& statement, CNatErrorInfo* error) {
     m_queryModes.set(QueryMode::RawText);
     m_boundDescription = m_queryItems;
     if (!bSetUpRecordContext(error)) return false;

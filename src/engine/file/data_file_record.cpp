@@ -78,7 +78,7 @@ bool CNatDataFile::bSaveItemToFile(uint32_t memo, TextView path, CNatErrorInfo* 
     CNatColumnValue* column = pGetMemoColumn(memo, error);
     if (!column) return false;
     if (!m_browses.pCurrent() && !m_record->bHasOriginalValues()) return true;
-    CNatStatement* browse = pFindBrowseOnRecord();
+    CNatBrowse* browse = pFindBrowseOnRecord();
     return (browse ? *browse : FileStatement()).bSaveItemValueToFile(*column, path, error);
 }
 

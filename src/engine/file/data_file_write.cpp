@@ -110,8 +110,8 @@ bool CNatDataFile::bPrepareChange(StatementKind kind, WriteOptions options, RowC
     return true;
 }
 
-CNatStatement* CNatDataFile::pFindBrowseOnRecord() const {
-    CNatStatement* browse = m_origin.browse;
+CNatBrowse* CNatDataFile::pFindBrowseOnRecord() const {
+    CNatBrowse* browse = m_origin.browse;
     const bool onRecord = browse && !m_origin.deleted && browse->bIsInResult() &&
                           browse->bHasUsableResult() && !browse->bIsOnDeferredRows() &&
                           browse->bStandsOnRecord();

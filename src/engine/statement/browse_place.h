@@ -24,12 +24,12 @@ struct BrowsePlace {
     int32_t cacheIndex = kNoRow;  // of the row in the result that it was read in
 };
 
-class CNatStatement;
+class CNatBrowse;
 
 // How the file has come by its record.
 struct RecordOrigin {
-    CNatStatement* browse = nullptr;  // has read it; null for one that was added or restored
-    bool deleted = false;             // so its key may belong to another row by now
+    CNatBrowse* browse = nullptr;  // has read it; null for one that was added or restored
+    bool deleted = false;          // so its key may belong to another row by now
 };
 
 // A write, as the browses of a file learn of it.
@@ -42,7 +42,7 @@ struct RowChange {
     BrowsePlace after = {};
 
     // The browse whose open result the write went through, or null.
-    const CNatStatement* writer = nullptr;
+    const CNatBrowse* writer = nullptr;
 
     // The row's index among the rows of the deferred result.
     int32_t deferredRow = kNoRow;

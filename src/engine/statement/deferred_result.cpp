@@ -4,7 +4,7 @@
 
 namespace zdoldb {
 
-void CNatDeferredResult::Attach(CNatStatement& command, const CNatColumnValue* orderItem) {
+void CNatDeferredResult::Attach(CNatBrowse& command, const CNatColumnValue* orderItem) {
     m_pending = &command;
     m_rows = command.pGetRowCache();
     m_filter = FilterHolder(command.pGetCurrentFilter());
@@ -19,6 +19,10 @@ void CNatDeferredResult::Attach(CNatStatement& command, const CNatColumnValue* o
         const TextView first = record.pGetQuerySnapshot()->pszGetChosenItemText();
         m_sortedBy = first.empty() ? nullptr : record.pFindColumnByName(first);
     }
+}
+
+bool CNatDeferredResult::bIsDeferredCommand(const CNatStatement& statement) const {
+    return m_pending == &statement;
 }
 
 bool CNatDeferredResult::bIsBroken() const { return m_pending && !m_pending->bHasUsableResult(); }

@@ -12,6 +12,9 @@
 
 namespace zdoldb {
 
+class CNatBrowse;
+class CNatStatement;
+
 // The result of one statement, its command, shared by the browses of a data file. While the command is
 // pending it fetches the rows as it needs them; the first other use fetches the rest. The rows keep
 // their indexes: a modified one stays in its place, and an added one comes last.
@@ -19,9 +22,9 @@ class CNatDeferredResult : public CNatRefCounted {
 public:
     // `command` has just run its SELECT, with its row cache on. `orderItem` is the item by which that
     // sorts, or null for the own order of the query or the table.
-    virtual void Attach(CNatStatement& command, const CNatColumnValue* orderItem);
+    virtual void Attach(CNatBrowse& command, const CNatColumnValue* orderItem);
 
-    bool bIsDeferredCommand(const CNatStatement& statement) const { return m_pending == &statement; }
+    bool bIsDeferredCommand(const CNatStatement& statement) const;
     bool bIsComplete() const { return m_rows->bIsComplete(); }
 
     // Whether its rows may show writes that a rollback undoes.
@@ -57,7 +60,7 @@ protected:
 
 private:
     const CNatConnection* m_connection = nullptr;
-    CNatStatement* m_pending = nullptr;
+    CNatBrowse* m_pending = nullptr;
     Ref<CNatRowCache> m_rows;
     FilterHolder m_filter;
     bool m_inOwnOrder = false;

@@ -5,7 +5,7 @@ namespace zdoldb {
 Ref<CNatInternalQuery> CNatInternalQuery::piCreate(TextView sql, CNatConnection& connection,
                                                    CNatErrorInfo* error) {
     Ref<CNatDataFile> file = gpEngineFactory->piCreateDataFile(nullptr, connection);
-    CNatStatement* statement = file->ExecuteInternalQuery(sql, error);
+    CNatBrowse* statement = file->ExecuteInternalQuery(sql, error);
     return statement ? new CNatInternalQuery(std::move(file), *statement) : nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "core/ref.h"
 #include "core/text.h"
 #include "engine/file/data_file.h"
-#include "engine/statement/statement.h"
+#include "engine/statement/browse.h"
 
 namespace zdoldb {
 
@@ -36,11 +36,11 @@ public:
     }
 
 private:
-    CNatInternalQuery(Ref<CNatDataFile> file, CNatStatement& statement)
+    CNatInternalQuery(Ref<CNatDataFile> file, CNatBrowse& statement)
         : m_file(std::move(file)), m_statement(&statement) {}
 
     Ref<CNatDataFile> m_file;
-    CNatStatement* m_statement;  // kept by the file
+    CNatBrowse* m_statement;  // kept by the file
 };
 
 }  // namespace zdoldb

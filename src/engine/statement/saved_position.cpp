@@ -1,6 +1,6 @@
 #include "engine/statement/saved_position.h"
 
-#include "engine/statement/statement.h"
+#include "engine/statement/browse.h"
 
 namespace zdoldb {
 namespace {

@@ -44,18 +44,18 @@ struct SavedRow {
     TwinPlace twin = {};
 };
 
-// A statement fills it and goes back to it. The data file keeps it under its number, no longer than it
-// keeps the statement.
+// A browse fills it and goes back to it. The data file keeps it under its number, no longer than it
+// keeps the browse.
 class CNatSavedPosition : public CNatRefCounted {
 public:
     // The browse; null for a position of the file, which has only `record`.
-    CNatStatement* statement = nullptr;
+    CNatBrowse* statement = nullptr;
 
     // Where the browse stood, if anywhere; and the record, when that was not the browse's row.
     SavedRow row;
     SavedRow record;
 
-    // The index is good for as long as the statement has the result of that number.
+    // The index is good for as long as the browse has the result of that number.
     int32_t cacheIndex = kNoRow;
     std::optional<uint64_t> resultNumber;
 

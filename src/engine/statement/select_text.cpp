@@ -123,7 +123,7 @@ private:
 
         std::span<const SortItem> items = request.order->DecidingItems(m_sql.GetConditionItems());
         TextView separator = u"\r\nORDER BY ";
-        if (request.options.has(ReadOption::ForwardOnly) && m_statement.pGetBrowseItem()) {
+        if (request.options.has(ReadOption::ForwardOnly) && request.browseItem) {
             items = request.order->LeadingItems();
         }
         if (request.ownOrder && m_query && !m_query->OrderByEntries().empty()) {

@@ -1,4 +1,4 @@
-// A statement's life, and the texts that it runs outside a browse.
+// A statement's life, the texts that it runs, and the rows that it reads outside a browse.
 #include "engine/statement/statement.h"
 
 #include "engine/file/data_file.h"
@@ -6,6 +6,8 @@
 #include "values/factory.h"
 
 namespace zdoldb {
+
+using enum ReadOutcome;
 
 CNatConnection& CNatStatement::Connection() const { return m_file.Connection(); }
 
@@ -48,14 +50,7 @@ bool CNatStatement::bDescribeResult(CNatTableDesc& description, CNatErrorInfo* e
     return !result || description.bOpenFromResult(*result, error);
 }
 
-void CNatStatement::Reset() {
-    m_file.NoteReset(*this);
-    m_window = {};
-    m_inResult = m_onDeferredRows = false;
-    ++m_resultNumber;
-    m_clientIndex = nullptr;
-    m_cache = nullptr;
-}
+void CNatStatement::Reset() { m_file.NoteReset(*this); }
 
 void CNatStatement::Close() {
     Reset();
@@ -111,12 +106,51 @@ bool CNatStatement::bFetchCount(int64_t& count, CNatErrorInfo* error) {
     return true;
 }
 
-std::optional<int64_t> CNatStatement::GetCachedRowCount(const CNatBoundsFilter* filter) const {
-    const bool holdsAll = m_cache && m_cache->bIsComplete() && bWindowStartsBrowse() &&
-                          !bWindowIsCutOff(m_window.reversed ? Direction::Previous : Direction::Next) &&
-                          m_window.filter.bSameFilterHolder(filter) && !m_options.has(ReadOption::Distinct);
-    if (!holdsAll || m_onDeferredRows) return std::nullopt;
-    return m_cache->nLiveCount();
+ReadOutcome CNatStatement::nFetchIntoRecord(Direction direction, int64_t count, CNatErrorInfo* error) {
+    const ReadOutcome outcome = nFetch(direction, count, error);
+    if (outcome == Failed) return Failed;
+
+    CNatRecordContext& record = Record();
+    if (outcome == Reached && !record.bReadRow(*this, error)) {
+        record.bRestoreCurrentValues(nullptr);
+        return Failed;
+    }
+    return outcome;
+}
+
+ReadOutcome CNatStatement::nRereadCurrentRow(CNatErrorInfo* error) {
+    if (m_file.bRunsQueryAsWritten() || !m_file.bRowsCanBeWritten())
+        return nFindRecordAmong(nullptr, false, error);
+
+    CNatFilter sameValues;
+    bool identifies = false;
+    if (!bInitRowFilter(Record(), Record().OriginalSnapshot(), Compare::RecordOnly, sameValues, identifies,
+                        error))
+        return Failed;
+    if (identifies) return nFindRecordAmong(&sameValues, true, error);
+
+    // The record may hold a value less exactly than the database does, which then finds no equal.
+    if (nFindRecordAmong(&sameValues, false, nullptr) == Reached) return Reached;
+    return nFindRecordAmong(nullptr, false, error);
+}
+
+// A row with the record's values and memos is the record's. Failing that, so is the first with its
+// values, or the only one with its key.
+ReadOutcome CNatStatement::nFindRecordAmong(const CNatFilter* keyFilter, bool identifies,
+                                            CNatErrorInfo* error) {
+    if (!bSelectRows({.keyFilter = keyFilter}, {}, error)) return Failed;
+
+    const CNatRecordSnapshot& sought = Record().OriginalSnapshot();
+    const CNatRecordSnapshot& read = Record().CurrentSnapshot();
+    int64_t rows = 0;
+    int64_t nextBest = 0;
+    for (ReadOutcome outcome; (outcome = nReadNextRow(error)) != RanOff;) {
+        if (outcome == Failed || bEqualSnapshots(read, sought, Compare::WithMemos)) return outcome;
+        ++rows;
+        if (nextBest == 0 && bEqualSnapshots(read, sought, Compare::RecordOnly)) nextBest = rows;
+    }
+    if (identifies && rows == 1) nextBest = 1;
+    return nextBest == 0 ? RanOff : nFetchIntoRecord(Direction::First, nextBest, error);
 }
 
 }  // namespace zdoldb

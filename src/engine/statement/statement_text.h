@@ -23,6 +23,10 @@ struct SelectRequest {
     bool ownOrder = false;               // it continues the query's own ORDER BY
     bool backwards = false;              // a wish: the dialect tells whether the SELECT runs that way
     ReadOptions options = {};
+
+    // The item of the browse that selects, null in its own order. Forward only along an item, the
+    // browse is ordered by the item's leading columns alone.
+    const CNatColumnValue* browseItem = nullptr;
 };
 
 bool bBuildSelect(const CNatStatement& statement, const SelectRequest& request, CNatSqlText& sql,

@@ -1,6 +1,6 @@
 // A browse over the rows of the file's deferred result: as they lie, or through a client-side index.
 #include "engine/file/data_file.h"
-#include "engine/statement/statement.h"
+#include "engine/statement/browse.h"
 
 namespace zdoldb {
 
@@ -9,7 +9,7 @@ using enum ReadOutcome;
 // The database may order texts otherwise than the client does. A browse whose other walks are ordered on
 // the client goes through a client-side index, even over rows that the database has sorted by its item,
 // and one whose other walks the database orders takes such rows as they lie: each walk has one order.
-bool CNatStatement::bUseDeferredRows(CNatDeferredResult& deferred, CNatErrorInfo* error) {
+bool CNatBrowse::bUseDeferredRows(CNatDeferredResult& deferred, CNatErrorInfo* error) {
     const bool databaseOrders = !m_item || (bCanBrowseFile() && !m_options.has(ReadOption::KeepBrowse));
     const bool asTheyLie = databaseOrders && deferred.bIsInOrderOf(m_item) && !m_search.item();
     if (!asTheyLie || !deferred.bIsDeferredCommand(*this)) {
@@ -28,7 +28,7 @@ bool CNatStatement::bUseDeferredRows(CNatDeferredResult& deferred, CNatErrorInfo
     return true;
 }
 
-bool CNatStatement::bOpenClientIndex(CNatErrorInfo* error) {
+bool CNatBrowse::bOpenClientIndex(CNatErrorInfo* error) {
     if (!m_item || m_clientIndex) return true;
     Ref<CNatOrderedResult> index = MakeRef<CNatOrderedResult>(*m_cache, *m_item);
     if (!index->bBuildIndex(error) || (m_inResult && !index->bSeek(m_place, error))) return false;
@@ -36,13 +36,13 @@ bool CNatStatement::bOpenClientIndex(CNatErrorInfo* error) {
     return true;
 }
 
-void CNatStatement::CloseAlternativeRows() {
+void CNatBrowse::CloseAlternativeRows() {
     if (!m_onDeferredRows) return;
     GetPlace();
     Close();
 }
 
-ReadOutcome CNatStatement::nMoveInDeferredRows(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nMoveInDeferredRows(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (count < 1) return RanOff;
     if (!bIsFromEnd(direction) && !bRefindInCache(error)) return Failed;
     if (!m_clientIndex) return nReadCached(direction, count, error);
@@ -52,7 +52,7 @@ ReadOutcome CNatStatement::nMoveInDeferredRows(Direction direction, int64_t coun
 }
 
 // A row that is gone has left a gap in the order of an item, but none in an order that is not known.
-bool CNatStatement::bRefindInCache(CNatErrorInfo* error) {
+bool CNatBrowse::bRefindInCache(CNatErrorInfo* error) {
     if (m_inResult) return true;
     if (!bReadRemainingRows(error)) return false;
     const bool wasTakenBack = bFollowRollback();
@@ -74,7 +74,7 @@ bool CNatStatement::bRefindInCache(CNatErrorInfo* error) {
 
 // Gives the place the values that a rollback has given its row, unless the row has moved with them.
 // Answers whether the row itself was taken back.
-bool CNatStatement::bFollowRollback() {
+bool CNatBrowse::bFollowRollback() {
     const std::optional<Ref<CNatRecordSnapshot>> committed = std::exchange(m_committedRow, std::nullopt);
     if (!committed || m_cache->bMoveAndCompare(m_cache->nFindRow(*m_place.row), *m_place.row)) return false;
     if (*committed && (!m_item || !bDifferIn(*m_item, **committed, *m_place.row))) {

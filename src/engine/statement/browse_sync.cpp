@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "engine/file/data_file.h"
-#include "engine/statement/statement.h"
+#include "engine/statement/browse.h"
 
 namespace zdoldb {
 
-bool CNatStatement::bSyncCacheAfterWrite(const RowChange& change, CNatErrorInfo* error) {
+bool CNatBrowse::bSyncCacheAfterWrite(const RowChange& change, CNatErrorInfo* error) {
     if (m_onDeferredRows) {
         if (m_clientIndex && !m_clientIndex->bSyncAfterRowChange(change, error)) return false;
     } else if (!bResultOutlives(change)) {
@@ -22,17 +22,17 @@ bool CNatStatement::bSyncCacheAfterWrite(const RowChange& change, CNatErrorInfo*
 
 // Only the result that was written through knows of the write, and only a row that stays where it was
 // leaves it in order. A browse that cannot seek has nothing better than its result.
-bool CNatStatement::bResultOutlives(const RowChange& change) const {
+bool CNatBrowse::bResultOutlives(const RowChange& change) const {
     if (!m_window.usable) return false;
     if (!bCanBrowseFile() || (!m_cache && m_options.has(ReadOption::ForwardOnly))) return true;
     if (change.writer != this) return false;
     if (change.kind == StatementKind::Delete) return true;
 
     // Under a condition, the row may no longer belong to the browse.
-    return !m_file.bIsQueryBased() && !pGetActiveFilter() && bKeepsPlace(*change.after.row);
+    return !File().bIsQueryBased() && !pGetActiveFilter() && bKeepsPlace(*change.after.row);
 }
 
-bool CNatStatement::bApplyToCache(const RowChange& change, CNatErrorInfo* error) {
+bool CNatBrowse::bApplyToCache(const RowChange& change, CNatErrorInfo* error) {
     if (!change.before.row) return true;
     const int32_t row = change.writer == this ? m_place.cacheIndex : m_cache->nFindRow(*change.before.row);
     if (change.after.row) return m_cache->bReplaceRow(row, *change.after.row, error);
@@ -40,7 +40,7 @@ bool CNatStatement::bApplyToCache(const RowChange& change, CNatErrorInfo* error)
     return true;
 }
 
-bool CNatStatement::bFollowChange(const RowChange& change, CNatErrorInfo* error) {
+bool CNatBrowse::bFollowChange(const RowChange& change, CNatErrorInfo* error) {
     if (!change.before.row || !m_place.row) return true;
     const bool hadLeft =
         m_modifiedRow && bEqualSnapshots(*m_modifiedRow, *change.before.row, Compare::WithMemos);
@@ -55,7 +55,7 @@ bool CNatStatement::bFollowChange(const RowChange& change, CNatErrorInfo* error)
 
 // A row whose item keeps its value has been met where it was, wherever the columns that break ties
 // move it. One whose item changed may be met again in its new place, as the program asked.
-void CNatStatement::RememberWrittenRow(const RowChange& change) {
+void CNatBrowse::RememberWrittenRow(const RowChange& change) {
     if (!change.after.row || m_onDeferredRows || !bCanBrowseFile()) return;
     const std::vector<SortItem> item = ItemColumns();
     const auto itemChanges = [&](const SortItem& part) {
@@ -66,15 +66,15 @@ void CNatStatement::RememberWrittenRow(const RowChange& change) {
 
 // A browse that has taken its place from the record before its first read may not have its order yet,
 // but it is named after its item.
-std::vector<SortItem> CNatStatement::ItemColumns() const {
+std::vector<SortItem> CNatBrowse::ItemColumns() const {
     const std::span<const SortItem> leading = m_order.LeadingItems();
     if (!leading.empty()) return {leading.begin(), leading.end()};
-    CNatColumnValue* named = m_name.empty() ? nullptr : m_file.pFindColumn(m_name, nullptr);
+    CNatColumnValue* named = pszGetName().empty() ? nullptr : File().pFindColumn(pszGetName(), nullptr);
     return named ? KeyColumns(*named) : std::vector<SortItem>();
 }
 
 // Another write may change or delete a row that the walk passes over.
-void CNatStatement::FollowWrittenRows(const RowChange& change) {
+void CNatBrowse::FollowWrittenRows(const RowChange& change) {
     if (m_writtenRows.empty() || !change.before.row) return;
     const auto written = FindWrittenRow(*change.before.row);
     if (written == m_writtenRows.end()) return;
@@ -86,7 +86,7 @@ void CNatStatement::FollowWrittenRows(const RowChange& change) {
 }
 
 // Whether the row written is the one that the browse stands on. One of its twins shifts its place.
-bool CNatStatement::bIsAboutPlace(const RowChange& change) {
+bool CNatBrowse::bIsAboutPlace(const RowChange& change) {
     const CNatRecordSnapshot& written = *change.before.row;
     if (!bEqualSnapshots(*m_place.row, written, Compare::RecordOnly) ||
         m_order.bSeparates(*m_place.row, written))
@@ -98,13 +98,13 @@ bool CNatStatement::bIsAboutPlace(const RowChange& change) {
 
 // Whether a row with these values stands where the browse does. On the client only the item decides, and
 // nothing does while the rows are read as they lie.
-bool CNatStatement::bKeepsPlace(const CNatRecordSnapshot& row) const {
+bool CNatBrowse::bKeepsPlace(const CNatRecordSnapshot& row) const {
     if (!m_onDeferredRows && bCanBrowseFile()) return !m_order.bSeparates(*m_place.row, row);
     if (!m_item || (m_onDeferredRows && !m_clientIndex)) return true;
     return !bDifferIn(*m_item, *m_place.row, row);
 }
 
-std::vector<Ref<CNatRecordSnapshot>>::iterator CNatStatement::FindWrittenRow(const CNatRecordSnapshot& row) {
+std::vector<Ref<CNatRecordSnapshot>>::iterator CNatBrowse::FindWrittenRow(const CNatRecordSnapshot& row) {
     return std::ranges::find_if(m_writtenRows, [&](const Ref<CNatRecordSnapshot>& written) {
         return bEqualSnapshots(*written, row, Compare::WithMemos);
     });

@@ -1,17 +1,17 @@
 // A browse's place: setting it, saving it, going back to it, and telling how far on it is.
 #include "engine/file/data_file.h"
-#include "engine/statement/statement.h"
+#include "engine/statement/browse.h"
 
 namespace zdoldb {
 
 using enum ReadOutcome;
 
-bool CNatStatement::bStandsOnRecord() const {
+bool CNatBrowse::bStandsOnRecord() const {
     return m_place.row && !m_place.twin.gone &&
            bEqualSnapshots(*m_place.row, Record().OriginalSnapshot(), Compare::RecordOnly);
 }
 
-bool CNatStatement::bSetPlace(const BrowsePlace& place, CNatErrorInfo* error) {
+bool CNatBrowse::bSetPlace(const BrowsePlace& place, CNatErrorInfo* error) {
     Ref<CNatRecordSnapshot> row = place.row->piCloneSnapshot(kWholeSnapshot, error);
     if (!row) return false;
     m_place = {std::move(row), place.twin, place.cacheIndex};
@@ -23,37 +23,37 @@ bool CNatStatement::bSetPlace(const BrowsePlace& place, CNatErrorInfo* error) {
     return true;
 }
 
-bool CNatStatement::bKeepStandpoint(Standpoint& kept, CNatErrorInfo* error) {
-    kept = {.place = GetPlace(), .modifiedRow = m_modifiedRow, .origin = m_file.GetRecordOrigin()};
+bool CNatBrowse::bKeepStandpoint(Standpoint& kept, CNatErrorInfo* error) {
+    kept = {.place = GetPlace(), .modifiedRow = m_modifiedRow, .origin = File().GetRecordOrigin()};
     if (m_place.row && !(kept.place.row = m_place.row->piCloneSnapshot(kWholeSnapshot, error))) return false;
     return Record().bKeepRecord(kept.record, error);
 }
 
-bool CNatStatement::bReturnTo(const Standpoint& kept, CNatErrorInfo* error) {
+bool CNatBrowse::bReturnTo(const Standpoint& kept, CNatErrorInfo* error) {
     m_place = kept.place;
     m_modifiedRow = kept.modifiedRow;
     m_inResult = false;
-    m_file.SetRecordOrigin(kept.origin);
+    File().SetRecordOrigin(kept.origin);
     return Record().bPutBack(kept.record, error);
 }
 
-void CNatStatement::ExpectRollback(const CNatDeferredResult* deferred) {
+void CNatBrowse::ExpectRollback(const CNatDeferredResult* deferred) {
     if (deferred && m_onDeferredRows) m_committedRow = deferred->GetCommittedRow(m_place.cacheIndex);
     m_place.twin.gone = false;
     m_modifiedRow = nullptr;
     m_writtenRows.clear();
 }
 
-bool CNatStatement::bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error) {
+bool CNatBrowse::bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error) {
     position.statement = this;
     position.search.Assign(m_search);
     position.filter = FilterHolder(m_filter.get());
     if (!m_place.row) return true;
 
-    position.row = {m_file.nRowIdOfSnapshot(*m_place.row, error), GetPlace().twin};
+    position.row = {File().nRowIdOfSnapshot(*m_place.row, error), GetPlace().twin};
     position.cacheIndex = m_place.cacheIndex;
     if (m_modifiedRow)
-        position.record = {m_file.nRowIdOfSnapshot(*m_modifiedRow, error), m_file.LastTwinOf(*m_modifiedRow)};
+        position.record = {File().nRowIdOfSnapshot(*m_modifiedRow, error), File().LastTwinOf(*m_modifiedRow)};
     if (!position.row.id || (m_modifiedRow && !position.record.id)) return false;
     if (!m_inResult) return true;
 
@@ -61,8 +61,8 @@ bool CNatStatement::bSavePosition(CNatSavedPosition& position, CNatErrorInfo* er
     return m_cache || m_place.twin.gone || bSaveProviderPosition(position, error);
 }
 
-bool CNatStatement::bRestorePosition(const CNatSavedPosition& position, RestoreOptions options,
-                                     CNatErrorInfo* error) {
+bool CNatBrowse::bRestorePosition(const CNatSavedPosition& position, RestoreOptions options,
+                                  CNatErrorInfo* error) {
     if (options.has(RestoreOption::WithFilter)) m_filter = position.filter.piRestore();
     m_search.Assign(m_item ? position.search : CNatPositionState());
     m_outOfRange = true;
@@ -80,14 +80,14 @@ bool CNatStatement::bRestorePosition(const CNatSavedPosition& position, RestoreO
     return true;
 }
 
-bool CNatStatement::bRestoreRow(const CNatSavedPosition& position, CNatErrorInfo* error) {
+bool CNatBrowse::bRestoreRow(const CNatSavedPosition& position, CNatErrorInfo* error) {
     const bool sameResult = bHasResult(position.resultNumber);
     if (sameResult && !m_clientIndex && !position.row.twin.gone) {
         const ReadOutcome outcome = nRestoreInResult(position, error);
         if (outcome != RanOff) return outcome == Reached;
     }
-    if (!m_file.bLoadRowIntoRecord(position.row.id, error)) return false;
-    m_file.SetRecordOrigin({.browse = this});
+    if (!File().bLoadRowIntoRecord(position.row.id, error)) return false;
+    File().SetRecordOrigin({.browse = this});
     if (!bSetPlace({&Record().OriginalSnapshot(), position.row.twin, position.cacheIndex}, error))
         return false;
 
@@ -97,18 +97,18 @@ bool CNatStatement::bRestoreRow(const CNatSavedPosition& position, CNatErrorInfo
     return true;
 }
 
-ReadOutcome CNatStatement::nRestoreInResult(const CNatSavedPosition& position, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nRestoreInResult(const CNatSavedPosition& position, CNatErrorInfo* error) {
     if (m_cache)
         return m_cache->bIsDeleted(position.cacheIndex) ? RanOff : nGoToCachedRow(position.cacheIndex, error);
     if (bCanBrowseFile()) return RanOff;
 
     const ReadOutcome outcome = nRestoreProviderPosition(position, error);
     if (outcome != Reached) return outcome;
-    if (!Record().bReadRow(*this, error) || !m_file.bTakeCurrentAsOriginal(error)) return Failed;
+    if (!Record().bReadRow(*this, error) || !File().bTakeCurrentAsOriginal(error)) return Failed;
     return nTakeRecordAsPlace(kNoRow, error);
 }
 
-bool CNatStatement::bCountRowsBefore(int64_t total, int64_t& count, CNatErrorInfo* error) {
+bool CNatBrowse::bCountRowsBefore(int64_t total, int64_t& count, CNatErrorInfo* error) {
     count = 0;
     if (!m_place.row) return true;
     if (m_onDeferredRows) {
@@ -123,7 +123,7 @@ bool CNatStatement::bCountRowsBefore(int64_t total, int64_t& count, CNatErrorInf
     }
     if (!bCanBrowseFile())
         return Describe(Failure(Err::CannotReseek), Unit::DataFile, Site{28}).bReport(error);
-    if (!m_file.bCountRecordsRelative(m_order, *m_place.row, m_filter.get(), count, error)) return false;
+    if (!File().bCountRecordsRelative(m_order, *m_place.row, m_filter.get(), count, error)) return false;
     count += GetPlace().twin.before;
     return true;
 }

@@ -1,12 +1,22 @@
-// A browse's reads: which window holds the row that is wanted, and what the runtime is told.
+// A browse: what it gives up with its result, its reads (which window holds the row that is wanted, and
+// what the runtime is told), and when its result holds every row.
+#include "engine/statement/browse.h"
 #include "engine/file/data_file.h"
-#include "engine/statement/statement.h"
 
 namespace zdoldb {
 
 using enum ReadOutcome;
 
-void CNatStatement::SetKeyPosition(const CNatTypedValue& value, KeyMatch match) {
+void CNatBrowse::Reset() {
+    CNatStatement::Reset();
+    m_window = {};
+    m_inResult = m_onDeferredRows = false;
+    ++m_resultNumber;
+    m_clientIndex = nullptr;
+    m_cache = nullptr;
+}
+
+void CNatBrowse::SetKeyPosition(const CNatTypedValue& value, KeyMatch match) {
     // A prefix is compared with the record byte by byte, so it takes the column's form of text.
     CNatTypedValue sought = value;
     const TypeCode columnType = m_item->nGetValueType();
@@ -23,18 +33,18 @@ void CNatStatement::SetKeyPosition(const CNatTypedValue& value, KeyMatch match) 
 }
 
 // The windows of the search stay valid as windows around a value.
-void CNatStatement::ClearKeyPosition() {
+void CNatBrowse::ClearKeyPosition() {
     m_search.Clear();
     m_keyFilterIsSearch = false;
 }
 
-bool CNatStatement::bMatchesSearch(CNatErrorInfo* error) const {
+bool CNatBrowse::bMatchesSearch(CNatErrorInfo* error) const {
     if (m_keyFilterIsSearch && !m_onDeferredRows) return m_keyFilter.nGetWindow() == KeyWindow::Equal;
     return Record().bMatchesRecord(m_search, error);
 }
 
 // Undoes a read that leaves the rows of the search.
-ReadOutcome CNatStatement::nStayOnKey(auto read, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nStayOnKey(auto read, CNatErrorInfo* error) {
     Standpoint start;
     if (!bKeepStandpoint(start, error)) return Failed;
     const ReadOutcome outcome = read();
@@ -42,7 +52,7 @@ ReadOutcome CNatStatement::nStayOnKey(auto read, CNatErrorInfo* error) {
     return bReturnTo(start, error) ? RanOff : Failed;
 }
 
-bool CNatStatement::bRunRead(auto read, CNatErrorInfo* error) {
+bool CNatBrowse::bRunRead(auto read, CNatErrorInfo* error) {
     m_outOfRange = true;
     m_found = false;
     const bool staysOnKey = m_search.item() && m_options.has(ReadOption::StayOnKey);
@@ -55,8 +65,7 @@ bool CNatStatement::bRunRead(auto read, CNatErrorInfo* error) {
     return true;
 }
 
-bool CNatStatement::bReadFromEnd(Direction direction, int64_t count, OpenResult result,
-                                 CNatErrorInfo* error) {
+bool CNatBrowse::bReadFromEnd(Direction direction, int64_t count, OpenResult result, CNatErrorInfo* error) {
     if (count < 1) {
         m_place = {};
         m_inResult = false;
@@ -65,7 +74,7 @@ bool CNatStatement::bReadFromEnd(Direction direction, int64_t count, OpenResult 
     return bRunRead([&] { return nReadFromEnd(direction, count, result, error); }, error);
 }
 
-bool CNatStatement::bMove(Direction direction, int64_t count, CNatErrorInfo* error) {
+bool CNatBrowse::bMove(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (!m_onDeferredRows && !(m_window.usable && m_window.filter.bSameFilterHolder(m_filter.get()))) {
         GiveUpResult();
     }
@@ -74,7 +83,7 @@ bool CNatStatement::bMove(Direction direction, int64_t count, CNatErrorInfo* err
 
 // Rows that the walk has met and written since do not count: the move goes on a row for each. One that
 // then runs off goes back to where it began, and passes over them again later.
-ReadOutcome CNatStatement::nMovePastWrittenRows(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nMovePastWrittenRows(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (m_writtenRows.empty()) return nMove(direction, count, error);
     Standpoint start;
     if (!bKeepStandpoint(start, error)) return Failed;
@@ -90,15 +99,15 @@ ReadOutcome CNatStatement::nMovePastWrittenRows(Direction direction, int64_t cou
 }
 
 // Whether the row that the browse has reached is one that it wrote, which it then no longer passes over.
-bool CNatStatement::bForgetWrittenRow() {
+bool CNatBrowse::bForgetWrittenRow() {
     const auto written = FindWrittenRow(*m_place.row);
     if (written == m_writtenRows.end()) return false;
     m_writtenRows.erase(written);
     return true;
 }
 
-ReadOutcome CNatStatement::nReadFromEnd(Direction direction, int64_t count, OpenResult result,
-                                        CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nReadFromEnd(Direction direction, int64_t count, OpenResult result,
+                                     CNatErrorInfo* error) {
     if (m_onDeferredRows) return nMoveInDeferredRows(direction, count, error);
     if (m_search.item()) {
         m_keyFilter.InitFilter(*m_item, m_search.value(), m_search.match());
@@ -110,7 +119,7 @@ ReadOutcome CNatStatement::nReadFromEnd(Direction direction, int64_t count, Open
     return nReadNewWindow(direction, count, error);
 }
 
-ReadOutcome CNatStatement::nMove(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nMove(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (!m_place.row) return nReadFromEnd(nFromEnd(direction), count, OpenResult::Reuse, error);
     if (m_onDeferredRows) return nMoveInDeferredRows(direction, count, error);
     if (!m_inResult) return nReseek(direction, count, error);
@@ -123,7 +132,7 @@ ReadOutcome CNatStatement::nMove(Direction direction, int64_t count, CNatErrorIn
     return nReachedIf(Describe(Failure(Err::CannotReadBackwards), Unit::DataFile, Site{27}).bReport(error));
 }
 
-ReadOutcome CNatStatement::nMoveInResult(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nMoveInResult(Direction direction, int64_t count, CNatErrorInfo* error) {
     const ReadOutcome outcome = nReadRecord(direction, count, error);
     if (outcome != RanOff) return outcome;
     if (bWindowIsCutOff(direction)) return nReseek(direction, count, error);
@@ -136,7 +145,7 @@ ReadOutcome CNatStatement::nMoveInResult(Direction direction, int64_t count, CNa
 }
 
 // Reads the key filter's window, and those beyond it for as long as they hold too few rows.
-ReadOutcome CNatStatement::nReadKeyWindows(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nReadKeyWindows(Direction direction, int64_t count, CNatErrorInfo* error) {
     for (;;) {
         const ReadOutcome outcome = nReadNewWindow(direction, count, error);
         if (outcome != RanOff || !bHasFurtherKeyWindow(direction)) return outcome;
@@ -145,32 +154,40 @@ ReadOutcome CNatStatement::nReadKeyWindows(Direction direction, int64_t count, C
     }
 }
 
-ReadOutcome CNatStatement::nReadNewWindow(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nReadNewWindow(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (!bRunBrowseSelect(direction, count, error)) return Failed;
     return nReadRecord(nFromEnd(direction), count, error);
 }
 
 // Whether the result begins at one end of the browse.
-bool CNatStatement::bWindowStartsBrowse() const {
+bool CNatBrowse::bWindowStartsBrowse() const {
     return m_window.usable && m_window.fromStart && !m_keyFilter.bIsOn();
 }
 
 // Whether a read from an end finds its row in the open result.
-bool CNatStatement::bWindowServes(Direction direction) const {
+bool CNatBrowse::bWindowServes(Direction direction) const {
     if (!bWindowStartsBrowse() || !m_window.filter.bSameFilterHolder(m_filter.get())) return false;
     if (!m_cache) return !m_window.touched && bRunsAlongResult(direction);
     return m_window.limit < 1;
 }
 
 // Whether the SELECT left out rows at the edge that a move has run off.
-bool CNatStatement::bWindowIsCutOff(Direction direction) const {
+bool CNatBrowse::bWindowIsCutOff(Direction direction) const {
     if (!bRunsAlongResult(direction)) return !m_window.fromStart;
     return m_cache && m_cache->nRowCount() == m_window.limit;
 }
 
-bool CNatStatement::bHasFurtherKeyWindow(Direction direction) const {
+bool CNatBrowse::bHasFurtherKeyWindow(Direction direction) const {
     const bool staysOnKey = m_keyFilterIsSearch && m_options.has(ReadOption::StayOnKey);
     return !staysOnKey && m_keyFilter.bNeedsRestart(direction);
+}
+
+std::optional<int64_t> CNatBrowse::GetCachedRowCount(const CNatBoundsFilter* filter) const {
+    const bool holdsAll = m_cache && m_cache->bIsComplete() && bWindowStartsBrowse() &&
+                          !bWindowIsCutOff(m_window.reversed ? Direction::Previous : Direction::Next) &&
+                          m_window.filter.bSameFilterHolder(filter) && !m_options.has(ReadOption::Distinct);
+    if (!holdsAll || m_onDeferredRows) return std::nullopt;
+    return m_cache->nLiveCount();
 }
 
 }  // namespace zdoldb

@@ -2,8 +2,8 @@
 #include <limits>
 
 #include "engine/file/data_file.h"
+#include "engine/statement/browse.h"
 #include "engine/statement/kept_record.h"
-#include "engine/statement/statement.h"
 
 namespace zdoldb {
 
@@ -17,13 +17,13 @@ constexpr int32_t kMostRowsOfAWalk = 1024;
 }  // namespace
 
 // `direction` is that of the browse. The functions below it take that of the result.
-ReadOutcome CNatStatement::nReadRecord(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nReadRecord(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (count < 1) return RanOff;
     if (m_window.reversed) direction = nOpposite(direction);
     return m_cache ? nReadCached(direction, count, error) : nReadDirect(direction, count, error);
 }
 
-ReadOutcome CNatStatement::nReadCached(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nReadCached(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (direction == Direction::Last && !bReadRemainingRows(error)) return Failed;
     int32_t target = m_cache->nTargetIndex(m_place.cacheIndex, direction, count);
 
@@ -35,22 +35,22 @@ ReadOutcome CNatStatement::nReadCached(Direction direction, int64_t count, CNatE
         }
         const ReadOutcome outcome = nFetchIntoCache(error);
         if (outcome != Reached) return outcome;
-        return m_file.bTakeCurrentAsOriginal(error) ? nTakeRecordAsPlace(target, error) : Failed;
+        return File().bTakeCurrentAsOriginal(error) ? nTakeRecordAsPlace(target, error) : Failed;
     }
     if (!bFetchUpTo(target, error)) return Failed;
     return m_cache->bIsOutside(target) ? RanOff : nGoToCachedRow(target, error);
 }
 
 // Rows that a browse can seek again, from a place that tells it from every other row, need not be kept.
-bool CNatStatement::bMayForgetPassedRows() const {
-    return m_window.limit < 1 && !m_onDeferredRows && !m_clientIndex && !m_file.bIsQueryBased() &&
+bool CNatBrowse::bMayForgetPassedRows() const {
+    return m_window.limit < 1 && !m_onDeferredRows && !m_clientIndex && !File().bIsQueryBased() &&
            bCanBrowseFile() && m_place.row && !m_place.twin.gone &&
            m_place.cacheIndex == m_cache->nRowCount() - 1 && m_order.bIdentifies(*m_place.row);
 }
 
 // The cache starts again from the place. A move back beyond it seeks, as it does after a commit, and the
 // positions saved in the result find their rows by their values.
-bool CNatStatement::bForgetPassedRows(CNatErrorInfo* error) {
+bool CNatBrowse::bForgetPassedRows(CNatErrorInfo* error) {
     const Ref<CNatRowCache> kept = MakeRef<CNatRowCache>();
     kept->SwitchOn();
     if (kept->nAppendRow(*m_place.row, error) == kNoRow) return false;
@@ -62,7 +62,7 @@ bool CNatStatement::bForgetPassedRows(CNatErrorInfo* error) {
 }
 
 // Without a cache, twins can only be counted by passing them one by one.
-ReadOutcome CNatStatement::nReadDirect(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nReadDirect(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (count == 1) return nReadDirectStep(direction, 1, error);
 
     Standpoint start;
@@ -79,35 +79,29 @@ ReadOutcome CNatStatement::nReadDirect(Direction direction, int64_t count, CNatE
     return bReturnTo(start, error) ? outcome : Failed;
 }
 
-ReadOutcome CNatStatement::nReadDirectStep(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nReadDirectStep(Direction direction, int64_t count, CNatErrorInfo* error) {
     const ReadOutcome outcome = nFetchIntoRecord(direction, count, error);
     if (outcome != Reached) return outcome;
 
     const bool nextTwin =
         direction == Direction::Next && !m_order.bIsTotal() && Record().bCurrentEqualsSnapshot(*m_place.row);
     const int64_t twinsPassed = nextTwin ? m_twinsFetched + (m_place.twin.gone ? 0 : 1) : 0;
-    if (!m_file.bTakeCurrentAsOriginal(error)) return Failed;
+    if (!File().bTakeCurrentAsOriginal(error)) return Failed;
     m_twinsFetched = twinsPassed;
     return nTakeRecordAsPlace(kNoRow, error);
 }
 
 // The provider may have moved although the row did not arrive, so the result counts as spoilt meanwhile.
-ReadOutcome CNatStatement::nFetchIntoRecord(Direction direction, int64_t count, CNatErrorInfo* error) {
+// A row that fails to read leaves the window spoilt.
+ReadOutcome CNatBrowse::nFetchIntoRecord(Direction direction, int64_t count, CNatErrorInfo* error) {
     const bool usable = std::exchange(m_window.usable, false);
     m_window.touched = true;
-    const ReadOutcome outcome = nFetch(direction, count, error);
-    if (outcome == Failed) return Failed;
-
-    CNatRecordContext& record = Record();
-    if (outcome == Reached && !record.bReadRow(*this, error)) {
-        record.bRestoreCurrentValues(nullptr);
-        return Failed;
-    }
-    m_window.usable = usable;
+    const ReadOutcome outcome = CNatStatement::nFetchIntoRecord(direction, count, error);
+    if (outcome != Failed) m_window.usable = usable;
     return outcome;
 }
 
-ReadOutcome CNatStatement::nFetchIntoCache(CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nFetchIntoCache(CNatErrorInfo* error) {
     const ReadOutcome outcome = nFetchIntoRecord(Direction::Next, 1, error);
     if (outcome == RanOff) m_cache->MarkComplete();
     if (outcome != Reached) return outcome;
@@ -119,7 +113,7 @@ ReadOutcome CNatStatement::nFetchIntoCache(CNatErrorInfo* error) {
 }
 
 // Rows reach the cache through the record, which is put back afterwards.
-bool CNatStatement::bFetchUpTo(int32_t index, CNatErrorInfo* error) {
+bool CNatBrowse::bFetchUpTo(int32_t index, CNatErrorInfo* error) {
     if (!m_cache->bNeedsFetch(index)) return true;
     return bLeavingRecordAlone(Record(), error, [&] {
         while (m_cache->bNeedsFetch(index)) {
@@ -129,16 +123,16 @@ bool CNatStatement::bFetchUpTo(int32_t index, CNatErrorInfo* error) {
     });
 }
 
-bool CNatStatement::bReadRemainingRows(CNatErrorInfo* error) {
+bool CNatBrowse::bReadRemainingRows(CNatErrorInfo* error) {
     return bFetchUpTo(std::numeric_limits<int32_t>::max(), error);
 }
 
-ReadOutcome CNatStatement::nGoToCachedRow(int32_t index, CNatErrorInfo* error) {
-    return m_file.bLoadRowIntoRecord(*m_cache, index, error) ? nTakeRecordAsPlace(index, error) : Failed;
+ReadOutcome CNatBrowse::nGoToCachedRow(int32_t index, CNatErrorInfo* error) {
+    return File().bLoadRowIntoRecord(*m_cache, index, error) ? nTakeRecordAsPlace(index, error) : Failed;
 }
 
-ReadOutcome CNatStatement::nTakeRecordAsPlace(int32_t index, CNatErrorInfo* error) {
-    m_file.SetRecordOrigin({.browse = this});
+ReadOutcome CNatBrowse::nTakeRecordAsPlace(int32_t index, CNatErrorInfo* error) {
+    File().SetRecordOrigin({.browse = this});
     m_inResult = false;
     Ref<CNatRecordSnapshot> row = m_place.row ? std::move(m_place.row) : MakeRef<CNatRecordSnapshot>();
     if (!row->bCopySnapshot(Record().OriginalSnapshot(), kWholeSnapshot, error)) return Failed;

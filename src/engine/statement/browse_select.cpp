@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "engine/file/data_file.h"
-#include "engine/statement/statement.h"
+#include "engine/statement/browse.h"
 
 namespace zdoldb {
 namespace {
@@ -21,17 +21,17 @@ bool bIsInexact(const SortItem& item) {
 
 }  // namespace
 
-bool CNatStatement::bSetBrowse(TextView item, ReadOptions options, CNatErrorInfo* error) {
+bool CNatBrowse::bSetBrowse(TextView item, ReadOptions options, CNatErrorInfo* error) {
     CNatColumnValue* column = nullptr;
     if (!item.empty() && !options.has(ReadOption::QueryOrder)) {
-        column = m_file.pFindColumn(item, error);
+        column = File().pFindColumn(item, error);
         if (!column) return false;
     }
 
     // A text that is not analysed gives the same rows whatever is asked of it.
     const bool otherRows =
         column != m_item || options.only(kOptionsOfResult) != m_options.only(kOptionsOfResult);
-    if (otherRows && !m_onDeferredRows && !m_file.bRunsQueryAsWritten()) DropWindow();
+    if (otherRows && !m_onDeferredRows && !File().bRunsQueryAsWritten()) DropWindow();
     if (column != m_item || !m_positioned) {
         m_order = MakeOrder(column);
         m_item = column;
@@ -42,55 +42,57 @@ bool CNatStatement::bSetBrowse(TextView item, ReadOptions options, CNatErrorInfo
     return true;
 }
 
-BrowseOrder CNatStatement::MakeOrder(CNatColumnValue* item) const {
+BrowseOrder CNatBrowse::MakeOrder(CNatColumnValue* item) const {
     if (item) return BrowseOrder::AlongItem(Record(), *item);
-    const bool analysed = m_file.pGetQuerySnapshot() && !m_file.bRunsQueryAsWritten();
+    const bool analysed = File().pGetQuerySnapshot() && !File().bRunsQueryAsWritten();
     return analysed ? BrowseOrder::OfQuery(Record()) : BrowseOrder();
 }
 
-bool CNatStatement::bCanBrowseFile() const {
-    return m_file.bRowsCanBeSelected() && m_order.bFollowsFromValues();
+bool CNatBrowse::bCanBrowseFile() const {
+    return File().bRowsCanBeSelected() && m_order.bFollowsFromValues();
 }
 
-CNatBoundsFilter* CNatStatement::pGetActiveFilter() const {
+CNatBoundsFilter* CNatBrowse::pGetActiveFilter() const {
     return m_filter && m_filter->bIsOn() ? m_filter.get() : nullptr;
 }
 
-SelectRequest CNatStatement::BrowseSelect(Direction direction) const {
+SelectRequest CNatBrowse::BrowseSelect(Direction direction) const {
     return {.rows = {&m_keyFilter, m_filter.get()},
             .order = &m_order,
             .ownOrder = m_item == nullptr,
             .backwards = !bIsForward(direction),
-            .options = m_options};
+            .options = m_options,
+            .browseItem = m_item};
 }
 
 // `count` becomes the ordinal, within the result, of the row that is wanted.
-bool CNatStatement::bRunBrowseSelect(Direction direction, int64_t& count, CNatErrorInfo* error) {
+bool CNatBrowse::bRunBrowseSelect(Direction direction, int64_t& count, CNatErrorInfo* error) {
     if (!bRunWindowSelect(BrowseSelect(direction), PlanFirstFetch(count), error)) return false;
     SetRowCacheMode(!m_options.has(kWithoutRowCache));
     return true;
 }
 
-bool CNatStatement::bRunDeferredSelect(const CNatColumnValue* orderItem, CNatErrorInfo* error) {
+bool CNatBrowse::bRunDeferredSelect(const CNatColumnValue* orderItem, CNatErrorInfo* error) {
     const BrowseOrder order = orderItem ? m_order : MakeOrder(nullptr);
     const SelectRequest request{.rows = {.filter = m_filter.get()},
                                 .order = &order,
                                 .ownOrder = orderItem == nullptr,
-                                .options = m_options.without(kWithoutRowCache)};
+                                .options = m_options.without(kWithoutRowCache),
+                                .browseItem = m_item};
     if (!bRunWindowSelect(request, {}, error)) return false;
     SetRowCacheMode(true);
     return true;
 }
 
-bool CNatStatement::bRunWindowSelect(const SelectRequest& request, RowLimit limit, CNatErrorInfo* error) {
+bool CNatBrowse::bRunWindowSelect(const SelectRequest& request, RowLimit limit, CNatErrorInfo* error) {
     Close();
-    if (m_file.bRunsQueryAsWritten() && pGetActiveFilter()) {
+    if (File().bRunsQueryAsWritten() && pGetActiveFilter()) {
         return Describe(Failure(Err::FilterOnRawQuery), Unit::DataFile, Site{15}).bReport(error);
     }
     const Ref<CNatSqlText> select = piNewTextBuilder();
     if (!bBuildSelect(*this, request, *select, error)) return false;
     select->SetRowLimit(limit);
-    if (!bRunText(*select, request.options, error) || !m_file.bDescribeFromStatement(*this, error))
+    if (!bRunText(*select, request.options, error) || !File().bDescribeFromStatement(*this, error))
         return false;
 
     m_window = {.usable = true,
@@ -101,9 +103,9 @@ bool CNatStatement::bRunWindowSelect(const SelectRequest& request, RowLimit limi
     return true;
 }
 
-void CNatStatement::TakeResultAsBrowse() { m_window = {.usable = true}; }
+void CNatBrowse::TakeResultAsBrowse() { m_window = {.usable = true}; }
 
-void CNatStatement::SetRowCacheMode(bool on) {
+void CNatBrowse::SetRowCacheMode(bool on) {
     m_onDeferredRows = false;
     m_cache = on ? MakeRef<CNatRowCache>() : nullptr;
     if (!on) return;
@@ -112,7 +114,7 @@ void CNatStatement::SetRowCacheMode(bool on) {
 }
 
 // The block always reaches the row that is wanted. Only a database that takes LIMIT is sent one at all.
-RowLimit CNatStatement::PlanFirstFetch(int64_t& count) const {
+RowLimit CNatBrowse::PlanFirstFetch(int64_t& count) const {
     const int64_t block = Connection().Settings().cacheSize;
     const bool writesLimit = Connection().Dbms().rowLimit == RowLimitForm::Limit;
     if (block < 1 || !writesLimit || !bOrderAllowsBlockFetch()) return {};
@@ -127,8 +129,8 @@ RowLimit CNatStatement::PlanFirstFetch(int64_t& count) const {
 }
 
 // The next block is selected by the values of the last row of this one.
-bool CNatStatement::bOrderAllowsBlockFetch() const {
-    return bCanBrowseFile() && !m_file.nGetQueryModes().has(QueryMode::HasJoin) &&
+bool CNatBrowse::bOrderAllowsBlockFetch() const {
+    return bCanBrowseFile() && !File().nGetQueryModes().has(QueryMode::HasJoin) &&
            !m_options.has(ReadOption::ForwardOnly) &&
            std::ranges::none_of(m_order.DecidingItems(ConditionItems()), bIsInexact);
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/file/data_file.h"
-#include "engine/statement/statement.h"
+#include "engine/statement/browse.h"
 
 namespace zdoldb {
 namespace {
@@ -34,14 +34,14 @@ Neighbours LocateAmongTwins(const CNatRowCache& rows, const BrowsePlace& place) 
 
 using enum ReadOutcome;
 
-const BrowsePlace& CNatStatement::GetPlace() {
+const BrowsePlace& CNatBrowse::GetPlace() {
     if (!m_inResult || m_twinsCounted) return m_place;
     if (!m_clientIndex && !m_order.bIdentifies(*m_place.row)) {
         // A result that runs backwards has passed the twins that come after the row.
         const int64_t passed = nTwinsPassed();
         // Twins tie on every item of the order, which the memos are among where the database sorts them.
         const auto twins = [&] {
-            return m_file.nCountRowsLike(*m_place.row, m_order.DecidingItems(*m_place.row));
+            return File().nCountRowsLike(*m_place.row, m_order.DecidingItems(*m_place.row));
         };
         m_place.twin.before = m_window.reversed ? std::max<int64_t>(twins() - 1 - passed, 0) : passed;
     }
@@ -49,7 +49,7 @@ const BrowsePlace& CNatStatement::GetPlace() {
     return m_place;
 }
 
-int64_t CNatStatement::nTwinsPassed() const {
+int64_t CNatBrowse::nTwinsPassed() const {
     if (!m_cache) return m_twinsFetched;
     int64_t passed = 0;
     const Ref<CNatRecordSnapshot> row = MakeRef<CNatRecordSnapshot>();
@@ -65,12 +65,12 @@ int64_t CNatStatement::nTwinsPassed() const {
     return passed;
 }
 
-void CNatStatement::GiveUpResult() {
+void CNatBrowse::GiveUpResult() {
     GetPlace();
     DropWindow();
 }
 
-ReadOutcome CNatStatement::nReseek(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nReseek(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (!bCanBrowseFile()) {
         return nReachedIf(Describe(Failure(Err::CannotReseek), Unit::DataFile, Site{28}).bReport(error));
     }
@@ -88,7 +88,7 @@ ReadOutcome CNatStatement::nReseek(Direction direction, int64_t count, CNatError
 }
 
 // Selects the rows that tie with the place. When the move passes them all, `count` is what is left of it.
-ReadOutcome CNatStatement::nMoveAmongTwins(Direction direction, int64_t& count, CNatErrorInfo* error) {
+ReadOutcome CNatBrowse::nMoveAmongTwins(Direction direction, int64_t& count, CNatErrorInfo* error) {
     if (!bRunWindowSelect(BrowseSelect(Direction::First), {}, error)) return Failed;
     SetRowCacheMode(true);
     if (!bReadRemainingRows(error)) return Failed;
@@ -102,41 +102,6 @@ ReadOutcome CNatStatement::nMoveAmongTwins(Direction direction, int64_t& count, 
     }
     const int64_t target = forward ? place.firstAfter + count - 1 : place.before - count;
     return nGoToCachedRow(static_cast<int32_t>(target), error);
-}
-
-ReadOutcome CNatStatement::nRereadCurrentRow(CNatErrorInfo* error) {
-    if (m_file.bRunsQueryAsWritten() || !m_file.bRowsCanBeWritten())
-        return nFindRecordAmong(nullptr, false, error);
-
-    CNatFilter sameValues;
-    bool identifies = false;
-    if (!bInitRowFilter(Record(), Record().OriginalSnapshot(), Compare::RecordOnly, sameValues, identifies,
-                        error))
-        return Failed;
-    if (identifies) return nFindRecordAmong(&sameValues, true, error);
-
-    // The record may hold a value less exactly than the database does, which then finds no equal.
-    if (nFindRecordAmong(&sameValues, false, nullptr) == Reached) return Reached;
-    return nFindRecordAmong(nullptr, false, error);
-}
-
-// A row with the record's values and memos is the record's. Failing that, so is the first with its
-// values, or the only one with its key.
-ReadOutcome CNatStatement::nFindRecordAmong(const CNatFilter* keyFilter, bool identifies,
-                                            CNatErrorInfo* error) {
-    if (!bSelectRows({.keyFilter = keyFilter}, {}, error)) return Failed;
-
-    const CNatRecordSnapshot& sought = Record().OriginalSnapshot();
-    const CNatRecordSnapshot& read = Record().CurrentSnapshot();
-    int64_t rows = 0;
-    int64_t nextBest = 0;
-    for (ReadOutcome outcome; (outcome = nReadNextRow(error)) != RanOff;) {
-        if (outcome == Failed || bEqualSnapshots(read, sought, Compare::WithMemos)) return outcome;
-        ++rows;
-        if (nextBest == 0 && bEqualSnapshots(read, sought, Compare::RecordOnly)) nextBest = rows;
-    }
-    if (identifies && rows == 1) nextBest = 1;
-    return nextBest == 0 ? RanOff : nFetchIntoRecord(Direction::First, nextBest, error);
 }
 
 }  // namespace zdoldb

@@ -1,0 +1,271 @@
+// A browse of a data file: a statement that keeps a place among the rows, and walks on from it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/ref.h"
+#include "core/text.h"
+#include "engine/cache/row_cache.h"
+#include "engine/filter/browse_order.h"
+#include "engine/filter/filter.h"
+#include "engine/statement/browse_place.h"
+#include "engine/statement/ordered_result.h"
+#include "engine/statement/saved_position.h"
+#include "engine/statement/statement.h"
+
+namespace zdoldb {
+
+class CNatDeferredResult;
+
+// A statement with a place among the rows, and an open result that holds a window on them: all the
+// rows, one block, those of a search, or those after some row. A move goes through the result for as
+// long as that reaches. When it does not, or a write or a commit has spoilt it, the browse seeks: it
+// selects the rows beyond the values of its place. Over a deferred result it moves on the client instead.
+// Make one with `gpEngineFactory`; the file keeps it under its name.
+class CNatBrowse : public CNatStatement {
+public:
+    // Gives up the result. The browse keeps its place.
+    void Reset() override;
+
+    // ---- What is browsed ----
+
+    // Takes the order and the options of a read. The own order of a query or a table is asked for by
+    // `ReadOption::QueryOrder` or by an empty name.
+    bool bSetBrowse(TextView item, ReadOptions options, CNatErrorInfo* error);
+
+    bool bIsPositioned() const { return m_positioned; }
+    ReadOptions nGetReadOptions() const { return m_options; }
+
+    // Null in the own order.
+    CNatColumnValue* pGetBrowseItem() const { return m_item; }
+
+    // Whether a SELECT can take the browse on from the values of a row.
+    bool bCanBrowseFile() const;
+
+    // The runtime's filter, on or off, or null; and the same only when it is on.
+    CNatBoundsFilter* pGetCurrentFilter() const { return m_filter.get(); }
+    CNatBoundsFilter* pGetActiveFilter() const;
+    void SetCurrentFilter(Ref<CNatBoundsFilter> filter) { m_filter = std::move(filter); }
+
+    // Starts a search on the browse item, which takes the place away until the next read; and ends it.
+    void SetKeyPosition(const CNatTypedValue& value, KeyMatch match);
+    void ClearKeyPosition();
+
+    // ---- Reading. A read that reaches no row leaves the record and the place alone. ----
+
+    enum class OpenResult { Reuse, Replace };
+
+    // First and last go to the ends of the browse, or to the value of its search.
+    bool bReadFromEnd(Direction direction, int64_t count, OpenResult result, CNatErrorInfo* error);
+    bool bMove(Direction direction, int64_t count, CNatErrorInfo* error);
+
+    bool bIsOutOfRange() const { return m_outOfRange; }
+    bool bIsFound() const { return m_found; }
+
+    // ---- The place ----
+
+    // Whether the browse stands on a row with the record's original values; whether it stands within its
+    // open result or its deferred rows, and at which index.
+    bool bStandsOnRecord() const;
+    bool bIsInResult() const { return m_inResult; }
+    int32_t nGetRowIndex() const { return m_place.cacheIndex; }
+
+    // Counting the twins before it may ask the database.
+    const BrowsePlace& GetPlace();
+    bool bSetPlace(const BrowsePlace& place, CNatErrorInfo* error);
+
+    // The open result no longer shows the table as it is. The browse keeps its place by its values.
+    void GiveUpResult();
+    bool bHasUsableResult() const { return m_window.usable; }
+
+    // Whether the rows that a position was saved among still have their indexes.
+    bool bHasResult(std::optional<uint64_t> number) const {
+        return number == m_resultNumber && (m_window.usable || m_onDeferredRows);
+    }
+
+    // A walk begins on the place: the rows that the browse has written count as rows to meet again.
+    void ForgetWrittenRows() { m_writtenRows.clear(); }
+
+    // The writes that the place has followed may be about to be undone.
+    void ExpectRollback(const CNatDeferredResult* deferred);
+
+    bool bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error);
+    bool bRestorePosition(const CNatSavedPosition& position, RestoreOptions options, CNatErrorInfo* error);
+
+    // The rows that come before the place, of the `total` that the browse has.
+    bool bCountRowsBefore(int64_t total, int64_t& count, CNatErrorInfo* error);
+
+    // ---- Counting ----
+
+    // Known when the cache holds every row that `filter`, which may be null, lets through.
+    std::optional<int64_t> GetCachedRowCount(const CNatBoundsFilter* filter) const;
+
+    // ---- The deferred result ----
+
+    // Runs the SELECT of the whole browse, forwards and with a cache. `orderItem` is the browse item, or
+    // null for the own order.
+    bool bRunDeferredSelect(const CNatColumnValue* orderItem, CNatErrorInfo* error);
+
+    // Makes the result of the text that has just run that of a browse in the own order.
+    void TakeResultAsBrowse();
+
+    // Before the first read of a result: whether its rows are kept.
+    void SetRowCacheMode(bool on);
+    CNatRowCache* pGetRowCache() const { return m_cache.get(); }
+    bool bReadRemainingRows(CNatErrorInfo* error);
+
+    // Makes the deferred rows those of the browse, and gives them up again.
+    bool bUseDeferredRows(CNatDeferredResult& deferred, CNatErrorInfo* error);
+    void CloseAlternativeRows();
+    bool bIsOnDeferredRows() const { return m_onDeferredRows; }
+
+    // Orders the deferred rows by the browse item from now on, unless it has none or does so already.
+    bool bOpenClientIndex(CNatErrorInfo* error);
+
+    // ---- Writes ----
+
+    // Brings the place and the result in line with a write, before which `GetPlace` was called.
+    bool bSyncCacheAfterWrite(const RowChange& change, CNatErrorInfo* error);
+
+protected:
+    explicit CNatBrowse(CNatDataFile& file) : CNatStatement(file) {}
+
+    ReadOutcome nFetchIntoRecord(Direction direction, int64_t count, CNatErrorInfo* error) override;
+
+    // ---- What a provider supplies ----
+
+    virtual bool bCanMovePrevious() const { return false; }
+
+    // The rows that are fetched from now on go into the cache, and may be written later.
+    virtual void EnableRowBookmarks() {}
+
+    // For a result without a cache. Going back answers `RanOff` when the position has no bookmark.
+    virtual bool bSaveProviderPosition(CNatSavedPosition&, CNatErrorInfo*) { return true; }
+    virtual ReadOutcome nRestoreProviderPosition(const CNatSavedPosition&, CNatErrorInfo*) {
+        return ReadOutcome::RanOff;
+    }
+
+private:
+    // Which of the rows of the browse the open result holds.
+    struct Window {
+        bool usable = false;  // a SELECT of the browse, which nothing has spoilt since
+        bool reversed = false;
+        bool fromStart = true;  // no rows were skipped in front of it
+        bool touched = false;   // a row was fetched
+        int64_t limit = -1;
+        FilterHolder filter = {};
+    };
+
+    // All that a read changes when it reaches a row.
+    struct Standpoint {
+        BrowsePlace place = {};
+        Ref<CNatRecordSnapshot> modifiedRow = {};
+        RecordOrigin origin = {};
+        KeptRecord record = {};
+    };
+
+    // browse_select.cpp
+    BrowseOrder MakeOrder(CNatColumnValue* item) const;
+    bool bRunBrowseSelect(Direction direction, int64_t& count, CNatErrorInfo* error);
+    bool bRunWindowSelect(const SelectRequest& request, RowLimit limit, CNatErrorInfo* error);
+    SelectRequest BrowseSelect(Direction direction) const;
+    RowLimit PlanFirstFetch(int64_t& count) const;
+    bool bOrderAllowsBlockFetch() const;
+
+    // browse_read.cpp
+    ReadOutcome nReadRecord(Direction direction, int64_t count, CNatErrorInfo* error);
+    ReadOutcome nReadCached(Direction direction, int64_t count, CNatErrorInfo* error);
+    bool bMayForgetPassedRows() const;
+    bool bForgetPassedRows(CNatErrorInfo* error);
+    ReadOutcome nReadDirect(Direction direction, int64_t count, CNatErrorInfo* error);
+    ReadOutcome nReadDirectStep(Direction direction, int64_t count, CNatErrorInfo* error);
+    ReadOutcome nFetchIntoCache(CNatErrorInfo* error);
+    bool bFetchUpTo(int32_t index, CNatErrorInfo* error);
+    ReadOutcome nGoToCachedRow(int32_t index, CNatErrorInfo* error);
+    ReadOutcome nTakeRecordAsPlace(int32_t index, CNatErrorInfo* error);
+
+    // browse.cpp
+    bool bRunRead(auto read, CNatErrorInfo* error);
+    ReadOutcome nMovePastWrittenRows(Direction direction, int64_t count, CNatErrorInfo* error);
+    bool bForgetWrittenRow();
+    ReadOutcome nStayOnKey(auto read, CNatErrorInfo* error);
+    bool bMatchesSearch(CNatErrorInfo* error) const;
+    ReadOutcome nReadFromEnd(Direction direction, int64_t count, OpenResult result, CNatErrorInfo* error);
+    ReadOutcome nMove(Direction direction, int64_t count, CNatErrorInfo* error);
+    ReadOutcome nMoveInResult(Direction direction, int64_t count, CNatErrorInfo* error);
+    ReadOutcome nReadKeyWindows(Direction direction, int64_t count, CNatErrorInfo* error);
+    ReadOutcome nReadNewWindow(Direction direction, int64_t count, CNatErrorInfo* error);
+    bool bRunsAlongResult(Direction direction) const { return bIsForward(direction) != m_window.reversed; }
+    bool bWindowStartsBrowse() const;
+    bool bWindowServes(Direction direction) const;
+    bool bWindowIsCutOff(Direction direction) const;
+    bool bHasFurtherKeyWindow(Direction direction) const;
+
+    // browse_seek.cpp
+    ReadOutcome nReseek(Direction direction, int64_t count, CNatErrorInfo* error);
+    ReadOutcome nMoveAmongTwins(Direction direction, int64_t& count, CNatErrorInfo* error);
+    int64_t nTwinsPassed() const;
+
+    // browse_deferred.cpp
+    ReadOutcome nMoveInDeferredRows(Direction direction, int64_t count, CNatErrorInfo* error);
+    bool bRefindInCache(CNatErrorInfo* error);
+    bool bFollowRollback();
+
+    // browse_position.cpp
+    bool bKeepStandpoint(Standpoint& kept, CNatErrorInfo* error);
+    bool bReturnTo(const Standpoint& kept, CNatErrorInfo* error);
+    bool bRestoreRow(const CNatSavedPosition& position, CNatErrorInfo* error);
+    ReadOutcome nRestoreInResult(const CNatSavedPosition& position, CNatErrorInfo* error);
+
+    // browse_sync.cpp
+    bool bResultOutlives(const RowChange& change) const;
+    bool bApplyToCache(const RowChange& change, CNatErrorInfo* error);
+    bool bIsAboutPlace(const RowChange& change);
+    bool bKeepsPlace(const CNatRecordSnapshot& row) const;
+    bool bFollowChange(const RowChange& change, CNatErrorInfo* error);
+    void RememberWrittenRow(const RowChange& change);
+    std::vector<SortItem> ItemColumns() const;
+    void FollowWrittenRows(const RowChange& change);
+    std::vector<Ref<CNatRecordSnapshot>>::iterator FindWrittenRow(const CNatRecordSnapshot& row);
+
+    void DropWindow() { m_window.usable = m_inResult = false; }
+
+    // What is browsed.
+    bool m_positioned = false;
+    CNatColumnValue* m_item = nullptr;
+    BrowseOrder m_order;
+    ReadOptions m_options;
+    Ref<CNatBoundsFilter> m_filter;
+
+    // The key filter holds the windows of the search until the browse first seeks, and then those
+    // around a row.
+    CNatPositionState m_search;
+    CNatFilter m_keyFilter;
+    bool m_keyFilterIsSearch = false;
+
+    // The open result. Its number changes whenever the indexes of its rows lose their meaning.
+    Window m_window;
+    uint64_t m_resultNumber = 0;
+    Ref<CNatRowCache> m_cache;
+    bool m_onDeferredRows = false;
+    Ref<CNatOrderedResult> m_clientIndex;
+
+    // Where the browse stands.
+    BrowsePlace m_place;
+    bool m_inResult = false;
+    bool m_twinsCounted = false;
+    int64_t m_twinsFetched = 0;  // just before the row, from a result without a cache
+    std::optional<Ref<CNatRecordSnapshot>> m_committedRow;  // of the deferred row, after a rollback
+    Ref<CNatRecordSnapshot> m_modifiedRow;  // what the row has become, when a write moved it away
+
+    // Rows that the walk has met, and that a write through the browse has since moved elsewhere among the
+    // rows of the same item's value: only the columns that break ties changed. A move passes over them,
+    // so that a loop that writes each row it reads meets each once. A read from an end forgets them.
+    std::vector<Ref<CNatRecordSnapshot>> m_writtenRows;
+    bool m_outOfRange = true;
+    bool m_found = false;
+};
+
+}  // namespace zdoldb
