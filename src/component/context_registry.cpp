@@ -2,7 +2,19 @@
 
 namespace zdoldb {
 
+CNatDataFile* Contexts::pRegistryFind(const ITableContext& table) const {
+    const uint32_t context = table.nContextNumber();
+    const uint64_t key = table.nTableKey();
+    if (m_lastFound && m_lastFound->context == context && m_lastFound->table == key) return m_lastFound->file;
+
+    const CNatContextRegistry* entry = m_entries.pFind(context);
+    CNatDataFile* file = entry ? entry->files.pFind(key) : nullptr;
+    if (file) m_lastFound = Found{context, key, file};
+    return file;
+}
+
 void Contexts::RegistryAdd(const ITableContext& table, const Ref<CNatDataFile>& file) {
+    m_lastFound.reset();
     Ref<CNatContextRegistry> entry = pFindContextEntry(table);
     if (!entry) entry = MakeRef<CNatContextRegistry>();
     entry->files.Set(table.nTableKey(), file);
@@ -10,6 +22,7 @@ void Contexts::RegistryAdd(const ITableContext& table, const Ref<CNatDataFile>& 
 }
 
 void Contexts::RegistryRemove(const ITableContext& table) {
+    m_lastFound.reset();
     CNatContextRegistry* entry = pFindContextEntry(table);
     if (!entry) return;
 
@@ -19,10 +32,16 @@ void Contexts::RegistryRemove(const ITableContext& table) {
 }
 
 bool Contexts::bCloseContextDataFiles(const ITableContext& table) {
+    m_lastFound.reset();
     const auto entry = m_entries.Take(table.nContextNumber());
     if (!entry) return false;
     for (const auto& [key, file] : (*entry)->files) file->Close();
     return true;
+}
+
+void Contexts::Clear() {
+    m_lastFound.reset();
+    m_entries.Clear();
 }
 
 void Contexts::SetSharedOptionForTable(const ITableContext& table, TextView name, uint32_t value) const {

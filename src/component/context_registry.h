@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/containers.h"
 #include "core/ref.h"
@@ -24,10 +25,9 @@ public:
     CNatContextRegistry* pFindContextEntry(const ITableContext& table) const {
         return m_entries.pFind(table.nContextNumber());
     }
-    CNatDataFile* pRegistryFind(const ITableContext& table) const {
-        const CNatContextRegistry* entry = pFindContextEntry(table);
-        return entry ? entry->files.pFind(table.nTableKey()) : nullptr;
-    }
+    // The runtime calls the same table many times in a row, so the last file found is kept for the next
+    // call until the registry changes.
+    CNatDataFile* pRegistryFind(const ITableContext& table) const;
 
     void RegistryAdd(const ITableContext& table, const Ref<CNatDataFile>& file);
 
@@ -41,10 +41,17 @@ public:
     // Ends the browses of every file that uses the connection, in any context.
     void NotifyTablesAfterTransaction(const CNatConnection& connection, TransactionEnd end) const;
 
-    void Clear() { m_entries.Clear(); }
+    void Clear();
 
 private:
+    struct Found {
+        uint32_t context;
+        uint64_t table;
+        CNatDataFile* file;
+    };
+
     CNatIdObjectMap<CNatContextRegistry> m_entries;
+    mutable std::optional<Found> m_lastFound;
 };
 
 }  // namespace zdoldb

@@ -111,6 +111,31 @@ TEST_P(Component, EachContextHasItsOwnRecordUntilItIsClosed) {
     EXPECT_TRUE(mine.By(u"id").Next());
 }
 
+// Each call finds its own table's file, however the calls of two tables of one context alternate, and
+// whichever of them is closed and opened again.
+TEST_P(Component, CallsThatAlternateBetweenTablesEachFindTheirOwn) {
+    Table first = Db().Open(u"t");
+    Table second = Db().Open(u"t");
+    ASSERT_EQ(first.context()->nContextNumber(), second.context()->nContextNumber());
+
+    first.By(u"id").First();
+    second.By(u"id").Last();
+    EXPECT_TRUE(first.By(u"id").Next());
+    EXPECT_FALSE(second.By(u"id").Next());
+    EXPECT_EQ(RecordOf(first), Row{"2"});
+
+    Call(second.api(), &ITable::bCloseWithError, second.context(), Db().description());
+    EXPECT_FALSE(second.api().nIsCreated(second.context()));
+    EXPECT_EQ(ErrorOf([&] { second.By(u"id").First(); }).id, Err::TableNotOpen);
+    EXPECT_TRUE(first.By(u"id").Next());
+    EXPECT_EQ(RecordOf(first), Row{"3"});
+
+    Call(second.api(), &ITable::bOpen, second.context(), Db().description(), kUnused, kUnused);
+    EXPECT_TRUE(second.By(u"id").First());
+    EXPECT_FALSE(first.By(u"id").Next());
+    EXPECT_EQ(RecordOf(second), Row{"1"});
+}
+
 TEST_P(Component, TheNextTableObjectFindsAFileThatWasLeftOpen) {
     TableContext context(1);
     const HostRef<ITableDesc> description = Db().Describe(u"t");
