@@ -17,7 +17,7 @@ CNatDataFile::~CNatDataFile() { Close(); }
 
 void CNatDataFile::Close() {
     EndBrowses();
-    m_statementText = nullptr;
+    m_query.ForgetStatementText();
     m_open = false;
 }
 
@@ -29,7 +29,7 @@ void CNatDataFile::EndBrowses() {
     m_fileStatement = m_countStatement = nullptr;
     m_identityFetcher = nullptr;
     m_filter = nullptr;
-    m_justQueried = false;
+    m_query.ForgetJustRun();
 }
 
 TextView CNatDataFile::pszGetTableName() const {
@@ -42,9 +42,8 @@ TextView CNatDataFile::pszGetSqlTableName() const {
 }
 
 HostRef<ITableDesc> CNatDataFile::piGetDescription() {
-    if (!m_queryItems) return m_description;
-    if (!m_queryDescription) m_queryDescription = m_queryItems->piClone(CNatTableDesc::CloneKeys::AllColumns);
-    return m_queryDescription.get();
+    if (CNatTableDesc* description = m_query.pDescriptionForRuntime()) return description;
+    return m_description;
 }
 
 CNatColumnValue* CNatDataFile::pFindColumn(TextView name, CNatErrorInfo* error) const {
@@ -54,12 +53,7 @@ CNatColumnValue* CNatDataFile::pFindColumn(TextView name, CNatErrorInfo* error) 
 }
 
 bool CNatDataFile::bGetQuotedTableName(CNatString& name, CNatErrorInfo* error) const {
-    name = pszGetSqlTableName();
-    if (m_querySnapshot && m_querySnapshot->FromEntries().size() == 1) {
-        const TextView table = TextOf(m_querySnapshot->FromEntries().front()->pszGetTableName());
-        const CNatString resolved = m_querySnapshot->pszResolveName(table);
-        name = resolved.empty() ? table : resolved.view();
-    }
+    if (!m_query.bGetSingleTable(name)) name = pszGetSqlTableName();
     return m_connection->bQuoteIdentifier(name, name, error);
 }
 
@@ -71,16 +65,18 @@ bool CNatDataFile::bSetUpRecordContext(CNatErrorInfo* error) {
     } else if (m_boundDescription) {
         m_record->BindColumnDescs(*m_boundDescription);
     }
-    if (!m_querySnapshot) return true;
-    m_querySnapshot->SetHeldObject(m_record.get());
+    CNatDescSnapshot* query = m_query.pSnapshot();
+    if (!query) return true;
+    query->SetHeldObject(m_record.get());
     return bRunsQueryAsWritten() || bSetColumnQualifiers(error);
 }
 
 // The database knows best which columns take values, and of which type those of a query are.
 bool CNatDataFile::bAlignDescription(CNatTableDesc& bound, CNatErrorInfo* error) {
     m_boundDescription = &bound;
-    if (m_queryItems && bAlignQueryItems(bound)) {
-        m_queryItems->ComputeRecordLayout();
+    CNatTableDesc* items = m_query.pItems();
+    if (items && m_query.bAlignItems(bound)) {
+        items->ComputeRecordLayout();
         m_record->RebuildStorage();
     }
     for (const Ref<CNatColumnDesc>& column : bound.Items()) {

@@ -13,6 +13,7 @@
 #include "engine/description/table_desc.h"
 #include "engine/factory.h"
 #include "engine/file/browses.h"
+#include "engine/file/query_run.h"
 #include "engine/file/saved_positions.h"
 #include "engine/record/record_context.h"
 #include "engine/statement/browse.h"
@@ -53,10 +54,10 @@ enum class AfterRestore { Free, Keep };
 enum class TransactionEnd { Commit, Rollback };
 enum class TableChange { Create, Replace, Drop };
 
-// Holds the record that the runtime reads and writes, a statement for each browse, and the saved
-// positions. A write changes the row that the record's original values were read from, and leaves every
-// browse in its place. Names of browses compare as the runtime compares them. An operation on the
-// records of a file that is not open fails. Make one with `gpEngineFactory`.
+// Holds the record that the runtime reads and writes, the query that fills it, a statement for each
+// browse, and the saved positions. A write changes the row that the record's original values were read from,
+// and leaves every browse in its place. Names of browses compare as the runtime compares them. An operation
+// on the records of a file that is not open fails. Make one with `gpEngineFactory`.
 class CNatDataFile : public CNatRefCounted, public IRecordOwner {
 public:
     // `description` is null for a file that a query will fill.
@@ -105,12 +106,12 @@ public:
     // for a text without columns.
     CNatBrowse* ExecuteInternalQuery(TextView sql, CNatErrorInfo* error);
 
-    bool bIsQueryBased() const final { return m_queryBased; }
-    bool bRunsQueryAsWritten() const final { return m_queryBased && m_queryModes.has(QueryMode::RawText); }
-    CNatDescSnapshot* pGetQuerySnapshot() const final { return m_querySnapshot.get(); }
+    bool bIsQueryBased() const final { return m_query.bIsBased(); }
+    bool bRunsQueryAsWritten() const final { return m_query.bRunsAsWritten(); }
+    CNatDescSnapshot* pGetQuerySnapshot() const final { return m_query.pSnapshot(); }
 
     // Whether the query is one that is prepared once and run many times.
-    bool bQuerySnapshotFlag() const { return m_querySnapshot && m_querySnapshot->bAskOwnerFlag(); }
+    bool bQuerySnapshotFlag() const { return m_query.bSnapshotFlag(); }
 
     // ---- Browsing (data_file_browse.cpp) ----
 
@@ -192,17 +193,19 @@ public:
     bool bGetQuotedTableName(CNatString& name, CNatErrorInfo* error) const;
 
     // Appends the text of a query that is not analysed.
-    bool bAppendRawQuery(CNatSqlText& sql, CNatErrorInfo* error) const;
+    bool bAppendRawQuery(CNatSqlText& sql, CNatErrorInfo* error) const {
+        return m_query.bAppendText(sql, error);
+    }
 
-    QueryModes nGetQueryModes() const { return m_queryModes; }
-    bool bQueryHasLimit() const { return m_querySnapshot && m_querySnapshot->bQueryHasLimit(); }
+    QueryModes nGetQueryModes() const { return m_query.nGetModes(); }
+    bool bQueryHasLimit() const { return m_query.bHasLimit(); }
 
     // Whether a condition in the SELECT leaves the rows that meet it as they are. It does not in a text
     // that is not analysed, nor where rows are limited, grouped or united.
-    bool bRowsCanBeSelected() const;
+    bool bRowsCanBeSelected() const { return m_query.bRowsCanBeSelected(); }
 
     // Whether each row is a row of one table, as far as that is known.
-    bool bRowsCanBeWritten() const;
+    bool bRowsCanBeWritten() const { return m_query.bRowsCanBeWritten(); }
 
     // Brings the description of a query in line with the columns of its first result.
     bool bDescribeFromStatement(CNatStatement& statement, CNatErrorInfo* error);
@@ -317,11 +320,9 @@ private:
                                CNatErrorInfo* error);
     bool bPrepareFileQuery(const QueryRequest& request, TextView sql, CNatErrorInfo* error);
     bool bCheckCodePage(const QueryRequest& request, CNatErrorInfo* error) const;
-    bool bIsBrowsedQuery() const;
     bool bReadFirstOfQuery(const IQueryBrowse* browse, CNatErrorInfo* error);
     bool bRunQueryStatement(QueryOutcome& outcome, CNatErrorInfo* error);
     bool bTakeQueryResult(CNatBrowse& statement, CNatErrorInfo* error);
-    bool bAlignQueryItems(const CNatTableDesc& bound);
     bool bSetColumnQualifiers(CNatErrorInfo* error);
 
     // data_file_browse.cpp
@@ -381,15 +382,7 @@ private:
     Ref<CNatRecordContext> m_record;
     RecordOrigin m_origin;
 
-    // A query.
-    bool m_queryBased = false;
-    QueryModes m_queryModes;
-    Ref<CNatDescSnapshot> m_querySnapshot;
-    CNatString m_queryText;                 // when there is no snapshot
-    Ref<CNatTableDesc> m_queryItems;        // `m_description`, which the file has made
-    Ref<CNatTableDesc> m_queryDescription;  // for the runtime
-    Ref<CNatSqlText> m_statementText;       // of a query that is run as it is
-    bool m_justQueried = false;             // the next read may use the result of the run
+    CNatQueryRun m_query;  // its items are `m_description`, which the file has made
 
     // Statements.
     CNatBrowses m_browses;

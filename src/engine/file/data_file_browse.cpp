@@ -1,7 +1,6 @@
 // The runtime's reads and searches: choosing the browse, and readying it.
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 #include "engine/file/data_file.h"
 
@@ -11,7 +10,7 @@ bool CNatDataFile::bRead(ReadRequest request, CNatErrorInfo* error) {
     if (!bCheckOpen(error)) return false;
     if (request.direction > Direction::Previous)
         return bRefusedOperation(RefusedOperation::ReadInNoDirection, error);
-    if (m_justQueried) request.options = OptionsAfterQuery(request.browse, request.options);
+    if (m_query.bJustRun()) request.options = OptionsAfterQuery(request.browse, request.options);
 
     CNatBrowse& browse = m_browses.Choose(request.browse, request.options, *this);
     browse.SetLockMode(request.lock);
@@ -31,7 +30,7 @@ bool CNatDataFile::bRead(ReadRequest request, CNatErrorInfo* error) {
 // The first read after a query uses the result of its run. That of a text that is not analysed serves
 // any browse.
 ReadOptions CNatDataFile::OptionsAfterQuery(TextView browse, ReadOptions options) {
-    m_justQueried = false;
+    m_query.ForgetJustRun();
     if (m_filter) return options;
     CNatBrowse* queried = m_browses.pCurrent();  // the browse that read the first rows of the query
     if (!bRunsQueryAsWritten()) {
@@ -78,8 +77,7 @@ bool CNatDataFile::bSearchOnItem(const SearchRequest& request, CNatErrorInfo* er
     const CNatColumnValue* column = pFindColumn(request.item, error);
     if (!column || !bCheckItemHolds(*column, &request.value, error)) return false;
     ReadOptions options = request.options.without(ReadOption::QueryOrder);
-    if (std::exchange(m_justQueried, false) && !bRowsCanBeSelected())
-        options.set(ReadOption::ThroughDeferredResult);
+    if (m_query.bTakeJustRun() && !bRowsCanBeSelected()) options.set(ReadOption::ThroughDeferredResult);
 
     CNatBrowse& browse = m_browses.Choose(request.item, options, *this);
     browse.SetLockMode(request.lock);
@@ -116,7 +114,7 @@ bool CNatDataFile::bGetBrowseStates(TextView browse, bool& found, bool& inRange,
 
 bool CNatDataFile::bAlignBrowseWithCurrent(TextView name, ReadOptions options, CNatErrorInfo* error) {
     if (!bCheckOpen(error)) return false;
-    m_justQueried = false;
+    m_query.ForgetJustRun();
     CNatBrowse& browse = m_browses.Choose(name, options, *this);
     if (!browse.bIsPositioned() && !browse.bSetBrowse(name, options, error)) return false;
     if (!m_record->bHasOriginalValues() || (&browse == m_origin.browse && browse.bStandsOnRecord())) {

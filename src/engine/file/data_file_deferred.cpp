@@ -32,14 +32,14 @@ bool CNatDataFile::bSetDeferredMode(FetchMode mode, CNatErrorInfo* error) {
 bool CNatDataFile::bDefersRows(const CNatBrowse& browse) const {
     const ReadOptions options = browse.nGetReadOptions();
     if (options.hasAny(kWithoutRowCache)) return false;
-    return !browse.bCanBrowseFile() || (m_queryBased && options.has(ReadOption::KeepBrowse));
+    return !browse.bCanBrowseFile() || (m_query.bIsBased() && options.has(ReadOption::KeepBrowse));
 }
 
 // The rows of a query can be ordered by any item, but its own order cannot be made again.
 bool CNatDataFile::bDeferredResultServes(const CNatBrowse& browse) {
     const CNatDeferredResult* deferred = pGetDeferredResult();
     if (!deferred || !deferred->bHasFilter(browse.pGetCurrentFilter())) return false;
-    return deferred->bIsInOrderOf(browse.pGetBrowseItem()) || (m_queryBased && browse.pGetBrowseItem());
+    return deferred->bIsInOrderOf(browse.pGetBrowseItem()) || (m_query.bIsBased() && browse.pGetBrowseItem());
 }
 
 bool CNatDataFile::bChooseRowsToStart(CNatBrowse& browse, CNatErrorInfo* error) {
@@ -47,18 +47,18 @@ bool CNatDataFile::bChooseRowsToStart(CNatBrowse& browse, CNatErrorInfo* error) 
         return browse.bUseDeferredRows(*m_deferred, error);
     }
     if (bDefersRows(browse)) return bOpenDeferredResult(browse, error);
-    if (m_queryBased || browse.bIsOnDeferredRows()) ReleaseDeferredResult();
+    if (m_query.bIsBased() || browse.bIsOnDeferredRows()) ReleaseDeferredResult();
     return true;
 }
 
 bool CNatDataFile::bChooseRowsToSearch(CNatBrowse& browse, CNatErrorInfo* error) {
-    if (m_queryBased && browse.nGetReadOptions().has(ReadOption::ThroughDeferredResult) &&
+    if (m_query.bIsBased() && browse.nGetReadOptions().has(ReadOption::ThroughDeferredResult) &&
         bDeferredResultServes(browse)) {
         return browse.bUseDeferredRows(*m_deferred, error);
     }
     const bool asSubquery = bRunsQueryAsWritten() && m_connection->bSupportsQueryAsSubquery();
     if (!bRowsCanBeSelected() && !asSubquery) return bOpenDeferredResult(browse, error);
-    if (m_queryBased || browse.bIsOnDeferredRows()) ReleaseDeferredResult();
+    if (m_query.bIsBased() || browse.bIsOnDeferredRows()) ReleaseDeferredResult();
     return true;
 }
 

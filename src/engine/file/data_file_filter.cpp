@@ -89,7 +89,7 @@ bool CNatDataFile::bCountRecords(int64_t& count, CountFlags flags, ReadOptions o
 // `browse`, which may be null, answers from its cache when it was read to be kept.
 bool CNatDataFile::bCountFiltered(const CNatBrowse* browse, const CNatBoundsFilter* filter, int64_t& count,
                                   CNatErrorInfo* error) {
-    CNatDeferredResult* deferred = m_queryBased ? pGetDeferredResult() : nullptr;
+    CNatDeferredResult* deferred = m_query.bIsBased() ? pGetDeferredResult() : nullptr;
     if (deferred && deferred->bHasFilter(filter) &&
         (deferred->bIsComplete() || bRunsQueryAsWritten() || !m_connection->bSupportsQueryAsSubquery())) {
         const CNatRowCache* rows = deferred->pGetAllRows(error);

@@ -75,7 +75,7 @@ bool CNatDataFile::bRestoreBrowsePosition(uint32_t number, CNatString& name, Aft
     CNatBrowse& browse = *position->statement;
     name = browse.pszGetName();
     m_browses.SetCurrent(browse);
-    m_justQueried = false;
+    m_query.ForgetJustRun();
     if (!browse.bIsPositioned() && !browse.bSetBrowse(name, {}, error)) return false;
     if (!browse.bRestorePosition(*position, options, error)) return false;
     if (options.has(RestoreOption::WithFilter) && browse.pGetCurrentFilter())

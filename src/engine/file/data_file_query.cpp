@@ -1,6 +1,5 @@
 // Filling a data file from a query: one that it browses like a table, or a text that it runs as it is.
 #include "core/code_page.h"
-#include "core/host_locale.h"
 #include "engine/file/data_file.h"
 
 namespace zdoldb {
@@ -8,11 +7,6 @@ namespace {
 
 constexpr TextView kInternalQueryName = u"$ZDInternal";
 constexpr QueryModes kInternalQueryModes = QueryMode::RawText | QueryMode::NoRowCache;
-
-bool bHasJoin(TextView query) {
-    const size_t position = UpperCaseHost(query).nFind(u" JOIN ");
-    return position != kNotFound && position > 0;
-}
 
 }  // namespace
 
@@ -38,42 +32,32 @@ bool CNatDataFile::bExecuteQueryIntoFile(const QueryRequest& request, TextView s
     if (!m_connection->bOpen(error)) return false;
 
     const bool preparesOnly = request.modes.has(QueryMode::PrepareOnly);
-    if (!preparesOnly && bQuerySnapshotFlag() && &m_querySnapshot->Source() == request.query) {
+    if (!preparesOnly && m_query.bIsPreparedRunOf(request.query)) {
         EndBrowses();
         m_open = false;
-        m_queryModes.clear(QueryMode::PrepareOnly);
+        m_query.RunAgain();
     } else if (!bPrepareFileQuery(request, sql, error)) {
         return false;
     }
-    if (!bIsBrowsedQuery()) return bRunQueryStatement(outcome, error);
+    if (!m_query.bIsBrowsed()) return bRunQueryStatement(outcome, error);
     return outcome.found = m_open = bReadFirstOfQuery(request.browse, error);
 }
 
 bool CNatDataFile::bPrepareFileQuery(const QueryRequest& request, TextView sql, CNatErrorInfo* error) {
     Close();
-    m_querySnapshot = nullptr;
+    m_query.ForgetSnapshot();
     m_record = nullptr;
     m_origin = {};
-    m_boundDescription = m_queryDescription = nullptr;
+    m_boundDescription = nullptr;
     m_existsAndMatches = false;
     m_positions.Reset();
     if (!bCheckCodePage(request, error)) return false;
 
-    m_queryBased = true;
-    m_queryItems = gpEngineFactory->piCreateTableDesc(*m_connection);
-    m_queryItems->SetName(request.name);
-    m_queryItems->SetSqlTableName(request.name);
-    m_description = m_queryItems.get();
-
-    m_queryText = sql;
-    m_queryModes = request.modes.without(QueryMode::HasJoin);
-    if (request.query) {
-        m_querySnapshot = MakeRef<CNatDescSnapshot>(*request.query, request.query->piGetOwner());
-    } else {
-        m_queryModes.set(QueryMode::RawText);
-    }
-    if (!bRunsQueryAsWritten())
-        m_queryModes.set(QueryMode::HasJoin, bHasJoin(m_querySnapshot->pszGetQueryText()));
+    Ref<CNatTableDesc> items = gpEngineFactory->piCreateTableDesc(*m_connection);
+    items->SetName(request.name);
+    items->SetSqlTableName(request.name);
+    m_description = items.get();
+    m_query.Begin(request.query, sql, request.modes, std::move(items));
     return true;
 }
 
@@ -92,31 +76,10 @@ bool CNatDataFile::bCheckCodePage(const QueryRequest& request, CNatErrorInfo* er
         .bReport(error);
 }
 
-bool CNatDataFile::bIsBrowsedQuery() const { return !bRunsQueryAsWritten() && m_querySnapshot->bIsSelect(); }
-
-bool CNatDataFile::bRowsCanBeSelected() const {
-    if (!m_queryBased) return true;
-    return !bRunsQueryAsWritten() && m_querySnapshot->nGetKind() == QueryKind::Select && !bQueryHasLimit() &&
-           !m_querySnapshot->bHasAggregate() && !m_querySnapshot->bHasClause(QueryClause::GroupBy);
-}
-
-bool CNatDataFile::bRowsCanBeWritten() const {
-    if (!m_queryBased || bRunsQueryAsWritten()) return true;
-    return m_querySnapshot->nGetKind() == QueryKind::Select && m_querySnapshot->FromEntries().size() == 1 &&
-           !m_querySnapshot->bHasAggregate() && !m_querySnapshot->bHasClause(QueryClause::GroupBy);
-}
-
-bool CNatDataFile::bAppendRawQuery(CNatSqlText& sql, CNatErrorInfo* error) const {
-    if (m_querySnapshot)
-        return sql.bTranslateQuery(*m_querySnapshot, {.treeMode = bRunsQueryAsWritten()}, error);
-    sql.AppendSqlText(m_queryText);
-    return true;
-}
-
 // ---- A query that is browsed ----
 
 bool CNatDataFile::bReadFirstOfQuery(const IQueryBrowse* browse, CNatErrorInfo* error) {
-    if (!m_record) m_queryItems->RefreshFromQuery(*m_querySnapshot);
+    if (!m_record) m_query.RefreshItems();
     if (!bSetUpRecordContext(error)) return false;
 
     ReadOptions options =
@@ -135,44 +98,23 @@ bool CNatDataFile::bReadFirstOfQuery(const IQueryBrowse* browse, CNatErrorInfo* 
     // The result may have given its name to an expression that had none.
     const TextView named = item->pszGetItemName();
     if (!m_browses.pFind(named)) m_browses.Rename(*m_browses.pCurrent(), named);
-    return m_justQueried = true;
+    m_query.MarkJustRun();
+    return true;
 }
 
 bool CNatDataFile::bDescribeFromStatement(CNatStatement& statement, CNatErrorInfo* error) {
-    if (!m_queryItems || m_boundDescription) return true;
+    if (!m_query.pItems() || m_boundDescription) return true;
     const Ref<CNatTableDesc> result = gpEngineFactory->piCreateTableDesc(*m_connection);
     result->SetName(pszGetTableName());
     result->SetSqlTableName(pszGetSqlTableName());
     return statement.bDescribeResult(*result, error) && bAlignDescription(*result, error);
 }
 
-// The analysis only guesses the type of an expression. Answers whether the record's layout has changed.
-bool CNatDataFile::bAlignQueryItems(const CNatTableDesc& bound) {
-    using Fold = CNatColumnDesc::Fold;
-    bool changed = false;
-    for (size_t index = 0; index < std::min(bound.Items().size(), m_queryItems->Items().size()); ++index) {
-        const CNatColumnDesc& column = *bound.Items()[index];
-        CNatColumnDesc& item = *m_queryItems->Items()[index];
-        if (item.nGetQueryColumnKind() == SelectEntryKind::Column) continue;
-
-        const ISelectEntry* entry = m_querySnapshot->pGetList2Entry(static_cast<int32_t>(index));
-        if (TextOf(entry->pszGetName()).empty() && !m_queryItems->pFindItem(column.pszGetName())) {
-            item.SetName(column.pszGetName());
-        }
-        if (item.bIsMemo() != column.bIsMemo() || item.bAcceptsItemType(column, Fold::UnicodeTo8Bit))
-            continue;
-        item.CopyShape(column, CNatColumnDesc::AutoId::AsInteger);
-        item.SetProviderType(column.nGetProviderType(), column.pszGetProviderTypeName());
-        changed = true;
-    }
-    return changed;
-}
-
 bool CNatDataFile::bSetColumnQualifiers(CNatErrorInfo* error) {
     for (CNatColumnValue* column : m_record->FieldColumns()) {
         const TextView table = column->pGetQueryItem()->pszGetSourceTable();
         if (table.empty()) continue;
-        const CNatString qualifier = m_querySnapshot->QualifierOf(table);
+        const CNatString qualifier = m_query.pSnapshot()->QualifierOf(table);
         CNatString quoted;
         if (!m_connection->bQuoteIdentifier(qualifier, quoted, error)) return false;
         column->SetQualifier(qualifier, quoted);
@@ -184,21 +126,18 @@ bool CNatDataFile::bSetColumnQualifiers(CNatErrorInfo* error) {
 
 bool CNatDataFile::bRunQueryStatement(QueryOutcome& outcome, CNatErrorInfo* error) {
     CNatBrowse& statement = m_browses.GetOrCreate({}, *this);
-    if (!m_statementText) {
-        Ref<CNatSqlText> text = statement.piNewTextBuilder();
-        if (m_querySnapshot) text->SetStatementKind(nStatementKind(m_querySnapshot->nGetKind()));
-        if (!bAppendRawQuery(*text, error)) return false;
-        m_statementText = std::move(text);
-    }
-    if (m_queryModes.has(QueryMode::PrepareOnly))
-        return statement.bPrepareStatementText(*m_statementText, error);
+    CNatSqlText* text = m_query.pGetStatementText(statement, error);
+    if (!text) return false;
+    if (m_query.nGetModes().has(QueryMode::PrepareOnly)) return statement.bPrepareStatementText(*text, error);
 
-    const ReadOptions options = m_queryModes.has(QueryMode::NoRowCache) ? kWithoutRowCache : ReadOptions();
-    if (!statement.bRunText(*m_statementText, options, error)) return false;
+    const ReadOptions options =
+        m_query.nGetModes().has(QueryMode::NoRowCache) ? kWithoutRowCache : ReadOptions();
+    if (!statement.bRunText(*text, options, error)) return false;
     outcome.rowCount = statement.nGetAffectedRows();
 
-    if (!m_record && !statement.bDescribeResult(*m_queryItems, error)) return false;
-    if (m_queryItems->Items().empty()) {
+    CNatTableDesc& items = *m_query.pItems();
+    if (!m_record && !statement.bDescribeResult(items, error)) return false;
+    if (items.Items().empty()) {
         statement.Reset();
         return true;
     }
@@ -207,16 +146,16 @@ bool CNatDataFile::bRunQueryStatement(QueryOutcome& outcome, CNatErrorInfo* erro
 
 // Whatever kind the statement is of, all that can be done with its rows is to run it again.
 bool CNatDataFile::bTakeQueryResult(CNatBrowse& statement, CNatErrorInfo* error) {
-    m_queryModes.set(QueryMode::RawText);
-    m_boundDescription = m_queryItems;
+    m_query.TreatAsWritten();
+    m_boundDescription = m_query.pItems();
     if (!bSetUpRecordContext(error)) return false;
     m_existsAndMatches = true;
 
     m_browses.Rename(statement, pGetIdentifyingColumn()->pszGetItemName());
     m_browses.SetCurrent(statement);
-    m_justQueried = true;
+    m_query.MarkJustRun();
     statement.TakeResultAsBrowse();
-    if (m_queryModes.has(QueryMode::NoRowCache)) return true;
+    if (m_query.nGetModes().has(QueryMode::NoRowCache)) return true;
     statement.SetRowCacheMode(true);
     return bAttachDeferredResult(statement, nullptr, error);
 }

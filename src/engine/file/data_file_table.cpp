@@ -72,7 +72,7 @@ CNatDataFile::TableState CNatDataFile::nTestTable(CNatErrorInfo* error) {
 
 bool CNatDataFile::bChangeTable(TableChange change, CNatErrorInfo* error) {
     // A query describes its rows, not a table, unless it was opened by the table's name.
-    if (!m_description || m_querySnapshot) {
+    if (!m_description || m_query.pSnapshot()) {
         return Describe(Failure(Err::NotSupported), Site{32}).WithCode(ErrorCode::NotOffered).bReport(error);
     }
     if (!m_connection->bCheckTableName(pszGetSqlTableName(), error)) return false;
@@ -139,7 +139,7 @@ bool CNatDataFile::bDeleteAllRows(CNatErrorInfo* error) {
     if (!m_description) return bCheckOpen(error);
     if (!m_connection->bCheckTableName(pszGetSqlTableName(), error) || !m_connection->bOpen(error))
         return false;
-    if (m_queryBased) return bDeleteRowByRow(error);
+    if (m_query.bIsBased()) return bDeleteRowByRow(error);
     if (!bSetUpRecordContext(error) || !bRunStatementOfKind(StatementKind::DeleteAll, {}, error))
         return false;
     m_origin.deleted = true;

@@ -154,7 +154,7 @@ bool CNatDataFile::bSyncAfterWrite(RowChange& change, CNatErrorInfo* error) {
 }
 
 bool CNatDataFile::bSyncBrowses(RowChange& change, CNatErrorInfo* error) {
-    m_justQueried = false;
+    m_query.ForgetJustRun();
     m_origin.deleted = change.kind == StatementKind::Delete;
     if (m_origin.deleted) {
         m_record->MarkCurrentAsNew();
