@@ -29,10 +29,12 @@ std::u16string TempFolder::Write(std::u16string_view name, std::string_view byte
     return PathOf(name);
 }
 
-std::string TempFolder::Read(std::u16string_view name) const {
-    std::ifstream file(m_path / name, std::ios::binary);
+std::string ReadWholeFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
+
+std::string TempFolder::Read(std::u16string_view name) const { return ReadWholeFile(m_path / name); }
 
 bool TempFolder::bHolds(std::u16string_view name) const { return fs::exists(m_path / name); }
 

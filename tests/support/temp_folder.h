@@ -7,6 +7,9 @@
 
 namespace zdoldb {
 
+// The whole of a file, past the library, through the standard one; empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
 // New and empty; it is deleted with all it holds.
 class TempFolder {
 public:

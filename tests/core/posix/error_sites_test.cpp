@@ -4,14 +4,14 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace zdoldb {
 namespace {
@@ -64,13 +64,6 @@ struct Place {
     size_t line;
 };
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Blanks each comment to the end of its line, so that examples in comments are not sites.
 std::string WithoutComments(const std::string& text) {
     std::string out;
@@ -100,7 +93,7 @@ std::set<std::string> UnitsNamedIn(const std::string& text) {
 }
 
 std::map<std::string, uint32_t> ReadUnitNumbers() {
-    const std::string header = ReadFile(kSources / "core/error_ids.h");
+    const std::string header = ReadWholeFile(kSources / "core/error_ids.h");
     const size_t begin = header.find("enum class Unit");
     const std::string body = header.substr(begin, header.find("};", begin) - begin);
     static const std::regex kEnumerator(R"((\w+) = (\d+),)");
@@ -120,7 +113,7 @@ std::optional<std::string> UnitOfFile(const std::string& relative, const std::st
     std::set<std::string> units = UnitsNamedIn(text);
     if (fs::path header = fs::path(path).replace_extension(".h");
         path.extension() == ".cpp" && exists(header)) {
-        units.merge(UnitsNamedIn(WithoutComments(ReadFile(header))));
+        units.merge(UnitsNamedIn(WithoutComments(ReadWholeFile(header))));
     }
     if (units.size() == 1) return *units.begin();
     return std::nullopt;
@@ -139,7 +132,7 @@ SiteScan ScanSites(const std::map<std::string, uint32_t>& unitNumbers) {
         const fs::path& path = entry.path();
         if (path.extension() != ".cpp" && path.extension() != ".h") continue;
         const std::string relative = path.lexically_relative(kSources).generic_string();
-        const std::string text = WithoutComments(ReadFile(path));
+        const std::string text = WithoutComments(ReadWholeFile(path));
         const std::optional<std::string> fileUnit = UnitOfFile(relative, text, path);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), kSite); it != std::sregex_iterator();
              ++it) {
