@@ -1,6 +1,7 @@
 #include "values/typed_value.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/guid.h"
 #include "core/host_string.h"
@@ -216,7 +217,10 @@ bool bIsZeroValue(const CNatTypedValue& value) {
 }
 
 ByteView UsedBytes(ByteView slot, TypeCode type) {
-    if (bIsAnsiTextType(type)) return {slot.begin(), std::ranges::find(slot, std::byte{0})};
+    if (bIsAnsiTextType(type)) {
+        const void* end = std::memchr(slot.data(), 0, slot.size());
+        return slot.first(end ? static_cast<const std::byte*>(end) - slot.data() : slot.size());
+    }
     if (!bIsWideTextType(type)) return slot;
 
     size_t size = 0;

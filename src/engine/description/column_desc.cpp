@@ -166,10 +166,6 @@ uint32_t CNatColumnDesc::nGetDataSize(int32_t element) const {
 
 Bool32 CNatColumnDesc::bIsKey() const { return m_state.keyFlags.hasAny(kKeyKinds); }
 
-Bool32 CNatColumnDesc::bIsTextMemo() const {
-    return bIsOneOf(Shape().type, ColumnType::TextMemo, ColumnType::UnicodeMemo, ColumnType::TextMemo38);
-}
-
 Bool32 CNatColumnDesc::bIsNumeric() const {
     return bIsNumericType(nGetValueType()) && Shape().type != ColumnType::Boolean;
 }

@@ -124,8 +124,8 @@ public:
     ColumnType nGetTypeCode() const override { return m_state.shape.type; }
     int32_t nGetOrdinal() const override { return m_state.ordinal; }
     Bool32 bIsKey() const override;
-    Bool32 bIsMemo() const override { return bIsTextMemo() || bIsBinaryMemo(); }
-    Bool32 bIsTextMemo() const override;
+    Bool32 bIsMemo() const override { return bIsMemoColumn(m_state.shape.type); }
+    Bool32 bIsTextMemo() const override { return bIsTextMemoColumn(m_state.shape.type); }
     Bool32 bIsBinaryMemo() const override { return m_state.shape.type == ColumnType::BinaryMemo; }
     Bool32 bIsNumeric() const override;
     Bool32 bIsText() const override { return m_state.shape.type == ColumnType::Text; }

@@ -21,6 +21,13 @@ constexpr bool bIsTextColumn(ColumnType type) {
     return bIsOneOf(type, Text, TextMemo, UnicodeText, UnicodeMemo, Character);
 }
 
+constexpr bool bIsTextMemoColumn(ColumnType type) {
+    using enum ColumnType;
+    return bIsOneOf(type, TextMemo, UnicodeMemo, TextMemo38);
+}
+
+constexpr bool bIsMemoColumn(ColumnType type) { return bIsTextMemoColumn(type) || type == ColumnType::BinaryMemo; }
+
 struct ColumnShape {
     ColumnType type = ColumnType::Text;
     uint32_t size = 1;      // of one element in the record, with a text's terminator or a binary's length

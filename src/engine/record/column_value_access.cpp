@@ -123,7 +123,11 @@ bool CNatColumnValue::bReadFromRow(IRowSource& source, CNatErrorInfo* error) {
     }
     const bool read = source.bReadRowValues(*m_value, m_ordinal, error);
     if (memo && !read) m_value->SetNull();
-    m_record->SetPresent(*m_item, !m_value->isNull());
+    if (memo || m_value->isNull()) {
+        m_record->SetPresent(*m_item, !m_value->isNull());
+    } else {
+        m_record->MarkValuePresent(*m_item);
+    }
     return read;
 }
 

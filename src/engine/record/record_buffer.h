@@ -42,6 +42,8 @@ public:
     // As `bIsColumnPresent`, `SetColumnNullFlag` and `bWriteColumnValue`.
     bool bIsPresent(const IItemDesc& item) const;
     void SetPresent(const IItemDesc& item, bool present, int32_t element = 0);
+    // The same for a column other than a memo whose slot already holds its value.
+    void MarkValuePresent(const IItemDesc& item) { SetFlag(item, true); }
     bool bStore(const IItemDesc& item, const CNatTypedValue& value, int32_t element = 0);
 
     // The column's value, which is NULL when the column is. Not for a memo.

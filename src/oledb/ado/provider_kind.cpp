@@ -100,14 +100,4 @@ OdbcDriverKind DetectOdbcDriverKind(TextView dataSource) {
     return known != std::end(kDriverNames) ? known->kind : OdbcDriverKind::Other;
 }
 
-const ProviderTraits& TraitsOf(ProviderKind kind) {
-    const uint32_t index = nValueOf(kind) - nValueOf(ProviderKind::Other);
-    return index < std::size(kProviderTraits) ? kProviderTraits[index] : kProviderTraits[0];
-}
-
-const DriverTraits& TraitsOf(OdbcDriverKind kind) {
-    const uint32_t index = nValueOf(kind) - nValueOf(OdbcDriverKind::None);
-    return index < std::size(kDriverTraits) ? kDriverTraits[index] : kDriverTraits[0];
-}
-
 }  // namespace zdoldb

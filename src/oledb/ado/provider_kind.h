@@ -110,8 +110,16 @@ inline constexpr DriverTraits kDriverTraits[] = {
     {.kind = OdbcDriverKind::QbSql, .dbms = DbmsKind::QbSql},
 };
 
-const ProviderTraits& TraitsOf(ProviderKind kind);
-const DriverTraits& TraitsOf(OdbcDriverKind kind);
+// A number that no row has reads as the first row.
+constexpr const ProviderTraits& TraitsOf(ProviderKind kind) {
+    const uint32_t index = nValueOf(kind) - nValueOf(ProviderKind::Other);
+    return index < std::size(kProviderTraits) ? kProviderTraits[index] : kProviderTraits[0];
+}
+
+constexpr const DriverTraits& TraitsOf(OdbcDriverKind kind) {
+    const uint32_t index = nValueOf(kind) - nValueOf(OdbcDriverKind::None);
+    return index < std::size(kDriverTraits) ? kDriverTraits[index] : kDriverTraits[0];
+}
 
 // By the provider's text. Without one, ADO goes through ODBC.
 ProviderKind DetectProviderKind(TextView provider);
