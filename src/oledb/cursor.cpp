@@ -102,6 +102,10 @@ void CNatOleDbCursor::EnableRowBookmarks() {
     if (CAdoCursor* recordset = pGetRecordset()) recordset->StartRemembering();
 }
 
+void CNatOleDbCursor::DisableRowBookmarks() {
+    if (CAdoCursor* recordset = pGetRecordset()) recordset->StopRemembering();
+}
+
 EmptyValues CNatOleDbCursor::nGetEmptyValues() const {
     return Connection().Dbms().emptyTextIsNull ? EmptyValues::AreNull : EmptyValues::AreValues;
 }

@@ -65,6 +65,7 @@ private:
     ReadOutcome nFetch(Direction direction, int64_t count, CNatErrorInfo* error) override;
     bool bCanMovePrevious() const override;
     void EnableRowBookmarks() override;
+    void DisableRowBookmarks() override;
     bool bSaveProviderPosition(CNatSavedPosition& position, CNatErrorInfo* error) override;
     ReadOutcome nRestoreProviderPosition(const CNatSavedPosition& position, CNatErrorInfo* error) override;
 

@@ -15,6 +15,18 @@ protected:
         return Db().Open(u"t");
     }
 
+    // Ids from 1, and groups of every seventh id, so that a walk passes more rows than a result keeps.
+    static constexpr int kLongWalk = 2600;
+    Table OpenLongTable() {
+        Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, grp INTEGER)");
+        Sql("CREATE INDEX t_grp ON t (grp)");
+        std::string rows;
+        for (int id = 1; id <= kLongWalk; ++id)
+            rows += (rows.empty() ? "(" : ", (") + std::to_string(id) + ", " + std::to_string(id % 7) + ")";
+        Sql("INSERT INTO t VALUES " + rows);
+        return Db().Open(u"t");
+    }
+
     // Both ways, in one result and with a seek for each row.
     void ExpectOrder(Table& table, TextView item, const std::string& ids, ReadOptions options = {}) {
         const std::string reversed(ids.rbegin(), ids.rend());
@@ -212,14 +224,8 @@ TEST_P(Browsing, FollowsAnIndexOnAMemo) {
 // A long walk keeps only the last rows of its result: a move back beyond them, a position saved among
 // them and a count still find every row.
 TEST_P(Browsing, GoesBackAlongALongWalk) {
-    constexpr int kRows = 2600;
-    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, grp INTEGER)");
-    Sql("CREATE INDEX t_grp ON t (grp)");
-    std::string rows;
-    for (int id = 1; id <= kRows; ++id)
-        rows += (rows.empty() ? "(" : ", (") + std::to_string(id) + ", " + std::to_string(id % 7) + ")";
-    Sql("INSERT INTO t VALUES " + rows);
-    Table table = Db().Open(u"t");
+    constexpr int kRows = kLongWalk;
+    Table table = OpenLongTable();
 
     for (const TextView item : {TextView(u"id"), TextView(u"grp")}) {
         SCOPED_TRACE(ToUtf8(item));
@@ -243,6 +249,22 @@ TEST_P(Browsing, GoesBackAlongALongWalk) {
         EXPECT_EQ(table[u"id"].AsInteger(), tenth);
         EXPECT_EQ(browse.PerMille(), 4);
     }
+}
+
+// Rows written far along a walk, and back where the walk has let the rows go, are the ones it stands on.
+TEST_P(Browsing, WritesTheRowsOfALongWalk) {
+    Table table = OpenLongTable();
+    Browse byId = table.By(u"id");
+    ASSERT_TRUE(byId.First());
+    for (int id = 1; id <= 2000; ++id) ASSERT_TRUE(byId.Next());
+    table.Modify({{u"grp", 100}});
+    ASSERT_TRUE(byId.Move(Direction::Previous, 1990));
+    table.Modify({{u"grp", 101}});
+    ASSERT_TRUE(byId.Next());
+    table.Modify({{u"grp", 102}});
+
+    Browse byGroup = table.By(u"grp");
+    EXPECT_EQ(Walk(table, byGroup, u"id", byGroup.Find(100)), "2001 11 12");
 }
 
 TEST_P(Browsing, APositionCanBringItsFilterBack) {

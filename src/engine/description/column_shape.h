@@ -26,7 +26,9 @@ constexpr bool bIsTextMemoColumn(ColumnType type) {
     return bIsOneOf(type, TextMemo, UnicodeMemo, TextMemo38);
 }
 
-constexpr bool bIsMemoColumn(ColumnType type) { return bIsTextMemoColumn(type) || type == ColumnType::BinaryMemo; }
+constexpr bool bIsMemoColumn(ColumnType type) {
+    return bIsTextMemoColumn(type) || type == ColumnType::BinaryMemo;
+}
 
 struct ColumnShape {
     ColumnType type = ColumnType::Text;

@@ -140,6 +140,8 @@ protected:
 
     // The rows that are fetched from now on go into the cache, and may be written later.
     virtual void EnableRowBookmarks() {}
+    // Once the cache no longer starts where the result does, no cached row can be found by its number.
+    virtual void DisableRowBookmarks() {}
 
     // For a result without a cache. Going back answers `RanOff` when the position has no bookmark.
     virtual bool bSaveProviderPosition(CNatSavedPosition&, CNatErrorInfo*) { return true; }

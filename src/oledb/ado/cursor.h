@@ -48,6 +48,11 @@ public:
 
     // From now on, where there are bookmarks: the first record once, and every record that next reaches.
     void StartRemembering() { m_remember = Remember::Yes; }
+    // Forgets every record, and remembers no more.
+    void StopRemembering() {
+        m_remember = Remember::No;
+        m_bookmarks.Clear();
+    }
     size_t nGetRememberedCount() const { return m_bookmarks.size(); }
 
     // Both answer false, and do nothing, for a number that no record has. The second comes back to the
