@@ -167,12 +167,14 @@ DecimalShape CNatValue::GetDecimalShape() const {
 bool CNatValue::bReadTypedValue(CNatTypedValue& out) const {
     if (bIsEmpty()) return false;
     if (bIsEmbedded()) return CNatValueBase::bGetTypedValue(out);
-    switch (type()) {
-        case TypeCode::None: out.Clear(); return true;
-        case TypeCode::Decimal: out.SetDecimal(buffer(), GetDecimalShape()); return true;
-        case TypeCode::DateTime: ReadDateTime(out); return true;
-        default: return out.bSetBytes(bytes(), type());
+    switch (TraitsOf(type()).buffer) {
+        case BufferForm::Nothing: out.Clear(); return true;
+        case BufferForm::Decimal: out.SetDecimal(buffer(), GetDecimalShape()); return true;
+        case BufferForm::DateTime: ReadDateTime(out); return true;
+        case BufferForm::Bytes:
+        case BufferForm::Boolean: break;
     }
+    return out.bSetBytes(bytes(), type());
 }
 
 bool CNatValue::bReadValueOrNull(CNatTypedValue& out) const {
