@@ -123,21 +123,15 @@ bool CNatOleDbColumnBuffer::bGetAsVariant(CNatErrorInfo* error) {
         return true;
     }
 
-    using enum TypeCode;
-    switch (type()) {
-        case None: return bPutTypedValue(CNatTypedValue::From(int8_t{0}), error);
-        case HostObject135: return bPutTypedValue(CNatTypedValue::From(raw<int32_t>()), error);
-        case VmString:
-        case WideText:
-        case WideChar: return bPutText(UnitsToVariant(bytes()));
-        case AnsiChar:
-        case AnsiText:
-        case VmAnsiString: return bPutAnsiText(error);
+    switch (TraitsOf(type()).provider) {
+        using enum ProviderForm;
+        case Zero: return bPutTypedValue(CNatTypedValue::From(int8_t{0}), error);
+        case Int32: return bPutTypedValue(CNatTypedValue::From(raw<int32_t>()), error);
+        case WideText: return bPutText(UnitsToVariant(bytes()));
+        case AnsiText: return bPutAnsiText(error);
         case Uuid: return bPutText(Variant::Text(FormatGuidBraced(raw<zdoldb::Uuid>())));
-        case VmBuffer:
-        case HostObject136:
-        case Uuid256: return bPutBytes(error);
-        default: break;
+        case Bytes: return bPutBytes(error);
+        case Typed: break;
     }
     CNatTypedValue value;
     return bReadTypedValue(value) ? bPutTypedValue(std::move(value), error)
@@ -157,12 +151,25 @@ bool CNatOleDbColumnBuffer::bPutAnsiText(CNatErrorInfo* error) {
         CodePageToWide(nCodePage(), {reinterpret_cast<const char*>(characters.data()), characters.size()});
     if (!text) return bRefuseValue(GetText(), Site{6}, error);
 
-    switch (type() == TypeCode::AnsiChar ? TypeCode::None : nGetColumnDescValueType()) {
-        case TypeCode::Decimal: return bVariantDecimalFromText(*text, error);
-        case TypeCode::WideDateText:
-        case TypeCode::DateTime: return bVariantDateFromValue(*text, error);
-        default: return bPutText(Variant::Text(*text));
+    switch (TraitsOf(type() == TypeCode::AnsiChar ? TypeCode::None : nGetColumnDescValueType()).family) {
+        using enum TypeFamily;
+        case Decimal: return bVariantDecimalFromText(*text, error);
+        case DateTime: return bVariantDateFromValue(*text, error);
+        case None:
+        case Boolean:
+        case Integer:
+        case Real:
+        case FixedPoint:
+        case Text:
+        case DateText:
+        case TimeText:
+        case Stamp:
+        case Bytes:
+        case Uuid:
+        case Object:
+        case Opaque: break;
     }
+    return bPutText(Variant::Text(*text));
 }
 
 bool CNatOleDbColumnBuffer::bPutBytes(CNatErrorInfo* error) {

@@ -51,62 +51,29 @@ bool bIsMarkedByRuntime(const CNatTypedValue& string) {
 BoundClass nClassifyBoundValue(const CNatTypedValue& value) {
     if (!value.hasValue()) return BoundClass::Ordinary;
 
-    using enum TypeCode;
-    switch (value.type()) {
-        case UInt8: return nClassifyNumber<uint8_t>(value);
-        case UInt16: return nClassifyNumber<uint16_t>(value);
-        case UInt32: return nClassifyNumber<uint32_t>(value);
-        case UInt64:
-        case Type14: return nClassifyNumber<uint64_t>(value);
-        case Int8: return nClassifyNumber<int8_t>(value);
-        case Int16: return nClassifyNumber<int16_t>(value);
-        case Int32: return nClassifyNumber<int32_t>(value);
-        case Int64: return nClassifyNumber<int64_t>(value);
-        case Float: return nClassifyNumber<float>(value);
-        case Double: return nClassifyNumber<double>(value);
+    const TypeTraits& traits = TraitsOf(value.type());
+    switch (traits.family) {
+        using enum TypeFamily;
+        case Integer:
+        case Real:
+            return WithNumberType(*traits.number, [&]<class Number>(std::type_identity<Number>) {
+                return nClassifyNumber<Number>(value);
+            });
         case Decimal: return nClassifyDecimal(value);
         case DateTime:
-        case Type27: return nClassOf(value.raw<uint64_t>() == 0, value.raw<uint64_t>() >= kLatestDateTime);
-        case Uuid:
-        case Uuid256: return nClassifyBytes(value.bytes());
-        case VmString:
-        case VmAnsiString: return nMaximumIf(bIsMarkedByRuntime(value));
+        case Stamp: return nClassOf(value.raw<uint64_t>() == 0, value.raw<uint64_t>() >= kLatestDateTime);
+        case Uuid: return nClassifyBytes(value.bytes());
+        case Text:
+            if (traits.hostString) return nMaximumIf(bIsMarkedByRuntime(value));
+            break;
         case None:
         case Boolean:
         case FixedPoint:
-        case Int64Alias:
-        case AnsiChar:
-        case AnsiText:
-        case WideText20:
-        case AnsiText21:
-        case AnsiText22:
-        case AnsiText23:
-        case WideDateText:
-        case WideTimeText:
-        case VmBuffer:
-        case ByteRange:
-        case Object30:
-        case Object50:
-        case Object65:
-        case WideChar:
-        case ComInterface:
-        case HostObject108:
-        case WideText:
-        case HostObject111:
-        case HostObject124:
-        case AnsiDateText:
-        case AnsiTimeText:
-        case AnsiText134:
-        case HostObject135:
-        case HostObject136:
-        case HostObject141:
-        case HostObject142:
-        case HostObject143:
-        case VmString148:
-        case VmString149:
-        case Type150:
-        case Type151:
-        case Type160: break;
+        case DateText:
+        case TimeText:
+        case Bytes:
+        case Object:
+        case Opaque: break;
     }
     return nMaximumIf(value.ansiText().ends_with('\xFF') || value.text().ends_with(u'\xFFFF'));
 }

@@ -33,17 +33,25 @@ bool bIsWellInside32Bits(int64_t number) {
 
 // The numbers that the database compares better than a conversion, which could overflow or round.
 bool bDatabaseConverts(const CNatTypedValue& value, TypeCode target) {
+    const TypeTraits& traits = TraitsOf(value.type());
+    if (!bIsOneOf(traits.family, TypeFamily::Integer, TypeFamily::Real)) return false;
+
     using enum TypeCode;
-    switch (value.type()) {
-        case Int16: return target == Int8;
-        case Int32: return bIsOneOf(target, Int8, Int16, Float);
-        case Int64:
+    switch (*traits.number) {
+        case NumberKind::Int16: return target == Int8;
+        case NumberKind::Int32: return bIsOneOf(target, Int8, Int16, Float);
+        case NumberKind::Int64:
             if (target == Int32) return !bIsWellInside32Bits(value.raw<int64_t>());
             return bIsOneOf(target, Int8, Int16, Float, Double);
-        case Float:
-        case Double: return bIsOneOf(target, Int8, Int16, Int32, Int64, Float);
-        default: return false;
+        case NumberKind::Float:
+        case NumberKind::Double: return bIsOneOf(target, Int8, Int16, Int32, Int64, Float);
+        case NumberKind::Int8:
+        case NumberKind::UInt8:
+        case NumberKind::UInt16:
+        case NumberKind::UInt32:
+        case NumberKind::UInt64: break;
     }
+    return false;
 }
 
 void PadToShortTime(CNatTypedValue& time) {

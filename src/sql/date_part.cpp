@@ -147,12 +147,22 @@ std::optional<CNatString> CNatConnection::BuildDatePartExpression(TextView expre
                                                                   const IItemDesc& column) const {
     const DatePartForms forms = FormsOf(m_kind, m_serverVersion.major);
     switch (column.nGetTypeCode()) {
-        case ColumnType::Date: return Fill(forms.date, expression);
-        case ColumnType::DateTime: return Fill(forms.dateTime, expression);
+        using enum ColumnType;
+        case Date: return Fill(forms.date, expression);
+        case DateTime: return Fill(forms.dateTime, expression);
         // The item's size counts a terminator.
-        case ColumnType::Time: return TimeExpression(forms, expression, column.nGetElementSize() - 1, m_kind);
-        default: return std::nullopt;
+        case Time: return TimeExpression(forms, expression, column.nGetElementSize() - 1, m_kind);
+        // clang-format off
+        case None: case AutoId64: case Text: case Int16: case Int8: case Int32: case Float: case Double:
+        case Type8: case UInt16: case DateText: case UInt8: case Double13: case TextMemo: case Binary:
+        case Currency: case BinaryMemo: case Int64: case UInt64: case FixedText: case UInt32:
+        case CountedBinary: case Type25: case Character: case Boolean: case AutoId32: case UnicodeText:
+        case UnicodeMemo: case Decimal: case Converted32: case Converted33: case Uuid: case AutoUuid:
+        case Uuid256: case AutoUuid256: case TextMemo38: case Type39:
+            break;
     }
+    // clang-format on
+    return std::nullopt;
 }
 
 }  // namespace zdoldb

@@ -48,11 +48,21 @@ std::optional<CNatString> CNatTypeNameMap::pszColumnTypeSql(const IItemDesc& col
 
     const TextView name = entry->second;
     switch (column.nGetTypeCode()) {
-        case ColumnType::Time: return FormatText(name, nFractionDigits(column));
-        case ColumnType::Decimal:
+        using enum ColumnType;
+        case Time: return FormatText(name, nFractionDigits(column));
+        case Decimal:
             return FormatText(name, column.nGetDigits() + column.nGetDecimals(), column.nGetDecimals());
-        default: return FormatText(name, column.nGetDataSize(0));
+        // clang-format off
+        case None: case AutoId64: case Text: case Int16: case Int8: case Int32: case Float: case Double:
+        case Type8: case UInt16: case DateText: case UInt8: case Double13: case Date: case TextMemo:
+        case Binary: case Currency: case BinaryMemo: case Int64: case UInt64: case FixedText: case UInt32:
+        case CountedBinary: case DateTime: case Type25: case Character: case Boolean: case AutoId32:
+        case UnicodeText: case UnicodeMemo: case Converted32: case Converted33: case Uuid: case AutoUuid:
+        case Uuid256: case AutoUuid256: case TextMemo38: case Type39:
+            break;
     }
+    // clang-format on
+    return FormatText(name, column.nGetDataSize(0));
 }
 
 }  // namespace zdoldb

@@ -132,66 +132,7 @@ private:
 
 }  // namespace
 
-StorageClass nStorageClassOfType(TypeCode type) {
-    using enum TypeCode;
-    switch (type) {
-        case AnsiText:
-        case VmAnsiString:
-        case AnsiText21:
-        case AnsiText22:
-        case AnsiText23:
-        case AnsiDateText:
-        case AnsiTimeText:
-        case WideDateText:
-        case WideTimeText: return StorageClass::AnsiText;
-        case VmString:
-        case WideText: return StorageClass::WideText;
-        case Boolean:
-        case Int8: return StorageClass::Int8;
-        case Int16: return StorageClass::Int16;
-        case Type27:
-        case Int64: return StorageClass::Int64;
-        case AnsiChar:
-        case UInt8: return StorageClass::UInt8;
-        case UInt16: return StorageClass::UInt16;
-        case HostObject135:
-        case UInt32: return StorageClass::UInt32;
-        case UInt64: return StorageClass::UInt64;
-        case Float: return StorageClass::Float;
-        case Double: return StorageClass::Double;
-        case FixedPoint: return StorageClass::FixedPoint;
-        case Decimal: return StorageClass::Decimal;
-        case DateTime: return StorageClass::DateTime;
-        case VmBuffer: return StorageClass::Hexadecimal;
-        case HostObject136:
-        case Uuid:
-        case Uuid256: return StorageClass::Bytes;
-        case ByteRange:
-        case Type160: return StorageClass::Nothing;
-        case None:
-        case Int32:
-        case Type14:
-        case Int64Alias:
-        case WideText20:
-        case Object30:
-        case Object50:
-        case Object65:
-        case WideChar:
-        case ComInterface:
-        case HostObject108:
-        case HostObject111:
-        case HostObject124:
-        case AnsiText134:
-        case HostObject141:
-        case HostObject142:
-        case HostObject143:
-        case VmString148:
-        case VmString149:
-        case Type150:
-        case Type151: break;
-    }
-    return StorageClass::Int32;
-}
+StorageClass nStorageClassOfType(TypeCode type) { return TraitsOf(type).key; }
 
 size_t nStorageSize(StorageClass storage, size_t length) {
     switch (storage) {

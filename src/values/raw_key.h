@@ -9,28 +9,7 @@
 
 namespace zdoldb {
 
-// How the values of a type are laid out in a key.
-enum class StorageClass {
-    AnsiText,  // padded with zeros, and terminated
-    WideText,  // the same, each unit with its high byte first
-    Int8,
-    Int16,
-    Int32,  // also every type that has no class of its own
-    Int64,
-    UInt8,
-    UInt16,
-    UInt32,
-    UInt64,
-    Float,
-    Double,
-    FixedPoint,
-    Decimal,
-    DateTime,
-    Hexadecimal,  // two lower-case digits for each byte, padded with "0"
-    Bytes,
-    Nothing,
-};
-
+// How the values of a type are laid out in a key: the `key` of its row.
 StorageClass nStorageClassOfType(TypeCode type);
 
 // The size of the key of a column whose data length is `length`: characters of a text, else bytes.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/guid.h"
 #include "core/host_string.h"
 #include "values/converters/converter_table.h"
 #include "values/converters/typed_converter.h"
@@ -14,12 +13,8 @@ namespace {
 
 // Whether `size` plain bytes are a data form of `type`.
 bool bBytesCanBe(size_t size, TypeCode type) {
-    switch (type) {
-        case TypeCode::Uuid: return size == kUuidSize;
-        case TypeCode::Uuid256: return size == kUuid256Size;
-        case TypeCode::Decimal: return size == IHostDecimal::kPackedSize;
-        default: return !bIsObjectType(type) && pFindConverterClass(type);
-    }
+    if (const uint32_t dataSize = TraitsOf(type).dataSize) return size == dataSize;
+    return !bIsObjectType(type) && pFindConverterClass(type);
 }
 
 // A host string knows its length and may hold zeros. Every other text ends at the first.

@@ -167,12 +167,14 @@ DecimalShape CNatValue::GetDecimalShape() const {
 bool CNatValue::bReadTypedValue(CNatTypedValue& out) const {
     if (bIsEmpty()) return false;
     if (bIsEmbedded()) return CNatValueBase::bGetTypedValue(out);
-    switch (type()) {
-        case TypeCode::None: out.Clear(); return true;
-        case TypeCode::Decimal: out.SetDecimal(buffer(), GetDecimalShape()); return true;
-        case TypeCode::DateTime: ReadDateTime(out); return true;
-        default: return out.bSetBytes(bytes(), type());
+    switch (TraitsOf(type()).buffer) {
+        case BufferForm::Nothing: out.Clear(); return true;
+        case BufferForm::Decimal: out.SetDecimal(buffer(), GetDecimalShape()); return true;
+        case BufferForm::DateTime: ReadDateTime(out); return true;
+        case BufferForm::Bytes:
+        case BufferForm::Boolean: break;
     }
+    return out.bSetBytes(bytes(), type());
 }
 
 bool CNatValue::bReadValueOrNull(CNatTypedValue& out) const {
@@ -185,10 +187,20 @@ void CNatValue::ReadDateTime(CNatTypedValue& out) const {
     const ByteView used = UsedBytes(buffer(), TypeCode::AnsiText);
     const std::string_view digits(reinterpret_cast<const char*>(used.data()), used.size());
     switch (m_itemType) {
-        case ColumnType::Time: return out.Set(ParseTimeDigitsA(digits));
-        case ColumnType::Date: return out.Set(ParseDateDigitsA(digits));
-        default: return out.Set(raw<CNatDateTime>());
+        using enum ColumnType;
+        case Time: return out.Set(ParseTimeDigitsA(digits));
+        case Date: return out.Set(ParseDateDigitsA(digits));
+        // clang-format off
+        case None: case AutoId64: case Text: case Int16: case Int8: case Int32: case Float: case Double:
+        case Type8: case UInt16: case DateText: case UInt8: case Double13: case TextMemo: case Binary:
+        case Currency: case BinaryMemo: case Int64: case UInt64: case FixedText: case UInt32:
+        case CountedBinary: case DateTime: case Type25: case Character: case Boolean: case AutoId32:
+        case UnicodeText: case UnicodeMemo: case Decimal: case Converted32: case Converted33: case Uuid:
+        case AutoUuid: case Uuid256: case AutoUuid256: case TextMemo38: case Type39:
+            break;
     }
+    // clang-format on
+    out.Set(raw<CNatDateTime>());
 }
 
 ByteView CNatValue::bytes() const {

@@ -114,12 +114,15 @@ bool CNatValue::bAssignSameType(const CNatTypedValue& source, CNatErrorInfo* err
     if (!bIsBuffered()) return true;
     if (bIsObjectType(type())) return bRefuse(source, error);
 
-    switch (type()) {
-        case TypeCode::Boolean: return bSetBool(source.raw<Bool32>() != 0, error);
-        case TypeCode::Decimal: return bStoreDecimal(source, error);
-        case TypeCode::DateTime: StoreDateTime(source); return true;
-        default: StoreBytes(source.bytes()); return true;
+    switch (TraitsOf(type()).buffer) {
+        case BufferForm::Boolean: return bSetBool(source.raw<Bool32>() != 0, error);
+        case BufferForm::Decimal: return bStoreDecimal(source, error);
+        case BufferForm::DateTime: StoreDateTime(source); return true;
+        case BufferForm::Bytes:
+        case BufferForm::Nothing: break;
     }
+    StoreBytes(source.bytes());
+    return true;
 }
 
 bool CNatValue::bStoreDecimal(const CNatTypedValue& source, CNatErrorInfo* error) {

@@ -214,62 +214,20 @@ Status nValueToVariant(const CNatTypedValue& value, Variant& variant, VariantSiz
     size.precision = 0;
     if (value.word() & kTypeHostFlag) return Status::VariantNotSupported;
 
-    using enum TypeCode;
-    switch (value.type()) {
-        case Boolean: return nWrite(Variant::Bool(value.raw<Bool32>() != 0), size, variant, size);
+    switch (TraitsOf(value.type()).variant) {
+        using enum VariantForm;
+        case Bool: return nWrite(Variant::Bool(value.raw<Bool32>() != 0), size, variant, size);
         case Int64: Int64ToVariant(value.raw<int64_t>(), variant, size); return Status::Ok;
         case UInt64: UInt64ToVariant(value.raw<uint64_t>(), variant, size); return Status::Ok;
         case FixedPoint: return nWriteFixedPoint(value, inexact, variant, size);
         case Decimal: return nWriteDecimal(value, variant, size);
-        case VmString:
         case WideText: return nWriteWideText(value.text(), variant, size);
-        case VmAnsiString:
         case AnsiText: return nWriteAnsiText(value.ansiText(), variant, size);
-        case AnsiChar: return nWriteCharacter(value.raw<uint8_t>(), variant, size);
-        case AnsiDateText:
-        case AnsiTimeText:
-        case WideDateText:
-        case WideTimeText: return nWriteDigitText(value, variant, size);
-        case DateTime: return nWriteDate(DateTimeToSystemTime(value.raw<CNatDateTime>()), variant, size);
-        case VmBuffer: size.size = value.bytes().size(); return nBytesToVariant(value.bytes(), variant);
-        case None:
-        case UInt8:
-        case UInt16:
-        case UInt32:
-        case Int8:
-        case Int16:
-        case Int32:
-        case Float:
-        case Double:
-        case Type14:
-        case Int64Alias:
-        case WideText20:
-        case AnsiText21:
-        case AnsiText22:
-        case AnsiText23:
-        case Type27:
-        case ByteRange:
-        case Object30:
-        case Object50:
-        case Object65:
-        case WideChar:
-        case ComInterface:
-        case HostObject108:
-        case HostObject111:
-        case HostObject124:
-        case AnsiText134:
-        case HostObject135:
-        case HostObject136:
-        case HostObject141:
-        case HostObject142:
-        case HostObject143:
-        case VmString148:
-        case VmString149:
-        case Type150:
-        case Type151:
-        case Uuid:
-        case Uuid256:
-        case Type160: break;
+        case Character: return nWriteCharacter(value.raw<uint8_t>(), variant, size);
+        case DigitText: return nWriteDigitText(value, variant, size);
+        case Date: return nWriteDate(DateTimeToSystemTime(value.raw<CNatDateTime>()), variant, size);
+        case Bytes: size.size = value.bytes().size(); return nBytesToVariant(value.bytes(), variant);
+        case Direct: break;
     }
     return nWriteDirect(value, variant, size);
 }

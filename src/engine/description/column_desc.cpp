@@ -157,11 +157,21 @@ uint32_t CNatColumnDesc::nGetDataSize(int32_t element) const {
     const auto without = [size](uint32_t bytes) { return size - std::min(size, bytes); };
     const uint32_t count = element == kAllElements ? m_state.elementCount : 1;
     switch (Shape().type) {
-        case ColumnType::Text: return without(sizeof(char)) * count;
-        case ColumnType::UnicodeText: return without(sizeof(char16_t)) * count / sizeof(char16_t);
-        case ColumnType::CountedBinary: return without(bIsCompositeKey() ? 0 : kCountedLengthSize) * count;
-        default: return size * count;
+        using enum ColumnType;
+        case Text: return without(sizeof(char)) * count;
+        case UnicodeText: return without(sizeof(char16_t)) * count / sizeof(char16_t);
+        case CountedBinary: return without(bIsCompositeKey() ? 0 : kCountedLengthSize) * count;
+        // clang-format off
+        case None: case AutoId64: case Int16: case Int8: case Int32: case Float: case Double: case Type8:
+        case UInt16: case DateText: case Time: case UInt8: case Double13: case Date: case TextMemo:
+        case Binary: case Currency: case BinaryMemo: case Int64: case UInt64: case FixedText: case UInt32:
+        case DateTime: case Type25: case Character: case Boolean: case AutoId32: case UnicodeMemo:
+        case Decimal: case Converted32: case Converted33: case Uuid: case AutoUuid: case Uuid256:
+        case AutoUuid256: case TextMemo38: case Type39:
+            break;
     }
+    // clang-format on
+    return size * count;
 }
 
 Bool32 CNatColumnDesc::bIsKey() const { return m_state.keyFlags.hasAny(kKeyKinds); }

@@ -27,63 +27,28 @@ void FillDigits(CNatTypedValue& value, TextView digits) {
 }
 
 void FillLimit(CNatTypedValue& value, BoundClass limit) {
-    using enum TypeCode;
     const bool least = limit == BoundClass::Minimum;
-    switch (value.type()) {
+    const TypeTraits& traits = TraitsOf(value.type());
+    switch (traits.family) {
+        using enum TypeFamily;
         case Boolean: return value.SetBool(!least);
-        case UInt8: return FillNumber<uint8_t>(value, limit);
-        case UInt16: return FillNumber<uint16_t>(value, limit);
-        case UInt32: return FillNumber<uint32_t>(value, limit);
-        case UInt64:
-        case Type14: return FillNumber<uint64_t>(value, limit);
-        case Int8: return FillNumber<int8_t>(value, limit);
-        case Int16: return FillNumber<int16_t>(value, limit);
-        case Int32: return FillNumber<int32_t>(value, limit);
-        case Int64:
-        case Type27: return FillNumber<int64_t>(value, limit);
-        case Float: return FillNumber<float>(value, limit);
-        case Double: return FillNumber<double>(value, limit);
+        case Integer:
+        case Real:
+        case Stamp:
+            return WithNumberType(*traits.number, [&]<class Number>(std::type_identity<Number>) {
+                FillNumber<Number>(value, limit);
+            });
         case FixedPoint: return value.Set(least ? Fixed80::Minimum() : Fixed80::Maximum());
         case Decimal: return least ? value.decimal()->SetMinimum() : value.decimal()->SetMaximum();
-        case WideDateText:
-        case AnsiDateText: return FillDigits(value, least ? TextView() : kLatestDate);
-        case WideTimeText:
-        case AnsiTimeText: return FillDigits(value, least ? kEarliestTime : kLatestTime);
+        case DateText: return FillDigits(value, least ? TextView() : kLatestDate);
+        case TimeText: return FillDigits(value, least ? kEarliestTime : kLatestTime);
         case DateTime: return value.Set(least ? CNatDateTime() : ParseDateDigitsW(kLatestDate));
         case None:
-        case Int64Alias:
-        case VmString:
-        case AnsiChar:
-        case AnsiText:
-        case VmAnsiString:
-        case WideText20:
-        case AnsiText21:
-        case AnsiText22:
-        case AnsiText23:
-        case VmBuffer:
-        case ByteRange:
-        case Object30:
-        case Object50:
-        case Object65:
-        case WideChar:
-        case ComInterface:
-        case HostObject108:
-        case WideText:
-        case HostObject111:
-        case HostObject124:
-        case AnsiText134:
-        case HostObject135:
-        case HostObject136:
-        case HostObject141:
-        case HostObject142:
-        case HostObject143:
-        case VmString148:
-        case VmString149:
-        case Type150:
-        case Type151:
+        case Text:
+        case Bytes:
         case Uuid:
-        case Uuid256:
-        case Type160: break;
+        case Object:
+        case Opaque: break;
     }
 }
 

@@ -14,10 +14,20 @@ namespace {
 // The bytes that a component takes in the value of a composite key.
 size_t nKeyWidth(const IItemDesc& item) {
     switch (item.nGetTypeCode()) {
-        case ColumnType::Text: return item.nGetDataSize(0);
-        case ColumnType::UnicodeText: return item.nGetDataSize(0) * sizeof(char16_t);
-        default: return item.nGetElementSize();
+        using enum ColumnType;
+        case Text: return item.nGetDataSize(0);
+        case UnicodeText: return item.nGetDataSize(0) * sizeof(char16_t);
+        // clang-format off
+        case None: case AutoId64: case Int16: case Int8: case Int32: case Float: case Double: case Type8:
+        case UInt16: case DateText: case Time: case UInt8: case Double13: case Date: case TextMemo:
+        case Binary: case Currency: case BinaryMemo: case Int64: case UInt64: case FixedText: case UInt32:
+        case CountedBinary: case DateTime: case Type25: case Character: case Boolean: case AutoId32:
+        case UnicodeMemo: case Decimal: case Converted32: case Converted33: case Uuid: case AutoUuid:
+        case Uuid256: case AutoUuid256: case TextMemo38: case Type39:
+            break;
     }
+    // clang-format on
+    return item.nGetElementSize();
 }
 
 }  // namespace

@@ -53,19 +53,28 @@ bool bWriteDecimal(std::span<std::byte> slot, const IItemDesc& item, const IHost
 bool bWriteOwnType(std::span<std::byte> slot, const IItemDesc& item, ColumnType column,
                    const CNatTypedValue& value) {
     switch (column) {
-        case ColumnType::Decimal: return bWriteDecimal(slot, item, value.decimal());
-        case ColumnType::Converted32:
-        case ColumnType::Converted33: return bWriteThroughConverter(slot, item, value);
-        case ColumnType::Boolean: {
+        using enum ColumnType;
+        case Decimal: return bWriteDecimal(slot, item, value.decimal());
+        case Converted32:
+        case Converted33: return bWriteThroughConverter(slot, item, value);
+        case Boolean: {
             const std::byte truth{value.raw<int32_t>() != 0};
             FillSlot(slot, {&truth, 1});
             return true;
         }
-        default:
-            if (bIsObjectType(value.type())) return false;
-            WriteSlotBytes(slot, column, value.bytes());
-            return true;
+        // clang-format off
+        case None: case AutoId64: case Text: case Int16: case Int8: case Int32: case Float: case Double:
+        case Type8: case UInt16: case DateText: case Time: case UInt8: case Double13: case Date:
+        case TextMemo: case Binary: case Currency: case BinaryMemo: case Int64: case UInt64: case FixedText:
+        case UInt32: case CountedBinary: case DateTime: case Type25: case Character: case AutoId32:
+        case UnicodeText: case UnicodeMemo: case Uuid: case AutoUuid: case Uuid256: case AutoUuid256:
+        case TextMemo38: case Type39:
+            break;
     }
+    // clang-format on
+    if (bIsObjectType(value.type())) return false;
+    WriteSlotBytes(slot, column, value.bytes());
+    return true;
 }
 
 bool bReportUnreadable(const IItemDesc& item, CNatErrorInfo* error) {
@@ -101,14 +110,23 @@ bool bReadThroughConverter(ByteView slot, const IItemDesc& item, CNatTypedValue&
 
 void WriteSlotBytes(std::span<std::byte> slot, ColumnType type, ByteView bytes) {
     switch (type) {
-        case ColumnType::Text:
-        case ColumnType::DateText:
-        case ColumnType::Time:
-        case ColumnType::Date: WriteText(slot, bytes, TypeCode::VmAnsiString, sizeof(char)); break;
-        case ColumnType::UnicodeText: WriteText(slot, bytes, TypeCode::VmString, sizeof(char16_t)); break;
-        case ColumnType::CountedBinary: nStoreCountedBytes(slot, bytes); break;
-        default: FillSlot(slot, bytes);
+        using enum ColumnType;
+        case Text:
+        case DateText:
+        case Time:
+        case Date: return WriteText(slot, bytes, TypeCode::VmAnsiString, sizeof(char));
+        case UnicodeText: return WriteText(slot, bytes, TypeCode::VmString, sizeof(char16_t));
+        case CountedBinary: nStoreCountedBytes(slot, bytes); return;
+        // clang-format off
+        case None: case AutoId64: case Int16: case Int8: case Int32: case Float: case Double: case Type8:
+        case UInt16: case UInt8: case Double13: case TextMemo: case Binary: case Currency: case BinaryMemo:
+        case Int64: case UInt64: case FixedText: case UInt32: case DateTime: case Type25: case Character:
+        case Boolean: case AutoId32: case UnicodeMemo: case Decimal: case Converted32: case Converted33:
+        case Uuid: case AutoUuid: case Uuid256: case AutoUuid256: case TextMemo38: case Type39:
+            break;
     }
+    // clang-format on
+    FillSlot(slot, bytes);
 }
 
 bool bItemHolds(const IItemDesc& item, const CNatTypedValue& value) {
@@ -136,19 +154,28 @@ bool bWriteSlot(std::span<std::byte> slot, const IItemDesc& item, const CNatType
 
 bool bReadSlot(ByteView slot, const IItemDesc& item, CNatTypedValue& value, CNatErrorInfo* error) {
     if (slot.empty()) return bReportUnreadable(item, error);
-    switch (const ColumnType column = item.nGetTypeCode()) {
-        case ColumnType::AutoId32:
-        case ColumnType::Int32: return bReadNumber<int32_t>(slot, value);
-        case ColumnType::AutoId64:
-        case ColumnType::Int64: return bReadNumber<int64_t>(slot, value);
-        case ColumnType::Double: return bReadNumber<double>(slot, value);
-        case ColumnType::CountedBinary: return value.bSetBytes(CountedBytes(slot));
-        case ColumnType::Decimal: value.SetDecimal(slot, ColumnShape::Of(item).AsDecimal()); return true;
-        case ColumnType::Converted32:
-        case ColumnType::Converted33: return bReadThroughConverter(slot, item, value, error);
-        default:
-            return value.bSetFromSlot(slot, nValueTypeOfColumnType(column)) || bReportUnreadable(item, error);
+    const ColumnType column = item.nGetTypeCode();
+    switch (column) {
+        using enum ColumnType;
+        case AutoId32:
+        case Int32: return bReadNumber<int32_t>(slot, value);
+        case AutoId64:
+        case Int64: return bReadNumber<int64_t>(slot, value);
+        case Double: return bReadNumber<double>(slot, value);
+        case CountedBinary: return value.bSetBytes(CountedBytes(slot));
+        case Decimal: value.SetDecimal(slot, ColumnShape::Of(item).AsDecimal()); return true;
+        case Converted32:
+        case Converted33: return bReadThroughConverter(slot, item, value, error);
+        // clang-format off
+        case None: case Text: case Int16: case Int8: case Float: case Type8: case UInt16: case DateText:
+        case Time: case UInt8: case Double13: case Date: case TextMemo: case Binary: case Currency:
+        case BinaryMemo: case UInt64: case FixedText: case UInt32: case DateTime: case Type25:
+        case Character: case Boolean: case UnicodeText: case UnicodeMemo: case Uuid: case AutoUuid:
+        case Uuid256: case AutoUuid256: case TextMemo38: case Type39:
+            break;
     }
+    // clang-format on
+    return value.bSetFromSlot(slot, nValueTypeOfColumnType(column)) || bReportUnreadable(item, error);
 }
 
 }  // namespace zdoldb
