@@ -139,6 +139,7 @@ bool CNatOleDbColumnBuffer::bGetAsVariant(CNatErrorInfo* error) {
         case Uuid256: return bPutBytes(error);
         default: break;
     }
+    if (bNumberToVariant(type(), bytes(), m_variant, m_parameterSize)) return true;
     CNatTypedValue value;
     return bReadTypedValue(value) ? bPutTypedValue(std::move(value), error)
                                   : bRefuseValue({}, Site{6}, error);
