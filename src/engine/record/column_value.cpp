@@ -15,6 +15,7 @@ bool CNatColumnValue::bInit(CNatRecordContext& owner, uint32_t ordinal, CNatColu
     m_owner = &owner;
     m_ordinal = ordinal;
     m_columnDesc = columnDesc;
+    m_emptiness.reset();
     if (!bIsCompositeKey()) m_value = gpValueFactory->piCreateValueObject(&Connection());
     return Connection().bQuoteIdentifier(pszGetItemName(), m_quotedItemName, error) &&
            Connection().bQuoteIdentifier(pszGetSqlName(), m_quotedSqlName, error);
@@ -36,6 +37,7 @@ void CNatColumnValue::ResetValueBuffer() {
 
 void CNatColumnValue::SetColumnDesc(CNatColumnDesc* columnDesc) {
     m_columnDesc = columnDesc;
+    m_emptiness.reset();
     if (m_value) m_value->AttachItem(m_item.get(), columnDesc);
 }
 

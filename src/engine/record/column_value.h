@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -179,7 +180,9 @@ private:
     // What, besides NULL, is an empty value of the column.
     enum class Emptiness { OnlyNull, ByContent, ByLength };
 
+    // Kept from the first question until the column's description changes.
     Emptiness nEmptiness() const;
+    Emptiness nFindEmptiness() const;
     bool bReadMemo(CNatTypedValue& value, CNatErrorInfo* error) const;
     bool bReadCompositeKey(CNatTypedValue& value, CNatErrorInfo* error) const;
     bool bWriteKeyBytes(std::span<std::byte> key, CNatErrorInfo* error) const;
@@ -203,6 +206,7 @@ private:
     CNatString m_qualifier;
     CNatString m_quotedQualifier;
     CNatString m_qualifiedName;  // made on first use
+    mutable std::optional<Emptiness> m_emptiness;
 };
 
 }  // namespace zdoldb
