@@ -22,6 +22,7 @@ bool CNatColumnValue::bInit(CNatRecordContext& owner, uint32_t ordinal, CNatColu
 }
 
 void CNatColumnValue::ResetValueBuffer() {
+    m_emptiness.reset();
     if (!m_value) return;
     m_record = &m_owner->CurrentRecord();
     m_memoEdit = {};

@@ -182,7 +182,8 @@ private:
     // What, besides NULL, is an empty value of the column.
     enum class Emptiness { OnlyNull, ByContent, ByLength };
 
-    // Kept from the first question until the column's description changes.
+    // Kept from the first question until the column's description changes or the owner makes a new
+    // record, as it does when a query's items take the types of the columns.
     Emptiness nEmptiness() const;
     Emptiness nFindEmptiness() const;
     bool bReadMemo(CNatTypedValue& value, CNatErrorInfo* error) const;
