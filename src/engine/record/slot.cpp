@@ -50,6 +50,16 @@ bool bWriteDecimal(std::span<std::byte> slot, const IItemDesc& item, const IHost
                                                     shape.precision, shape.scale));
 }
 
+// The data form of the most common numbers, without asking their converter; empty for other types.
+ByteView CommonNumberBytes(const CNatTypedValue& value) {
+    switch (value.type()) {
+        case TypeCode::Int32: return {value.area(), sizeof(int32_t)};
+        case TypeCode::Int64: return {value.area(), sizeof(int64_t)};
+        case TypeCode::Double: return {value.area(), sizeof(double)};
+        default: return {};
+    }
+}
+
 bool bWriteOwnType(std::span<std::byte> slot, const IItemDesc& item, ColumnType column,
                    const CNatTypedValue& value) {
     switch (column) {
@@ -61,10 +71,12 @@ bool bWriteOwnType(std::span<std::byte> slot, const IItemDesc& item, ColumnType 
             FillSlot(slot, {&truth, 1});
             return true;
         }
-        default:
+        default: {
             if (bIsObjectType(value.type())) return false;
-            WriteSlotBytes(slot, column, value.bytes());
+            const ByteView number = CommonNumberBytes(value);
+            WriteSlotBytes(slot, column, number.empty() ? value.bytes() : number);
             return true;
+        }
     }
 }
 
