@@ -133,6 +133,7 @@ bool CNatOleDbColumnBuffer::bGetAsVariant(CNatErrorInfo* error) {
         case Bytes: return bPutBytes(error);
         case Typed: break;
     }
+    if (bNumberToVariant(type(), bytes(), m_variant, m_parameterSize)) return true;
     CNatTypedValue value;
     return bReadTypedValue(value) ? bPutTypedValue(std::move(value), error)
                                   : bRefuseValue({}, Site{6}, error);

@@ -14,8 +14,11 @@ bool CNatOleDbColumnValue::bWriteToField(CAdoRecordset& recordset, FieldWrite wr
             return bWriteLongFieldData(field, error);
 
         // Reading a text memo loads its file.
-        CNatTypedValue loaded;
-        if ((!pszGetFileName().empty() && !bReadValue(loaded, error)) || !bPrepareOutput(error)) return false;
+        if (!pszGetFileName().empty()) {
+            CNatTypedValue loaded;
+            if (!bReadValue(loaded, error)) return false;
+        }
+        if (!bPrepareOutput(error)) return false;
         field.PutFieldValue(CNatOleDbColumnBuffer::Of(*pGetNatValue()).GetVariant());
         return true;
     });

@@ -186,15 +186,17 @@ private:
 
 bool CNatOleDbCursor::bCheckOwnIdentifier(StatementKind write, WriteOptions options,
                                           CNatErrorInfo* error) const {
-    if (!options.hasAny(kOwnIdentifier) || !Record().pFindAutoIdColumn()) return true;
+    // Most databases take any identifier, so the record is searched for one only where it may be refused.
+    const bool isInsert = write == StatementKind::Insert;
+    const bool refuses = Connection().bIsSqlServer() || (!isInsert && Connection().bIsJetFamily());
+    if (!options.hasAny(kOwnIdentifier) || !refuses || !Record().pFindAutoIdColumn()) return true;
     const auto refuse = [&](Err id, Site site) {
         const TextView table = File().pszGetTableName();
         return Failure(id, table).On(table).At(Unit::OleDbCursor, site).In(&Connection()).bReport(error);
     };
-    const bool isInsert = write == StatementKind::Insert;
     if (Connection().bIsSqlServer())
         return refuse(Err::ForcedIdentityOnSqlServer, isInsert ? Site{4} : Site{6});
-    return isInsert || !Connection().bIsJetFamily() || refuse(Err::ForcedIdentityOnJet, Site{5});
+    return refuse(Err::ForcedIdentityOnJet, Site{5});
 }
 
 bool CNatOleDbCursor::bInsertRecord(CAdoCursor* deferredRows, WriteOptions options, CNatErrorInfo* error) {

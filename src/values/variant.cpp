@@ -16,12 +16,14 @@ namespace {
 struct DirectType {
     VARTYPE variant;
     TypeCode value;
+    size_t size;
 };
 
 constexpr DirectType kDirectTypes[] = {
-    {VT_I4, TypeCode::Int32},   {VT_R8, TypeCode::Double},  {VT_I2, TypeCode::Int16},
-    {VT_R4, TypeCode::Float},   {VT_I1, TypeCode::Int8},    {VT_UI1, TypeCode::UInt8},
-    {VT_UI2, TypeCode::UInt16}, {VT_UI4, TypeCode::UInt32},
+    {VT_I4, TypeCode::Int32, sizeof(int32_t)},    {VT_R8, TypeCode::Double, sizeof(double)},
+    {VT_I2, TypeCode::Int16, sizeof(int16_t)},    {VT_R4, TypeCode::Float, sizeof(float)},
+    {VT_I1, TypeCode::Int8, sizeof(int8_t)},      {VT_UI1, TypeCode::UInt8, sizeof(uint8_t)},
+    {VT_UI2, TypeCode::UInt16, sizeof(uint16_t)}, {VT_UI4, TypeCode::UInt32, sizeof(uint32_t)},
 };
 
 // The digits that a parameter declares.
@@ -75,6 +77,15 @@ Status nReadDirect(const VARIANT& variant, CNatTypedValue& value) {
 
 // ---- Into a VARIANT ----
 
+// `number` has at most the eight bytes of a VARIANT's number.
+void WriteDirect(VARTYPE type, ByteView number, Variant& variant, VariantSize& size) {
+    variant.Clear();
+    variant.vt = type;
+    variant.llVal = 0;
+    std::memcpy(&variant.llVal, number.data(), number.size());
+    size = {number.size()};
+}
+
 Status nWrite(Variant written, VariantSize described, Variant& variant, VariantSize& size) {
     variant = std::move(written);
     size = described;
@@ -84,11 +95,8 @@ Status nWrite(Variant written, VariantSize described, Variant& variant, VariantS
 Status nWriteDirect(const CNatTypedValue& value, Variant& variant, VariantSize& size) {
     const auto direct = std::ranges::find(kDirectTypes, value.type(), &DirectType::value);
     if (direct == std::end(kDirectTypes)) return Status::VariantNotSupported;
-    const ByteView number = value.bytes();
-    Variant written;
-    written.vt = direct->variant;
-    std::memcpy(&written.llVal, number.data(), number.size());
-    return nWrite(std::move(written), {number.size()}, variant, size);
+    WriteDirect(direct->variant, value.bytes(), variant, size);
+    return Status::Ok;
 }
 
 // With the fewest decimals that keep the number exact.
@@ -230,6 +238,19 @@ Status nValueToVariant(const CNatTypedValue& value, Variant& variant, VariantSiz
         case Direct: break;
     }
     return nWriteDirect(value, variant, size);
+}
+
+bool bNumberToVariant(TypeCode type, ByteView number, Variant& variant, VariantSize& size) {
+    if (type == TypeCode::Int64 && number.size() == sizeof(int64_t)) {
+        int64_t whole = 0;
+        std::memcpy(&whole, number.data(), sizeof whole);
+        Int64ToVariant(whole, variant, size);
+        return true;
+    }
+    const auto direct = std::ranges::find(kDirectTypes, type, &DirectType::value);
+    if (direct == std::end(kDirectTypes) || number.size() != direct->size) return false;
+    WriteDirect(direct->variant, number, variant, size);
+    return true;
 }
 
 void Int64ToVariant(int64_t number, Variant& variant, VariantSize& size) {

@@ -32,6 +32,10 @@ Status nValueToVariant(const CNatTypedValue& value, Variant& variant, VariantSiz
                        InexactCurrency inexact);
 
 // The writers of single types.
+
+// Straight from the raw bytes of an integer or a floating-point number, as `nValueToVariant` writes it.
+// False, leaving `variant` alone, for another type or for bytes that are not of the type's size.
+bool bNumberToVariant(TypeCode type, ByteView number, Variant& variant, VariantSize& size);
 void Int64ToVariant(int64_t number, Variant& variant, VariantSize& size);
 void UInt64ToVariant(uint64_t number, Variant& variant, VariantSize& size);
 Status nBytesToVariant(ByteView bytes, Variant& variant);

@@ -196,6 +196,22 @@ TEST(ColumnValue, WhatTheDatabaseCannotStoreEmptyBecomesNull) {
     }
 }
 
+// A database's description may come after the record has been used, and then decides anew.
+TEST(ColumnValue, WhatIsEmptyFollowsTheColumnThatTheDatabaseDescribes) {
+    constexpr uint32_t kProviderDateType = 7;  // any number but 0 says that a provider described it
+    const auto date = MakeRef<CNatColumnDesc>(ColumnDefinition{.name = u"a", .shape = {ColumnType::Date, 9}});
+    date->SetProviderType(kProviderDateType, u"DATE");
+
+    TestRecord record(TableBuilder(u"t").Column(u"a", ColumnType::Text, 9));
+    CNatColumnValue& column = record[u"a"];
+    ASSERT_TRUE(column.bWriteValue(Text(u""), nullptr));
+    EXPECT_FALSE(column.bIsEmptyInRecord());
+    column.SetColumnDesc(date.get());
+    EXPECT_TRUE(column.bIsEmptyInRecord());
+    column.SetColumnDesc(nullptr);
+    EXPECT_FALSE(column.bIsEmptyInRecord());
+}
+
 TEST(ColumnValue, MatchesWholeValuesAndPrefixes) {
     TestRecord record(TableBuilder(u"t")
                           .Column(u"name", ColumnType::Text, 5)

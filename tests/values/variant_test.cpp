@@ -67,6 +67,35 @@ TEST(Variants, AValueChoosesItsVariantAndComesBackUnchanged) {
         ASSERT_EQ(nVariantToValue(variant, value), Status::Ok);
         EXPECT_EQ(value.type(), nValueTypeFromVarType(variantType));
         EXPECT_EQ(DumpTypedValue(value), back);
+
+        // A number's bytes alone give the same VARIANT.
+        const bool isNumber = bIsOneOf(type, Int8, UInt8, Int16, UInt16, Int32, UInt32, Float, Double, Int64);
+        Variant direct = Variant::Text(u"before");
+        VariantSize directSize{.precision = 99};
+        ASSERT_EQ(bNumberToVariant(type, ValueOf(type, text).bytes(), direct, directSize), isNumber);
+        if (!isNumber) continue;
+        EXPECT_EQ(direct.vt, variantType);
+        EXPECT_EQ(directSize.size, bytes);
+        EXPECT_EQ(directSize.precision, precision);
+        CNatTypedValue directValue;
+        ASSERT_EQ(nVariantToValue(direct, directValue), Status::Ok);
+        EXPECT_EQ(DumpTypedValue(directValue), back);
+    }
+}
+
+TEST(Variants, ANumberOfTheWrongWidthIsLeftToTheTypedValue) {
+    const int64_t number = 1;
+    const ByteView whole = std::as_bytes(std::span(&number, 1));
+    const std::pair<TypeCode, ByteView> kCases[] = {
+        {Int32, whole}, {Int32, whole.first(2)}, {Int64, whole.first(4)}, {Double, whole.first(4)},
+        {Int16, {}},
+    };
+    for (const auto& [type, bytes] : kCases) {
+        Variant variant = Variant::Text(u"kept");
+        VariantSize size{.size = 7};
+        EXPECT_FALSE(bNumberToVariant(type, bytes, variant, size));
+        EXPECT_EQ(CNatString(variant.text()), u"kept");
+        EXPECT_EQ(size.size, 7u);
     }
 }
 

@@ -15,12 +15,14 @@ bool CNatColumnValue::bInit(CNatRecordContext& owner, uint32_t ordinal, CNatColu
     m_owner = &owner;
     m_ordinal = ordinal;
     m_columnDesc = columnDesc;
+    m_emptiness.reset();
     if (!bIsCompositeKey()) m_value = gpValueFactory->piCreateValueObject(&Connection());
     return Connection().bQuoteIdentifier(pszGetItemName(), m_quotedItemName, error) &&
            Connection().bQuoteIdentifier(pszGetSqlName(), m_quotedSqlName, error);
 }
 
 void CNatColumnValue::ResetValueBuffer() {
+    m_emptiness.reset();
     if (!m_value) return;
     m_record = &m_owner->CurrentRecord();
     m_memoEdit = {};
@@ -36,6 +38,7 @@ void CNatColumnValue::ResetValueBuffer() {
 
 void CNatColumnValue::SetColumnDesc(CNatColumnDesc* columnDesc) {
     m_columnDesc = columnDesc;
+    m_emptiness.reset();
     if (m_value) m_value->AttachItem(m_item.get(), columnDesc);
 }
 

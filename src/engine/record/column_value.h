@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -37,10 +38,12 @@ struct MemoEdit {
 
 // Joins an item to its slot in the record and to a value buffer. The buffer of a plain column is that
 // slot; a memo keeps its value in the buffer; a composite key has only its components. "The record"
-// is the owner's current record. A column is not used once its owner is gone.
+// is the owner's current record. A column is not used once its owner is gone. Whether the item is a
+// memo or a composite key is taken once, since the owner sorts its columns by that.
 class CNatColumnValue : public ISqlColumn {
 public:
-    explicit CNatColumnValue(IItemDesc& item) : m_item(&item) {}
+    explicit CNatColumnValue(IItemDesc& item)
+        : m_item(&item), m_isMemo(item.bIsMemo()), m_isCompositeKey(item.bIsCompositeKey()) {}
 
     // ---- Set-up, by the owner ----
 
@@ -86,7 +89,7 @@ public:
     uint32_t nGetDataLength() const { return m_item->nGetDataSize(0); }
     ColumnType nCheckItemLink() const final;
 
-    bool bIsMemo() const { return m_item->bIsMemo(); }
+    bool bIsMemo() const { return m_isMemo; }
     bool bIsMemoColumn() const;         // in the database, when that is known
     bool bIsAutoIncrement() const;      // as the item says
     bool bIsDescAutoIncrement() const;  // as the database says; false when that is not known
@@ -103,7 +106,7 @@ public:
 
     // ---- Keys ----
 
-    bool bIsCompositeKey() const { return m_item->bIsCompositeKey(); }
+    bool bIsCompositeKey() const { return m_isCompositeKey; }
     std::span<CNatColumnValue* const> Components() const { return m_components; }
     bool bHasComponent(const CNatColumnValue& column) const;
 
@@ -179,7 +182,10 @@ private:
     // What, besides NULL, is an empty value of the column.
     enum class Emptiness { OnlyNull, ByContent, ByLength };
 
+    // Kept from the first question until the column's description changes or the owner makes a new
+    // record, as it does when a query's items take the types of the columns.
     Emptiness nEmptiness() const;
+    Emptiness nFindEmptiness() const;
     bool bReadMemo(CNatTypedValue& value, CNatErrorInfo* error) const;
     bool bReadCompositeKey(CNatTypedValue& value, CNatErrorInfo* error) const;
     bool bWriteKeyBytes(std::span<std::byte> key, CNatErrorInfo* error) const;
@@ -190,6 +196,8 @@ private:
     CNatString DumpValue() const;
 
     HostRef<IItemDesc> m_item;
+    bool m_isMemo;
+    bool m_isCompositeKey;
     Ref<CNatColumnDesc> m_columnDesc;
     CNatRecordContext* m_owner = nullptr;
     uint32_t m_ordinal = 0;
@@ -203,6 +211,7 @@ private:
     CNatString m_qualifier;
     CNatString m_quotedQualifier;
     CNatString m_qualifiedName;  // made on first use
+    mutable std::optional<Emptiness> m_emptiness;
 };
 
 }  // namespace zdoldb

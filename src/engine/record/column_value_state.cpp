@@ -60,6 +60,11 @@ bool CNatColumnValue::bIsModified() const {
 bool CNatColumnValue::bIsValuePending() const { return m_value && m_value->bIsPending(); }
 
 CNatColumnValue::Emptiness CNatColumnValue::nEmptiness() const {
+    if (!m_emptiness) m_emptiness = nFindEmptiness();
+    return *m_emptiness;
+}
+
+CNatColumnValue::Emptiness CNatColumnValue::nFindEmptiness() const {
     const ColumnType item = nGetItemType();
     const ColumnType link = nCheckItemLink();
     if (bHoldsDates(item, link)) return Emptiness::ByContent;

@@ -50,6 +50,15 @@ bool bWriteDecimal(std::span<std::byte> slot, const IItemDesc& item, const IHost
                                                     shape.precision, shape.scale));
 }
 
+// The data form of the most common numbers, without asking their converter; empty for other types.
+ByteView CommonNumberBytes(const CNatTypedValue& value) {
+    using enum TypeCode;
+    if (value.type() == Int32) return {value.area(), sizeof(int32_t)};
+    if (value.type() == Int64) return {value.area(), sizeof(int64_t)};
+    if (value.type() == Double) return {value.area(), sizeof(double)};
+    return {};
+}
+
 bool bWriteOwnType(std::span<std::byte> slot, const IItemDesc& item, ColumnType column,
                    const CNatTypedValue& value) {
     switch (column) {
@@ -73,7 +82,8 @@ bool bWriteOwnType(std::span<std::byte> slot, const IItemDesc& item, ColumnType 
     }
     // clang-format on
     if (bIsObjectType(value.type())) return false;
-    WriteSlotBytes(slot, column, value.bytes());
+    const ByteView number = CommonNumberBytes(value);
+    WriteSlotBytes(slot, column, number.empty() ? value.bytes() : number);
     return true;
 }
 

@@ -19,7 +19,7 @@ class CAdoColumnInfo : public CNatRefCounted, public AdoCaller {
 public:
     static constexpr uint32_t kUnlimitedSize = UINT32_MAX;
 
-    // ---- Read from the provider at each call ----
+    // ---- Read from the provider, at each call unless the subclass says it keeps them ----
 
     virtual uint32_t nGetDefinedSize() const = 0;
     virtual uint32_t nGetNumericScale() const = 0;

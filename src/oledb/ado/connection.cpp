@@ -7,7 +7,9 @@
 namespace zdoldb {
 
 CAdoConnection::CAdoConnection(AdoConnectionParameters parameters)
-    : m_target(std::move(parameters)), m_inlinedFamilies(Provider().Provider().unbound) {
+    : m_target(std::move(parameters)),
+      m_changesLocale(Provider().bChangesLocale()),
+      m_inlinedFamilies(Provider().Provider().unbound) {
     if (Provider().Provider().clientStaticCursors) {
         m_cursors.SetDefaultCursorSettings({.location = adUseClient, .type = adOpenStatic});
     }

@@ -36,6 +36,9 @@ public:
     const ConnectionTarget& Target() const { return m_target; }
     const ProviderIdentity& Provider() const { return m_target.Provider(); }
 
+    // Asked after every call, so kept from the start.
+    bool bChangesLocale() const { return m_changesLocale; }
+
     // As an error may show them: without any password.
     CNatString pszGetDataSource() const;
     CNatString pszGetProvider() const;
@@ -107,6 +110,7 @@ private:
     void LoadNullCollation();
 
     ConnectionTarget m_target;
+    bool m_changesLocale;
     ComPtr<ado::Connection> m_connection;
     bool m_isOpen = false;
     bool m_isLost = false;

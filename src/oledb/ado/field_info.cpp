@@ -32,7 +32,9 @@ uint32_t CAdoFieldInfo::nGetNumericScale() const {
 int32_t CAdoFieldInfo::nGetPrecision() const { return ReadProperty(Site{7}, &ado::Field::get_Precision); }
 
 uint32_t CAdoFieldInfo::nGetAttributes() const {
-    return static_cast<uint32_t>(ReadProperty(Site{26}, &ado::Field::get_Attributes));
+    if (!m_attributes)
+        m_attributes = static_cast<uint32_t>(ReadProperty(Site{26}, &ado::Field::get_Attributes));
+    return *m_attributes;
 }
 
 std::optional<size_t> CAdoFieldInfo::nGetActualSize() const {

@@ -26,6 +26,7 @@ public:
     uint32_t nGetDefinedSize() const override;
     uint32_t nGetNumericScale() const override;
     int32_t nGetPrecision() const override;
+    // Read once: they describe the column, which stays as it is while the recordset is open.
     uint32_t nGetAttributes() const override;
     TextView pszGetTableName() const override;
 
@@ -69,6 +70,7 @@ private:
 
     const CAdoRecordset& m_owner;
     ComPtr<ado::Field> m_field;
+    mutable std::optional<uint32_t> m_attributes;
 };
 
 }  // namespace zdoldb

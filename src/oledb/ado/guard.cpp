@@ -33,7 +33,7 @@ void AdoCaller::RaiseHResult(Failure failure, HRESULT result, Site site) const {
 
 void AdoCaller::RestoreLocale() const {
     const CAdoConnection* connection = pGetConnection();
-    if (connection && connection->Provider().bChangesLocale()) std::setlocale(LC_ALL, "C");
+    if (connection && connection->bChangesLocale()) std::setlocale(LC_ALL, "C");
 }
 
 void AdoCaller::Raise(Failure failure) const {
