@@ -41,9 +41,10 @@ Result& Cursor::OpenResult() const {
     return *m_result;
 }
 
+// Until a row is deleted every row is live, and the next row is found without looking at its state.
 std::optional<size_t> Cursor::nLiveFrom(size_t index) {
     for (index = std::max(index, m_firstLive); OpenResult().bReach(index); ++index) {
-        if (bIsLive(index)) return index;
+        if (m_deletedCount == 0 || bIsLive(index)) return index;
     }
     return std::nullopt;
 }
@@ -144,9 +145,9 @@ void Cursor::MoveToBookmark(uint64_t bookmark) {
     Land(index);
 }
 
-Cell Cursor::Value(size_t field) {
-    if (m_isEditing && m_edits[field].state != Edit::State::None) return EditedValue(field);
-    if (m_isAdding) return {};
+const Cell& Cursor::Value(size_t field) {
+    if (m_isEditing && m_edits[field].state != Edit::State::None) return m_answered = EditedValue(field);
+    if (m_isAdding) return m_answered = {};
     if (!m_areCellsCurrent) {
         CheckOnLiveRow();
         m_result->rows().Unpack(m_index, m_cells);
