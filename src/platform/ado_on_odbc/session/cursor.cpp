@@ -41,10 +41,9 @@ Result& Cursor::OpenResult() const {
     return *m_result;
 }
 
-// Until a row is deleted every row is live, and the next row is found without looking at its state.
 std::optional<size_t> Cursor::nLiveFrom(size_t index) {
     for (index = std::max(index, m_firstLive); OpenResult().bReach(index); ++index) {
-        if (m_deletedCount == 0 || bIsLive(index)) return index;
+        if (bIsLive(index)) return index;
     }
     return std::nullopt;
 }

@@ -56,7 +56,10 @@ private:
     };
 
     Result& OpenResult() const;
-    bool bIsLive(size_t index) const { return m_result->rows().state(index) != RowState::Deleted; }
+    // Until a row is deleted, every row is live without a look at its state.
+    bool bIsLive(size_t index) const {
+        return m_deletedCount == 0 || m_result->rows().state(index) != RowState::Deleted;
+    }
     std::optional<size_t> nLiveFrom(size_t index);
     std::optional<size_t> nLiveBefore(size_t index) const;
     void Land(size_t index);
