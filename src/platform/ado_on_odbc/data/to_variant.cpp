@@ -39,15 +39,21 @@ bool bMakeIntegerOf(DataTypeEnum type, int64_t number, Variant& out) {
     }
 }
 
+// Every path fills the one value that is answered, so that it is made where the caller reads it.
 Variant IntegerVariant(int64_t number, DataTypeEnum type) {
-    if (Variant value; bMakeIntegerOf(type, number, value)) return value;
+    Variant value;
+    if (bMakeIntegerOf(type, number, value)) return value;
 
     constexpr int64_t kLargestExactReal = int64_t{1} << std::numeric_limits<double>::digits;
     if (type == adDouble && number >= -kLargestExactReal && number <= kLargestExactReal) {
-        return Variant::Double(static_cast<double>(number));
+        value.dblVal = static_cast<double>(number);
+        value.vt = VT_R8;
+    } else {
+        const auto bits = static_cast<uint64_t>(number);
+        value.decVal = MakeDecimal(number < 0 ? -bits : bits, number < 0);
+        value.vt = VT_DECIMAL;
     }
-    const auto bits = static_cast<uint64_t>(number);
-    return Variant::Decimal(MakeDecimal(number < 0 ? -bits : bits, number < 0));
+    return value;
 }
 
 Variant RealVariant(double number, DataTypeEnum type) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
@@ -116,12 +117,20 @@ requires(std::is_integral_v<Value> || std::is_enum_v<Value>) &&
 }
 
 // Runs the body of a member that answers one value. After a failure the value is empty.
+//
+// A VARIANT is made in the caller's place: one that is made aside and then copied is written in narrow
+// parts and read back whole, and that read waits for the writes on every value of every row.
 template <class Out>
 HRESULT Answer(ErrorLog* log, Out* out, const auto& body) noexcept {
     return CatchAsHResult(log, [&] {
         if (!out) Fail(E_POINTER, "There is no place for the answer.");
         *out = {};
-        Give(out, body());
+        if constexpr (std::is_same_v<Out, VARIANT> && std::is_same_v<decltype(body()), Variant>) {
+            static_assert(sizeof(Variant) == sizeof(VARIANT));
+            ::new (static_cast<void*>(out)) Variant(body());
+        } else {
+            Give(out, body());
+        }
     });
 }
 

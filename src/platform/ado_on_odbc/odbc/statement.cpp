@@ -1,5 +1,6 @@
 #include "platform/ado_on_odbc/odbc/statement.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -223,6 +224,8 @@ void Statement::SetReadings(const std::vector<Reading>& readings) {
     Check(SQLFreeStmt(m_handle.get(), SQL_UNBIND));
     try {
         m_readings = readings;
+        m_hasExactColumns = std::ranges::any_of(
+            readings, [](const Reading& reading) { return reading.exactColumn.has_value(); });
         m_columns.resize(readings.size());
         m_row.resize(readings.size());
         for (size_t i = 0; i < readings.size(); ++i) BindColumn(i);
@@ -254,7 +257,8 @@ bool Statement::bReadInPieces(size_t index) {
     }
 }
 
-Cell Statement::ReadCell(size_t index) {
+// Writes the cell in place: a cell that is returned and then copied costs a stall on every column.
+void Statement::ReadCell(size_t index, Cell& cell) {
     ColumnSlot& slot = m_columns[index];
     const CellKind kind = m_readings[index].kind;
     if (slot.transferType == SQL_C_SBIGINT || slot.transferType == SQL_C_DOUBLE) {
@@ -262,25 +266,33 @@ Cell Statement::ReadCell(size_t index) {
             Check(SQLGetData(m_handle.get(), nOrdinal(index), slot.transferType, &slot.integer,
                              sizeof slot.integer, &slot.length));
         }
-        if (slot.length == SQL_NULL_DATA) return {};
-        return kind == CellKind::Integer ? Cell::OfInteger(slot.integer) : Cell::OfReal(slot.real);
+        if (slot.length == SQL_NULL_DATA) {
+            cell = {};
+        } else {
+            cell = kind == CellKind::Integer ? Cell::OfInteger(slot.integer) : Cell::OfReal(slot.real);
+        }
+        return;
     }
 
-    if (slot.isBound && slot.length == SQL_NULL_DATA) return {};
     const bool fits = slot.isBound && slot.length >= 0 && slot.length < std::ssize(slot.buffer);
-    if (!fits && !bReadInPieces(index)) return {};
+    if ((slot.isBound && slot.length == SQL_NULL_DATA) || (!fits && !bReadInPieces(index))) {
+        cell = {};
+        return;
+    }
     const std::string_view bytes = fits ? std::string_view(slot.buffer.data(), slot.length) : slot.longValue;
-    return kind == CellKind::Integer || kind == CellKind::Real ? NumberOrText(bytes) : Cell::Of(kind, bytes);
+    cell = kind == CellKind::Integer || kind == CellKind::Real ? NumberOrText(bytes) : Cell::Of(kind, bytes);
 }
 
 std::span<const Cell> Statement::Fetch() {
     const SQLRETURN result = SQLFetch(m_handle.get());
     if (result == SQL_NO_DATA) return {};
     Check(result);
-    for (size_t i = 0; i < m_row.size(); ++i) m_row[i] = ReadCell(i);
-    for (size_t i = 0; i < m_row.size(); ++i) {
-        const std::optional<size_t>& exact = m_readings[i].exactColumn;
-        if (exact && !m_row[*exact].isNull()) m_row[i] = m_row[*exact];
+    for (size_t i = 0; i < m_row.size(); ++i) ReadCell(i, m_row[i]);
+    if (m_hasExactColumns) {
+        for (size_t i = 0; i < m_row.size(); ++i) {
+            const std::optional<size_t>& exact = m_readings[i].exactColumn;
+            if (exact && !m_row[*exact].isNull()) m_row[i] = m_row[*exact];
+        }
     }
     return m_row;
 }

@@ -81,7 +81,7 @@ private:
 
     void BindParameter(size_t index, const Cell& cell);
     void BindColumn(size_t index);
-    Cell ReadCell(size_t index);
+    void ReadCell(size_t index, Cell& cell);
     bool bReadInPieces(size_t index);
 
     Link& m_link;
@@ -91,6 +91,7 @@ private:
 
     std::vector<ParameterSlot> m_parameters;
     std::vector<Reading> m_readings;
+    bool m_hasExactColumns = false;
     std::vector<ColumnSlot> m_columns;
     std::vector<Cell> m_row;
 

@@ -144,9 +144,9 @@ void Cursor::MoveToBookmark(uint64_t bookmark) {
     Land(index);
 }
 
-Cell Cursor::Value(size_t field) {
-    if (m_isEditing && m_edits[field].state != Edit::State::None) return EditedValue(field);
-    if (m_isAdding) return {};
+const Cell& Cursor::Value(size_t field) {
+    if (m_isEditing && m_edits[field].state != Edit::State::None) return m_answered = EditedValue(field);
+    if (m_isAdding) return m_answered = {};
     if (!m_areCellsCurrent) {
         CheckOnLiveRow();
         m_result->rows().Unpack(m_index, m_cells);

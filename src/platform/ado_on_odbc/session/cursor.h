@@ -34,8 +34,8 @@ public:
     // Changes whenever the current record may have.
     uint64_t nVersion() const { return m_version; }
 
-    // Good until the next move or edit.
-    Cell Value(size_t field);
+    // Good until the next move, edit or call of `Value`.
+    const Cell& Value(size_t field);
     void SetValue(size_t field, const VARIANT& value);
     void AppendChunk(size_t field, const VARIANT& chunk);
 
@@ -56,7 +56,10 @@ private:
     };
 
     Result& OpenResult() const;
-    bool bIsLive(size_t index) const { return m_result->rows().state(index) != RowState::Deleted; }
+    // Until a row is deleted, every row is live without a look at its state.
+    bool bIsLive(size_t index) const {
+        return m_deletedCount == 0 || m_result->rows().state(index) != RowState::Deleted;
+    }
     std::optional<size_t> nLiveFrom(size_t index);
     std::optional<size_t> nLiveBefore(size_t index) const;
     void Land(size_t index);
@@ -83,8 +86,11 @@ private:
     size_t m_deletedCount = 0;
     size_t m_firstLive = 0;  // every row before this one is deleted
 
+    // The row's cells are answered where they are: a copy would be read whole, just after they were
+    // written in parts. An edited value, or none while adding, is answered from its own place.
     std::vector<Cell> m_cells;
     bool m_areCellsCurrent = false;
+    Cell m_answered;
 
     bool m_isAdding = false;
     bool m_isEditing = false;
