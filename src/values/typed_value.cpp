@@ -218,7 +218,14 @@ ByteView UsedBytes(ByteView slot, TypeCode type) {
     }
     if (!bIsWideTextType(type)) return slot;
 
+    // Words of eight bytes are passed over while none of their four units is zero, which the test
+    // tells exactly.
+    constexpr uint64_t kLowBits = 0x0001'0001'0001'0001, kHighBits = 0x8000'8000'8000'8000;
     size_t size = 0;
+    for (uint64_t word; size + sizeof word <= slot.size(); size += sizeof word) {
+        std::memcpy(&word, &slot[size], sizeof word);
+        if (((word - kLowBits) & ~word & kHighBits) != 0) break;
+    }
     for (char16_t unit; size + sizeof unit <= slot.size(); size += sizeof unit) {
         std::memcpy(&unit, &slot[size], sizeof unit);
         if (unit == u'\0') break;

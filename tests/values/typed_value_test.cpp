@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/host_string.h"
 #include "core/ref.h"
@@ -162,6 +165,26 @@ TEST(TypedValue, BytesAreReadNoFurtherThanTheirCount) {
     alignas(2) const char slot[] = "-a\0\0\x01\0\0z";
     EXPECT_TRUE(value.bSetFromSlot(BytesOf({slot + 1, 8}), VmString));
     EXPECT_EQ(value.ToText(), u"a\u0100");
+}
+
+// Units with a zero byte stand in every place of the eight-byte words that the search passes over.
+TEST(TypedValue, AWideSlotEndsAtItsFirstZeroUnit) {
+    const std::u16string units = u"a\u0100b\u0001c\u0100\u0001defghijklmnop";
+    for (size_t length = 0; length <= units.size(); ++length) {
+        for (const size_t extra : {0, 1, 2, 7, 9}) {
+            std::vector<std::byte> slot((length + 1) * sizeof(char16_t) + extra, std::byte{'z'});
+            std::memcpy(slot.data(), units.data(), length * sizeof(char16_t));
+            std::memset(slot.data() + length * sizeof(char16_t), 0, sizeof(char16_t));
+            CNatTypedValue value;
+            ASSERT_TRUE(value.bSetFromSlot(slot, VmString));
+            EXPECT_EQ(value.ToText(), units.substr(0, length))
+                << length << " units, " << extra << " more bytes";
+        }
+        const auto unterminated = std::as_bytes(std::span(units.data(), length));
+        CNatTypedValue value;
+        ASSERT_TRUE(value.bSetFromSlot(unterminated, VmString));
+        EXPECT_EQ(value.ToText(), units.substr(0, length));
+    }
 }
 
 TEST(TypedValue, TextSettersConvertTheirCodePage) {
