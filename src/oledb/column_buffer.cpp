@@ -52,6 +52,21 @@ bool CNatOleDbColumnBuffer::bPrepareReadState() {
 
 // ---- From the VARIANT ----
 
+// What `bSetFromVariant` would do for these, had it been called.
+bool CNatOleDbColumnBuffer::bStoreDirectly() {
+    switch (m_variant.vt) {
+        case VT_I4: return bStoreOwnScalar(static_cast<int32_t>(m_variant.lVal));
+        case VT_R8: return bStoreOwnScalar(m_variant.dblVal);
+        case VT_BSTR: return bStoreOwnWideText(m_variant.text());
+        case VT_DECIMAL: {
+            const std::optional<int64_t> whole =
+                type() == TypeCode::Int64 ? AsInt64(m_variant.decVal) : std::nullopt;
+            return whole && bStoreOwnScalar(*whole);
+        }
+        default: return false;
+    }
+}
+
 bool CNatOleDbColumnBuffer::bSetFromVariant(CNatErrorInfo* error) {
     switch (m_variant.vt) {
         case VT_EMPTY:

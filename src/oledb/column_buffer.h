@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/failure.h"
+#include "oledb/ado/field_info.h"
 #include "platform/automation.h"
 #include "values/value.h"
 #include "values/variant.h"
@@ -19,6 +20,13 @@ public:
 
     Variant& GetVariant() { return m_variant; }
 
+    // As `GetFieldValue` into the VARIANT and then `bFinishRead`, in the provider's form. The most common
+    // values go straight into the buffer.
+    bool bReadField(const CAdoFieldInfo& field, CNatErrorInfo* error) {
+        field.GetFieldValue(m_variant);
+        return bStoreDirectly() || bFinishRead(nullptr, error);
+    }
+
     // Of the value that the VARIANT was last filled with.
     VariantSize GetParameterSize() const { return m_parameterSize; }
 
@@ -32,6 +40,7 @@ private:
     bool bMarkReady() override { return true; }
     bool bFetchByType() override { return true; }
 
+    bool bStoreDirectly();
     bool bSetFromDate(CNatErrorInfo* error);
     bool bSetFromDecimal(CNatErrorInfo* error);
     bool bSetFromBytes(CNatErrorInfo* error);

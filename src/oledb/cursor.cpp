@@ -94,6 +94,11 @@ bool CNatOleDbCursor::bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErr
     return recordset ? bFetchRowValues(*recordset, value, ordinal, error) : bReportNotOpen(Site{0}, error);
 }
 
+bool CNatOleDbCursor::bReadColumns(std::span<CNatColumnValue* const> columns, CNatErrorInfo* error) {
+    const CAdoCursor* recordset = pGetRecordset();
+    return recordset ? bFetchRow(*recordset, columns, *this, error) : bReportNotOpen(Site{0}, error);
+}
+
 bool CNatOleDbCursor::bCanMovePrevious() const {
     return pGetRecordset() && pGetRecordset()->bSupportsMovePrevious();
 }

@@ -33,6 +33,7 @@ public:
 
     void Reset() override;
     bool bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override;
+    bool bReadColumns(std::span<CNatColumnValue* const> columns, CNatErrorInfo* error) override;
     EmptyValues nGetEmptyValues() const override;
 
     // A text is saved as its UTF-16 units, without a terminator.

@@ -77,6 +77,10 @@ public:
         return bFetchRowValues(m_recordset, value, ordinal, error);
     }
 
+    bool bReadColumns(std::span<CNatColumnValue* const> columns, CNatErrorInfo* error) override {
+        return bFetchRow(m_recordset, columns, *this, error);
+    }
+
 private:
     // An edit that is left pending would be stored by the recordset's next move.
     bool bStore(Remember remember, CNatErrorInfo* error) {

@@ -27,12 +27,32 @@ bool bFetchRowValues(const CAdoRecordset& recordset, CNatValue& value, uint32_t 
     return value.bLoad(error) && bCatchErrors(value.pGetContext(), error, [&] {
                const CAdoFieldInfo& field = recordset.GetFieldInfo(index);
                if (value.readState() == ReadState::ProviderForm) {
-                   field.GetFieldValue(CNatOleDbColumnBuffer::Of(value).GetVariant());
-               } else {
-                   field.ReadFieldValue(value.typed());
+                   return CNatOleDbColumnBuffer::Of(value).bReadField(field, error);
                }
+               field.ReadFieldValue(value.typed());
                return value.bFinishRead(nullptr, error);
            });
+}
+
+bool bFetchRow(const CAdoRecordset& recordset, std::span<CNatColumnValue* const> columns, IRowSource& source,
+               CNatErrorInfo* error) {
+    for (CNatColumnValue* column : columns) {
+        if (column->bIsMemo()) {
+            if (!column->bReadFromRow(source, error)) return false;
+            continue;
+        }
+        CNatValue& value = *column->pGetNatValue();
+        const bool read = value.readState() == ReadState::ProviderForm
+                              ? bCatchErrors(value.pGetContext(), error,
+                                             [&] {
+                                                 return CNatOleDbColumnBuffer::Of(value).bReadField(
+                                                     recordset.GetFieldInfo(column->nGetOrdinal()), error);
+                                             })
+                              : bFetchRowValues(recordset, value, column->nGetOrdinal(), error);
+        column->FinishReadInPlace();
+        if (!read) return false;
+    }
+    return true;
 }
 
 // ---- Opening and closing ----

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/ref.h"
+#include "engine/record/column_value.h"
 #include "oledb/ado/cursor.h"
 #include "sql/sql_result.h"
 #include "zdoldb/table_options.h"
@@ -46,5 +48,9 @@ private:
 
 // Reads a field of the recordset's current record into `value`, which converts it.
 bool bFetchRowValues(const CAdoRecordset& recordset, CNatValue& value, uint32_t index, CNatErrorInfo* error);
+
+// Reads the current record into `columns`, as `IRowSource::bReadColumns`. A memo reads through `source`.
+bool bFetchRow(const CAdoRecordset& recordset, std::span<CNatColumnValue* const> columns, IRowSource& source,
+               CNatErrorInfo* error);
 
 }  // namespace zdoldb

@@ -175,7 +175,7 @@ public:
     // replaced by its bracketed expression when the record is that of `query`, which may be null. Where
     // `bIsDatePartItem`, the text gives the column's digits, and the value must be a text too.
     bool bBuildItemReference(CNatString& text, const ISqlColumn& column, const CNatDescSnapshot* query,
-                             NodeKind comparison, CNatErrorInfo* error) const;
+                             NodeKind comparison, CNatErrorInfo* error);
 
     // ---- The translated text ----
 

@@ -227,6 +227,22 @@ protected:
     void SetReadState(ReadState state) { m_readState = state; }
     CodePage nCodePage() const { return m_context ? m_context->nGetHostCodePage() : CodePage::Western; }
 
+    // The short ways in for the provider's most common values: a number of the value's own type, and a
+    // wide text for a wide text, into a buffer. Each does what the assignment would, or nothing and
+    // answers false where the assignment must run.
+    template <Scalar T>
+    bool bStoreOwnScalar(T scalar) {
+        if (type() != kTypeCodeOf<T> || !bIsBuffered() || m_capacity != sizeof scalar) return false;
+        BeginAssignment();
+        std::memcpy(m_data, &scalar, sizeof scalar);
+        return true;
+    }
+    bool bStoreOwnWideText(TextView text) {
+        if (!bIsWideTextType(type()) || !bIsBuffered()) return false;
+        StoreBytes(std::as_bytes(std::span(text)));
+        return true;
+    }
+
 private:
     bool bIsEmbedded() const { return m_mode == StorageMode::Embedded || bIsPending(); }
     bool bIsBuffered() const {
@@ -278,12 +294,7 @@ private:
 
 template <Scalar T>
 bool CNatValue::bSetScalar(T scalar, CNatErrorInfo* error) {
-    if (type() != kTypeCodeOf<T> || !bIsBuffered() || m_capacity != sizeof scalar) {
-        return bAssignTypedValue(CNatTypedValue::From(scalar), error);
-    }
-    BeginAssignment();
-    std::memcpy(m_data, &scalar, sizeof scalar);
-    return true;
+    return bStoreOwnScalar(scalar) || bAssignTypedValue(CNatTypedValue::From(scalar), error);
 }
 
 // As `bEquals`, and an absent value counts as NULL.

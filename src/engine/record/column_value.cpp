@@ -25,6 +25,7 @@ void CNatColumnValue::ResetValueBuffer() {
     m_emptiness.reset();
     if (!m_value) return;
     m_record = &m_owner->CurrentRecord();
+    m_flag = m_record->FlagOf(*m_item);
     m_memoEdit = {};
     if (bIsMemo()) {
         m_value->SetEmbedded(nGetValueType());

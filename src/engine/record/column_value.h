@@ -20,11 +20,17 @@ class CNatConnection;
 
 class CNatRecordContext;
 
+class CNatColumnValue;
+
 // Where the columns of a record read the provider's current row.
 class IRowSource {
 public:
     // Fills `value` from the field of that ordinal.
     virtual bool bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) = 0;
+
+    // Each of `columns` reads its field, as `CNatColumnValue::bReadFromRow` does, until one fails. A
+    // source that can read a whole row at once does so.
+    virtual bool bReadColumns(std::span<CNatColumnValue* const> columns, CNatErrorInfo* error);
 
 protected:
     ~IRowSource() = default;
@@ -142,6 +148,16 @@ public:
     // Reads the column's field of the source's current row into the record.
     bool bReadFromRow(IRowSource& source, CNatErrorInfo* error);
 
+    // For a source that fills the value buffer of a column other than a memo itself: gives the record
+    // the NULL state of the buffer afterwards, whether the fill succeeded or not.
+    void FinishReadInPlace() {
+        if (m_value->isNull()) {
+            m_record->SetPresent(*m_item, false);
+        } else {
+            m_record->MarkValuePresent(m_flag);
+        }
+    }
+
     // The file whose contents become a memo's value. Empty when there is none.
     void SetFileName(TextView path);
     const CNatString& pszGetFileName() const { return m_memoEdit.fileName; }
@@ -202,7 +218,8 @@ private:
     CNatRecordContext* m_owner = nullptr;
     uint32_t m_ordinal = 0;
     std::vector<CNatColumnValue*> m_components;
-    Ref<CNatRecordBuffer> m_record;  // which the value buffer points into
+    Ref<CNatRecordBuffer> m_record;      // which the value buffer points into
+    CNatRecordBuffer::FlagPlace m_flag;  // the item's in that record
     Ref<CNatValue> m_value;
     MemoEdit m_memoEdit;
 

@@ -125,19 +125,22 @@ bool CNatColumnValue::bMemoChangesTo(const CNatTypedValue& value, bool empty) co
     return nValuesDiffer(m_value->typed(), value, differ) != Status::Ok || differ;
 }
 
+bool IRowSource::bReadColumns(std::span<CNatColumnValue* const> columns, CNatErrorInfo* error) {
+    return std::ranges::all_of(columns,
+                               [&](CNatColumnValue* column) { return column->bReadFromRow(*this, error); });
+}
+
 bool CNatColumnValue::bReadFromRow(IRowSource& source, CNatErrorInfo* error) {
-    const bool memo = bIsMemo();
-    if (memo) {
-        m_memoEdit = {};
-        m_value->typed().SetType(nGetValueType());
+    if (!bIsMemo()) {
+        const bool read = source.bReadRowValues(*m_value, m_ordinal, error);
+        FinishReadInPlace();
+        return read;
     }
+    m_memoEdit = {};
+    m_value->typed().SetType(nGetValueType());
     const bool read = source.bReadRowValues(*m_value, m_ordinal, error);
-    if (memo && !read) m_value->SetNull();
-    if (memo || m_value->isNull()) {
-        m_record->SetPresent(*m_item, !m_value->isNull());
-    } else {
-        m_record->MarkValuePresent(*m_item);
-    }
+    if (!read) m_value->SetNull();
+    m_record->SetPresent(*m_item, !m_value->isNull());
     return read;
 }
 

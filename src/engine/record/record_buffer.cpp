@@ -14,18 +14,6 @@ namespace {
 
 constexpr std::byte kAllBits{0xFF};
 
-// The flags of a byte count from its highest bit.
-struct FlagPlace {
-    explicit FlagPlace(const IItemDesc& item) {
-        const uint32_t ordinal = std::max(item.nGetOrdinal(), 0);
-        index = ordinal / CHAR_BIT;
-        bit = std::byte{0x80} >> (ordinal % CHAR_BIT);
-    }
-
-    size_t index;
-    std::byte bit;
-};
-
 // No exception reaches the runtime.
 template <class Operation>
 auto OrNothingWithoutMemory(Operation operation) -> decltype(operation()) {
@@ -85,13 +73,18 @@ std::span<const std::byte> CNatRecordBuffer::Slot(const IItemDesc& item, int32_t
     return const_cast<CNatRecordBuffer*>(this)->Slot(item, element);
 }
 
+CNatRecordBuffer::FlagPlace CNatRecordBuffer::FlagOf(const IItemDesc& item) const {
+    const uint32_t ordinal = std::max(item.nGetOrdinal(), 0);
+    return {.index = ordinal / CHAR_BIT, .bit = std::byte{0x80} >> (ordinal % CHAR_BIT)};
+}
+
 bool CNatRecordBuffer::bIsPresent(const IItemDesc& item) const {
-    const FlagPlace flag(item);
+    const FlagPlace flag = FlagOf(item);
     return flag.index < m_flagBytes && (m_image[flag.index] & flag.bit) == flag.bit;
 }
 
 void CNatRecordBuffer::SetFlag(const IItemDesc& item, bool present) {
-    const FlagPlace flag(item);
+    const FlagPlace flag = FlagOf(item);
     if (flag.index >= m_flagBytes) return;
     m_image[flag.index] = present ? m_image[flag.index] | flag.bit : m_image[flag.index] & ~flag.bit;
 }

@@ -39,11 +39,20 @@ public:
     std::span<std::byte> Slot(const IItemDesc& item, int32_t element = 0);
     std::span<const std::byte> Slot(const IItemDesc& item, int32_t element = 0) const;
 
+    // Where the NULL flag of an item lies. The flags of a byte count from its highest bit.
+    struct FlagPlace {
+        size_t index = SIZE_MAX;
+        std::byte bit{};
+    };
+    FlagPlace FlagOf(const IItemDesc& item) const;
+
     // As `bIsColumnPresent`, `SetColumnNullFlag` and `bWriteColumnValue`.
     bool bIsPresent(const IItemDesc& item) const;
     void SetPresent(const IItemDesc& item, bool present, int32_t element = 0);
-    // The same for a column other than a memo whose slot already holds its value.
-    void MarkValuePresent(const IItemDesc& item) { SetFlag(item, true); }
+    // The same for a column other than a memo whose slot already holds its value, at the place of its flag.
+    void MarkValuePresent(FlagPlace flag) {
+        if (flag.index < m_flagBytes) m_image[flag.index] |= flag.bit;
+    }
     bool bStore(const IItemDesc& item, const CNatTypedValue& value, int32_t element = 0);
 
     // The column's value, which is NULL when the column is. Not for a memo.

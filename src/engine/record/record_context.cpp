@@ -178,8 +178,7 @@ bool CNatRecordContext::bSetCurrentRecordBuffer(const CNatRecordBuffer& record, 
 }
 
 bool CNatRecordContext::bReadRow(IRowSource& source, CNatErrorInfo* error) {
-    return std::ranges::all_of(m_fieldColumns,
-                               [&](auto* column) { return column->bReadFromRow(source, error); });
+    return source.bReadColumns(m_fieldColumns, error);
 }
 
 bool CNatRecordContext::bSaveOriginalValues(CNatErrorInfo* error) {

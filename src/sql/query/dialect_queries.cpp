@@ -61,16 +61,18 @@ bool CNatSqlText::bAppendDescribedCondition(const CNatDescSnapshot& condition, C
 
 bool CNatSqlText::bBuildItemReference(CNatString& text, const ISqlColumn& column,
                                       const CNatDescSnapshot* query, NodeKind comparison,
-                                      CNatErrorInfo* error) const {
-    // The caller may write the text twice, so it holds no parameter: a plain dialect writes literals.
-    CNatSqlText plain(Connection());
-    Rewrite rewrite(plain, error, Numbers::AsWritten);
+                                      CNatErrorInfo* error) {
     const ItemName item = NameOfRecordItem(column.Item(), query, m_itemScope);
     if (!item.computed) {
+        // A name is quoted without writing to this text.
+        Rewrite rewrite(*this, error, Numbers::AsWritten);
         text = BuildColumnReference(rewrite, item, ExpressionPlace::Where, comparison);
         return rewrite.bSucceeded();
     }
 
+    // The caller may write the text twice, so it holds no parameter: a plain dialect writes literals.
+    CNatSqlText plain(Connection());
+    Rewrite rewrite(plain, error, Numbers::AsWritten);
     WriteItemOperand(rewrite, *query, item, ExpressionPlace::Where, comparison);
     const char16_t* sql =
         rewrite.bSucceeded() ? plain.pszGetTranslatedSql(kAllValueFamilies, error) : nullptr;
