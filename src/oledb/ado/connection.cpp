@@ -10,6 +10,7 @@ CAdoConnection::CAdoConnection(AdoConnectionParameters parameters)
     : m_target(std::move(parameters)),
       m_changesLocale(Provider().bChangesLocale()),
       m_inlinedFamilies(Provider().Provider().unbound) {
+    if (m_changesLocale) ++gnLocaleChangingConnections;
     if (Provider().Provider().clientStaticCursors) {
         m_cursors.SetDefaultCursorSettings({.location = adUseClient, .type = adOpenStatic});
     }
@@ -17,6 +18,7 @@ CAdoConnection::CAdoConnection(AdoConnectionParameters parameters)
 
 CAdoConnection::~CAdoConnection() {
     if (m_isOpen && !m_isLost) bSucceeds([&] { return m_connection->Close(); });
+    if (m_changesLocale) --gnLocaleChangingConnections;
 }
 
 CNatString CAdoConnection::pszGetDataSource() const {

@@ -31,7 +31,7 @@ void AdoCaller::RaiseHResult(Failure failure, HRESULT result, Site site) const {
     located.Throw();
 }
 
-void AdoCaller::RestoreLocale() const {
+void AdoCaller::RestoreLocaleOfConnection() const {
     const CAdoConnection* connection = pGetConnection();
     if (connection && connection->bChangesLocale()) std::setlocale(LC_ALL, "C");
 }

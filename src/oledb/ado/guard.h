@@ -8,6 +8,7 @@
 //     return bCatchErrors(&connection, error, [&] { recordset.MoveNextRecord(); });
 #pragma once
 
+#include <atomic>
 #include <new>
 #include <type_traits>
 
@@ -19,6 +20,10 @@ namespace zdoldb {
 
 class AdoCaller;
 class CAdoConnection;
+
+// How many connections live whose provider changes the C locale. While there is none, no call needs to
+// put the locale back, nor to ask its connection whether it must.
+inline std::atomic<int> gnLocaleChangingConnections{0};
 
 // Where the errors of a caller come from, and what they are about.
 struct AdoOrigin {
@@ -161,7 +166,10 @@ private:
         }
     }
 
-    void RestoreLocale() const;
+    void RestoreLocale() const {
+        if (gnLocaleChangingConnections.load(std::memory_order_relaxed) != 0) RestoreLocaleOfConnection();
+    }
+    void RestoreLocaleOfConnection() const;
     [[noreturn]] void Raise(Failure failure) const;
     [[noreturn]] void RethrowAsFault(Site site) const;
 };
