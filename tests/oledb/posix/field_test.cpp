@@ -1,5 +1,7 @@
 // A field: the item that it makes, and its value whole, in chunks and in a file.
 #include "oledb/column_buffer.h"
+
+#include "host/table_builder.h"
 #include "tests/oledb/posix/scripted_connection.h"
 #include "tests/support/temp_folder.h"
 
@@ -119,6 +121,67 @@ TEST_F(AdoField, ARowCostsOneCallForEachField) {
     provider.calls.clear();
     EXPECT_TRUE(bFetchRowValues(*rows, *value, 0, nullptr) && bFetchRowValues(*rows, *value, 1, nullptr));
     EXPECT_EQ(provider.calls.size(), 2u);
+}
+
+// The value buffer of a record's column: over its slot, which holds what an earlier row left there.
+struct ColumnSlot {
+    ColumnSlot(CNatOleDbConnection& connection, ColumnType type, uint32_t length)
+        : table(host::TableBuilder(u"t").Column(u"item", type, length).Build()),
+          value(MakeRef<CNatOleDbColumnBuffer>(&connection)) {
+        const auto item = HostRef<IItemDesc>::Adopt(table->piFindItem(u"item"));
+        slot.assign(item->nGetElementSize(), std::byte{0x5A});
+        value->AttachBuffer(slot);
+        value->AttachItem(item.get(), nullptr);
+        value->bLoad(nullptr);
+    }
+
+    HostRef<ITableDesc> table;
+    std::vector<std::byte> slot;
+    Ref<CNatOleDbColumnBuffer> value;
+};
+
+// A row stores its most common values straight into their slots, which must end as the general way
+// leaves them: the same bytes, the same NULL state, the same refusals.
+TEST_F(AdoField, StoresTheCommonValuesAsTheGeneralWayDoes) {
+    using enum ColumnType;
+    constexpr uint64_t kTwoTo63 = uint64_t{1} << 63;
+    const struct {
+        Variant value;
+        ColumnType item;
+        uint32_t length;
+    } kCases[] = {
+        {Variant::Int32(-7), Int32, 0},
+        {Variant::Int32(7), Int64, 0},
+        {Variant::Int32(7), Double, 0},
+        {Variant::Int32(7), UnicodeText, 5},
+        {Variant::Double(-2.25), Double, 0},
+        {Variant::Double(2.75), Int32, 0},
+        {Variant::Text(u"crème"), UnicodeText, 10},
+        {Variant::Text(u"crème brûlée"), UnicodeText, 4},
+        {Variant::Text(u""), UnicodeText, 4},
+        {Variant::Text(u"crème"), Text, 10},
+        {Variant::Text(u"12"), Int32, 0},
+        {Variant::Decimal(MakeDecimal(kTwoTo63, true)), Int64, 0},
+        {Variant::Decimal(MakeDecimal(kTwoTo63, false)), Int64, 0},
+        {Variant::Decimal(MakeDecimal(1234, false, 2)), Int64, 0},
+        {Variant::Decimal(MakeDecimal(1234, false, 2)), Double, 0},
+        {Variant::Null(), Int32, 0},
+        {Variant::Null(), UnicodeText, 4},
+    };
+    for (const auto& [value, item, length] : kCases) {
+        CAdoFieldInfo& field = Canned({.name = "c"}, value);
+        ColumnSlot straight(Db(), item, length), general(Db(), item, length);
+        CNatErrorInfo straightError, generalError;
+        const bool straightRead = straight.value->bReadField(field, &straightError);
+        field.GetFieldValue(general.value->GetVariant());
+        const bool generalRead = general.value->bFinishRead(nullptr, &generalError);
+
+        const std::string which = std::to_string(value.vt) + " into " + std::to_string(nValueOf(item));
+        EXPECT_EQ(straightRead, generalRead) << which;
+        EXPECT_EQ(straightError.nGetErrorId(), generalError.nGetErrorId()) << which;
+        EXPECT_EQ(straight.slot, general.slot) << which;
+        EXPECT_EQ(straight.value->isNull(), general.value->isNull()) << which;
+    }
 }
 
 TEST_F(AdoField, ReadsAMemoWhole) {
