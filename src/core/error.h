@@ -65,7 +65,9 @@ public:
     CXError(const CXError& other) : CXError() { CopyFrom(other); }
     CXError(CXError&& other) noexcept : CXError() { CXErrorMove(other); }
     CXError& operator=(const CXError&) = delete;
-    ~CXError() { Reset(); }
+    ~CXError() {
+        if (!bIsBare()) FreeContents();
+    }
 
     // ---- The slots. Those for a text field answer its new value: null when memory ran out. ----
 
@@ -199,11 +201,13 @@ private:
 
     static constexpr uint16_t kNoContextNumber = 0xFFFF;
 
-    // Whether the error owns no memory, as on every call that succeeds.
+    // Whether the error owns no memory, as on every call that succeeds. Every call asks this, so the
+    // pointers are tested together, without a branch for each.
     bool bIsBare() const {
-        return !m_message && !m_extraText && !m_firstContext && !m_moduleFile && !m_moduleVersion &&
-               !m_systemText && !m_secondContext && !m_contextDetail && !m_nested && !m_messageIds.begin() &&
-               !m_items.begin();
+        const auto bits = [](const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
+        return (bits(m_message) | bits(m_extraText) | bits(m_firstContext) | bits(m_moduleFile) |
+                bits(m_moduleVersion) | bits(m_systemText) | bits(m_secondContext) | bits(m_contextDetail) |
+                bits(m_nested) | bits(m_messageIds.begin()) | bits(m_items.begin())) == 0;
     }
     void ClearNumbers() {
         m_level = ErrorLevel::None;

@@ -1,7 +1,12 @@
 #include "values/typed_value.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/host_string.h"
 #include "values/converters/converter_table.h"
@@ -218,10 +223,20 @@ ByteView UsedBytes(ByteView slot, TypeCode type) {
     }
     if (!bIsWideTextType(type)) return slot;
 
-    // Words of eight bytes are passed over while none of their four units is zero, which the test
-    // tells exactly.
-    constexpr uint64_t kLowBits = 0x0001'0001'0001'0001, kHighBits = 0x8000'8000'8000'8000;
     size_t size = 0;
+#if defined(__SSE2__)
+    // Eight units are compared with zero at once; the mask has two bits for each unit that is.
+    for (constexpr size_t kBlock = sizeof(__m128i); size + kBlock <= slot.size(); size += kBlock) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&slot[size]));
+        const auto zeros =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, _mm_setzero_si128())));
+        if (zeros != 0) return slot.first(size + std::countr_zero(zeros));
+    }
+#endif
+
+    // The rest is passed over in words of eight bytes while none of their four units is zero, which the
+    // test tells exactly.
+    constexpr uint64_t kLowBits = 0x0001'0001'0001'0001, kHighBits = 0x8000'8000'8000'8000;
     for (uint64_t word; size + sizeof word <= slot.size(); size += sizeof word) {
         std::memcpy(&word, &slot[size], sizeof word);
         if (((word - kLowBits) & ~word & kHighBits) != 0) break;

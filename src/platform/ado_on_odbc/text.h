@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace zdoldb::odbc {
 
@@ -36,9 +37,17 @@ constexpr std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+// A plain decimal of at most 15 digits, such as a driver prints, exactly as `std::from_chars` reads it:
+// both its digits and its power of ten are exact doubles, so one division rounds it once, correctly.
+// Nothing for any other text.
+std::optional<double> ShortDecimal(std::string_view text);
+
 // The number that is the whole of `text`.
 template <class Number>
 std::optional<Number> ParseNumber(std::string_view text) {
+    if constexpr (std::is_same_v<Number, double>) {
+        if (const std::optional<double> number = ShortDecimal(text)) return number;
+    }
     Number number{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
