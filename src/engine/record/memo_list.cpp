@@ -10,7 +10,8 @@ void CNatMemoList::Share(size_t index, Ref<CNatValue> value) {
 }
 
 bool CNatMemoList::bCopyFrom(const CNatMemoList& source, CNatErrorInfo* error) {
-    if (&source == this) return true;
+    // Most tables have no memo, and every row is copied more than once.
+    if (&source == this || (m_values.empty() && source.m_values.empty())) return true;
     m_values.resize(std::max(m_values.size(), source.m_values.size()));
     for (size_t index = 0; index < m_values.size(); ++index) {
         Ref<CNatValue>& own = m_values[index];
