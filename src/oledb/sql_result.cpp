@@ -41,14 +41,7 @@ bool bFetchRow(const CAdoRecordset& recordset, std::span<CNatColumnValue* const>
             if (!column->bReadFromRow(source, error)) return false;
             continue;
         }
-        CNatValue& value = *column->pGetNatValue();
-        const bool read = value.readState() == ReadState::ProviderForm
-                              ? bCatchErrors(value.pGetContext(), error,
-                                             [&] {
-                                                 return CNatOleDbColumnBuffer::Of(value).bReadField(
-                                                     recordset.GetFieldInfo(column->nGetOrdinal()), error);
-                                             })
-                              : bFetchRowValues(recordset, value, column->nGetOrdinal(), error);
+        const bool read = bFetchRowValues(recordset, *column->pGetNatValue(), column->nGetOrdinal(), error);
         column->FinishReadInPlace();
         if (!read) return false;
     }

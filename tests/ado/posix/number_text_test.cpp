@@ -62,9 +62,12 @@ TEST(NumberText, AShortDecimalReadsAsTheGeneralReaderReadsIt) {
         EXPECT_EQ(ParsedBits(text), GeneralBits(text)) << text;
     }
 
+    // Up to 15 digits, the most that the short way reads; the table above has the longer ones.
+    constexpr uint64_t kDigitsBelow = 1'000'000'000'000'000;
+    constexpr int kTexts = 200'000;
     std::mt19937_64 random(17);
-    for (int i = 0; i < 200'000; ++i) {
-        std::string text = std::to_string(random() % 1'000'000'000'000'000);
+    for (int i = 0; i < kTexts; ++i) {
+        std::string text = std::to_string(random() % kDigitsBelow);
         text.insert(random() % text.size() + 1, ".");
         if (text.back() == '.') text.pop_back();
         if (random() % 2) text.insert(0, "-");
