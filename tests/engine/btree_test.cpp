@@ -210,5 +210,24 @@ TEST(EntrySort, SortsEntriesThatShareLongBeginnings) {
     }
 }
 
+// Entries that agree up to one byte and differ again after it: only that first byte decides, wherever it
+// lies in a word of eight.
+TEST(EntrySort, OrdersByTheFirstByteThatDiffers) {
+    for (const size_t size : {16, 21}) {
+        for (size_t first = 0; first < size; ++first) {
+            for (size_t later = first + 1; later < size; ++later) {
+                const std::string same(size, 'x');
+                std::string bothDiffer = same, laterDiffers = same;
+                bothDiffer[first] = bothDiffer[later] = 'y';
+                laterDiffers[later] = 'y';
+                CNatChunkStore store;
+                EXPECT_EQ(StringOf(SortedEntries(BytesOf(bothDiffer + laterDiffers + same), size, store)),
+                          same + laterDiffers + bothDiffer)
+                    << "differing at " << first << " and " << later;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zdoldb

@@ -1,8 +1,10 @@
 #include "engine/index/entry_sort.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zdoldb {
@@ -21,6 +23,18 @@ struct Tie {
     size_t sorted;
 };
 
+// Once sorted, items point at their entries in no order, and a large sort would wait for memory at every
+// one. So each pass over items asks for the entry of the item this far ahead before it reads its own.
+constexpr size_t kItemsAhead = 8;
+
+// The bytes `from` to `to` of that entry.
+void FetchAhead(std::span<const Item> items, size_t index, size_t from, size_t to) {
+    if (index + kItemsAhead >= items.size()) return;
+    const std::byte* const entry = items[index + kItemsAhead].entry;
+    __builtin_prefetch(entry + from);
+    __builtin_prefetch(entry + to - 1);
+}
+
 uint64_t nWordOf(const std::byte* bytes, size_t size) {
     uint64_t word = 0;
     for (size_t index = 0; index < size; ++index) {
@@ -29,16 +43,32 @@ uint64_t nWordOf(const std::byte* bytes, size_t size) {
     return word;
 }
 
+// How many bytes the two begin with alike, found eight at a time.
+size_t nCommonPrefix(const std::byte* a, const std::byte* b, size_t size) {
+    size_t index = 0;
+    for (; index + sizeof(uint64_t) <= size; index += sizeof(uint64_t)) {
+        uint64_t left, right;
+        std::memcpy(&left, a + index, sizeof left);
+        std::memcpy(&right, b + index, sizeof right);
+        if (left == right) continue;
+        const uint64_t differing = left ^ right;
+        const int bit = std::endian::native == std::endian::little ? std::countr_zero(differing)
+                                                                   : std::countl_zero(differing);
+        return index + static_cast<size_t>(bit) / CHAR_BIT;
+    }
+    while (index < size && a[index] == b[index]) ++index;
+    return index;
+}
+
 // The bytes from `tie.sorted` on that all its entries share. Equal keys share all but their record
 // numbers, which this finds in one pass instead of one for each word.
 size_t nSharedBytes(const Tie& tie, size_t entrySize, uint64_t& comparisons) {
     const std::byte* const first = tie.items.front().entry + tie.sorted;
     size_t shared = entrySize - tie.sorted;
-    for (const Item& item : tie.items.subspan(1)) {
+    for (size_t index = 1; index < tie.items.size() && shared != 0; ++index) {
+        FetchAhead(tie.items, index, tie.sorted, tie.sorted + shared);
         ++comparisons;
-        shared =
-            static_cast<size_t>(std::mismatch(first, first + shared, item.entry + tie.sorted).first - first);
-        if (shared == 0) break;
+        shared = nCommonPrefix(first, tie.items[index].entry + tie.sorted, shared);
     }
     return shared;
 }
@@ -52,7 +82,11 @@ void SortByNextWord(Tie tie, size_t entrySize, std::vector<Tie>& ties, uint64_t&
         return a.word < b.word;
     };
     const size_t wordSize = std::min(sizeof(uint64_t), entrySize - tie.sorted);
-    for (Item& item : tie.items) item.word = nWordOf(item.entry + tie.sorted, wordSize);
+    for (size_t index = 0; index < tie.items.size(); ++index) {
+        FetchAhead(tie.items, index, tie.sorted, tie.sorted + wordSize);
+        Item& item = tie.items[index];
+        item.word = nWordOf(item.entry + tie.sorted, wordSize);
+    }
     if (!std::ranges::is_sorted(tie.items, isBefore)) std::ranges::sort(tie.items, isBefore);
     if (tie.sorted + wordSize == entrySize) return;
 
@@ -83,7 +117,10 @@ std::span<const std::byte> SortedEntries(std::span<const std::byte> entries, siz
 
     const std::span<std::byte> sorted = store.Allocate(entries.size());
     std::byte* end = sorted.data();
-    for (const Item& item : items) end = std::copy_n(item.entry, entrySize, end);
+    for (size_t index = 0; index < items.size(); ++index) {
+        FetchAhead(items, index, 0, entrySize);
+        end = std::copy_n(items[index].entry, entrySize, end);
+    }
     return sorted;
 }
 
