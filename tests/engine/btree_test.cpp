@@ -15,8 +15,24 @@ namespace zdoldb {
 namespace {
 
 CBTree::Bytes BytesOf(const std::string& text) { return std::as_bytes(std::span(text)); }
+
 std::string StringOf(CBTree::Bytes bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Where each entry of `size` bytes of the text starts.
+std::vector<const std::byte*> AddressesOf(const std::string& entries, size_t size) {
+    std::vector<const std::byte*> addresses;
+    for (size_t start = 0; start < entries.size(); start += size)
+        addresses.push_back(&BytesOf(entries)[start]);
+    return addresses;
+}
+
+// The entries of `size` bytes at the addresses, one after the other.
+std::string JoinedEntries(const std::vector<const std::byte*>& addresses, size_t size) {
+    std::string joined;
+    for (const std::byte* entry : addresses) joined += StringOf({entry, size});
+    return joined;
 }
 
 std::string RandomText(std::mt19937& random, size_t size, int letters) {
@@ -78,7 +94,7 @@ TEST(BTree, AgreesWithASortedVector) {
         model.entries.erase(std::unique(model.entries.begin(), model.entries.end()), model.entries.end());
         std::string built;
         for (const auto& entry : model.entries) built += entry;
-        model.tree.BTreeBuildSorted(BytesOf(built));
+        model.tree.BTreeBuildSorted(AddressesOf(built, 5));
         model.cursor = static_cast<int32_t>(model.entries.size());
 
         // The tree grows, shrinks to nothing, and grows again.
@@ -102,7 +118,8 @@ TEST(BTree, AgreesWithASortedVector) {
 
 TEST(BTree, FindsAndSkips) {
     CBTree tree(1, 1, 4);
-    tree.BTreeBuildSorted(BytesOf("b1b2b3d1f1f2"));
+    const std::string entries = "b1b2b3d1f1f2";
+    tree.BTreeBuildSorted(AddressesOf(entries, 2));
 
     EXPECT_FALSE(tree.bBTreeFind(BytesOf("c"), FindOption::Exact));
     EXPECT_FALSE(tree.bBTreeFind(BytesOf("a"), FindOption::Backward));
@@ -203,8 +220,7 @@ TEST(EntrySort, SortsEntriesThatShareLongBeginnings) {
                 std::ranges::sort(entries);
                 std::string sorted;
                 for (const auto& entry : entries) sorted += entry;
-                CNatChunkStore store;
-                EXPECT_EQ(StringOf(SortedEntries(BytesOf(unsorted), size, store)), sorted);
+                EXPECT_EQ(JoinedEntries(SortEntries(BytesOf(unsorted), size), size), sorted);
             }
         }
     }
@@ -220,8 +236,8 @@ TEST(EntrySort, OrdersByTheFirstByteThatDiffers) {
                 std::string bothDiffer = same, laterDiffers = same;
                 bothDiffer[first] = bothDiffer[later] = 'y';
                 laterDiffers[later] = 'y';
-                CNatChunkStore store;
-                EXPECT_EQ(StringOf(SortedEntries(BytesOf(bothDiffer + laterDiffers + same), size, store)),
+                const std::string entries = bothDiffer + laterDiffers + same;
+                EXPECT_EQ(JoinedEntries(SortEntries(BytesOf(entries), size), size),
                           same + laterDiffers + bothDiffer)
                     << "differing at " << first << " and " << later;
             }

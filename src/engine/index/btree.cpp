@@ -94,7 +94,7 @@ void CBTree::RefreshLink(Node& branch, int32_t index) {
 
 // ---- Building and searching ----
 
-void CBTree::BTreeBuildSorted(Bytes entries) {
+void CBTree::BTreeBuildSorted(std::span<const std::byte* const> entries) {
     // Spreads `count` items evenly over as few nodes as hold them.
     const auto buildLevel = [this](size_t count, bool leaf, auto append) {
         std::vector<Node*> level((count + m_order - 1) / m_order);
@@ -105,9 +105,15 @@ void CBTree::BTreeBuildSorted(Bytes entries) {
         return level;
     };
 
-    const size_t count = entries.size() / m_entrySize;
+    // Sorted entries lie anywhere, so that of the item this far ahead is fetched while one is copied.
+    constexpr size_t kItemsAhead = 8;
+    const size_t count = entries.size();
     std::vector<Node*> level = buildLevel(count, true, [&](Node& leaf, size_t item) {
-        std::memcpy(pItem(leaf, leaf.size++), &entries[item * m_entrySize], m_entrySize);
+        if (item + kItemsAhead < count) {
+            __builtin_prefetch(entries[item + kItemsAhead]);
+            __builtin_prefetch(entries[item + kItemsAhead] + m_entrySize - 1);
+        }
+        std::memcpy(pItem(leaf, leaf.size++), entries[item], m_entrySize);
     });
     while (level.size() > 1) {
         level = buildLevel(level.size(), false,

@@ -42,8 +42,9 @@ public:
     // `order` is the most entries of a leaf and the most children of a branch, at least 4.
     CBTree(size_t keySize, size_t dataSize, int32_t order = kDefaultOrder);
 
-    // Fills an empty tree from entries that lie one after the other, in order. The cursor ends past them.
-    void BTreeBuildSorted(Bytes entries);
+    // Fills an empty tree from entries in order, each read where its address points. The cursor ends past
+    // them.
+    void BTreeBuildSorted(std::span<const std::byte* const> entries);
 
     // ---- Entries by rank, from 0 ----
 

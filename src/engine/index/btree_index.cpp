@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/index/entry_sort.h"
+#include "platform/chunk_store.h"
 #include "values/raw_key.h"
 
 namespace zdoldb {
@@ -33,7 +34,7 @@ bool CBTreeIndex::bBuildClientIndex(CNatErrorInfo* error) {
         if (!snapshot->bReadSnapshotColumn(m_column, value, error)) return false;
         end = std::copy_n(EntryOf(row, value).data(), m_entry.size(), end);
     }
-    m_tree.BTreeBuildSorted(SortedEntries(entries, m_entry.size(), scratch, &m_sortComparisons));
+    m_tree.BTreeBuildSorted(SortEntries(entries, m_entry.size(), &m_sortComparisons));
     return true;
 }
 

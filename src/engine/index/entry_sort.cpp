@@ -102,8 +102,8 @@ void SortByNextWord(Tie tie, size_t entrySize, std::vector<Tie>& ties, uint64_t&
 
 }  // namespace
 
-std::span<const std::byte> SortedEntries(std::span<const std::byte> entries, size_t entrySize,
-                                         CNatChunkStore& store, uint64_t* comparisons) {
+std::vector<const std::byte*> SortEntries(std::span<const std::byte> entries, size_t entrySize,
+                                          uint64_t* comparisons) {
     uint64_t made = 0;
     std::vector<Item> items(entries.size() / entrySize);
     for (size_t index = 0; index < items.size(); ++index) items[index].entry = &entries[index * entrySize];
@@ -115,13 +115,9 @@ std::span<const std::byte> SortedEntries(std::span<const std::byte> entries, siz
     }
     if (comparisons) *comparisons += made;
 
-    const std::span<std::byte> sorted = store.Allocate(entries.size());
-    std::byte* end = sorted.data();
-    for (size_t index = 0; index < items.size(); ++index) {
-        FetchAhead(items, index, 0, entrySize);
-        end = std::copy_n(items[index].entry, entrySize, end);
-    }
-    return sorted;
+    std::vector<const std::byte*> order(items.size());
+    std::ranges::transform(items, order.begin(), &Item::entry);
+    return order;
 }
 
 }  // namespace zdoldb

@@ -4,14 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-#include "platform/chunk_store.h"
+#include <vector>
 
 namespace zdoldb {
 
-// The entries of `entrySize` bytes that lie one after the other in `entries`, in the order of their bytes.
-// They are written into `store`. `comparisons`, when given, grows by the comparisons made.
-std::span<const std::byte> SortedEntries(std::span<const std::byte> entries, size_t entrySize,
-                                         CNatChunkStore& store, uint64_t* comparisons = nullptr);
+// The entries of `entrySize` bytes that lie one after the other in `entries`, in the order of their bytes:
+// the address of each. `comparisons`, when given, grows by the comparisons made.
+std::vector<const std::byte*> SortEntries(std::span<const std::byte> entries, size_t entrySize,
+                                          uint64_t* comparisons = nullptr);
 
 }  // namespace zdoldb
