@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -182,6 +183,12 @@ constexpr char16_t nAsciiLower(char16_t unit) {
 }
 CNatString AsciiUpper(TextView text);
 CNatString AsciiLower(TextView text);
+
+// Whether two texts hold the same units. Compares a block at a time, where `==` goes unit by unit.
+inline bool bSameText(TextView a, TextView b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 // Below, at or above 0. Letters compare as their lower case.
 int nCompareNoCase(TextView a, TextView b);

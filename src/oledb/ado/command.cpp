@@ -63,7 +63,7 @@ void CAdoCommand::AddParameter(const VARIANT& value, VariantSize size) {
 
 bool CAdoCommand::bRunsText(TextView text, size_t parameterCount) const {
     return !m_connection->bIsLost() && m_connection->GetAdoConnectionPtr().get() == m_madeOn &&
-           m_parameters.size() == parameterCount && m_text.view() == text;
+           m_parameters.size() == parameterCount && bSameText(m_text.view(), text);
 }
 
 bool CAdoCommand::bTakesValue(size_t index, const VARIANT& value, VariantSize size) const {
