@@ -1,5 +1,6 @@
 #include "platform/ado_on_odbc/session/session.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/ado_on_odbc/data/conversion.h"
@@ -98,10 +99,18 @@ std::optional<Outcome> Session::TryPlan(Planner::Entry& entry, std::span<const V
     return Outcome{result};
 }
 
+// A conversion that fails on the way leaves no text taken.
+void Session::TakeText(std::u16string_view text) {
+    if (m_textAsGiven && std::ranges::equal(*m_textAsGiven, text)) return;
+    m_textAsGiven.reset();
+    AssignExactUtf8(m_text, text);
+    m_textAsGiven.emplace(text);
+}
+
 Outcome Session::Execute(std::u16string_view text, std::span<const VARIANT> parameters, int64_t maxRows) {
     constexpr int kAttempts = 2;
     ReadyDriver();
-    AssignExactUtf8(m_text, text);
+    TakeText(text);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (auto outcome = TryPlan(*m_planner.pPlan(m_text, maxRows), parameters, maxRows))
             return std::move(*outcome);

@@ -1,6 +1,10 @@
 // An open connection: it runs statements, and keeps what it has learnt.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "platform/ado_on_odbc/drivers/login.h"
 #include "platform/ado_on_odbc/session/planner.h"
 #include "platform/ado_on_odbc/session/result.h"
@@ -43,6 +47,7 @@ public:
     std::shared_ptr<const TableFacts> pReadTable(const std::string& name);
 
 private:
+    void TakeText(std::u16string_view text);
     void FinishOpenResult();
     void ConvertParameters(const Plan& plan, std::span<const VARIANT> parameters);
     StatementLease Run(const Plan& plan, std::span<const VARIANT> parameters);
@@ -57,6 +62,9 @@ private:
     // The one result that may be unread, where the driver cannot keep it open beside other work.
     std::weak_ptr<Result> m_openResult;
 
+    // The last statement's text as it came, while `m_text` holds it in UTF-8: a program runs one text
+    // again and again.
+    std::optional<std::u16string> m_textAsGiven;
     // Kept only for their room.
     std::string m_text;
     std::vector<OwnedCell> m_values;
