@@ -49,6 +49,13 @@ protected:
     // `unit` is the one that the errors of the subclass name.
     explicit CAdoColumnInfo(Unit unit) : m_unit(unit) {}
 
+    // For an object that now describes another column.
+    void ForgetKept() {
+        if (!m_name.empty()) m_name = CNatString();
+        m_adoType = adEmpty;
+        m_isAutoIncrement.reset();
+    }
+
     AdoOrigin Origin() const final { return {m_unit, pszGetTableName(), pszGetColumnNameSafe()}; }
 
     virtual CNatString LoadName() const = 0;

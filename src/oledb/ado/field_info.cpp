@@ -9,6 +9,12 @@ namespace zdoldb {
 CAdoFieldInfo::CAdoFieldInfo(const CAdoRecordset& owner, ComPtr<ado::Field> field)
     : CAdoColumnInfo(Unit::AdoField), m_owner(owner), m_field(std::move(field)) {}
 
+void CAdoFieldInfo::Rebind(ComPtr<ado::Field> field) noexcept {
+    ForgetKept();
+    m_attributes.reset();
+    m_field = std::move(field);
+}
+
 CAdoConnection* CAdoFieldInfo::pGetConnection() const { return m_owner.pGetConnection(); }
 
 TextView CAdoFieldInfo::pszGetTableName() const { return m_owner.pszGetName(); }

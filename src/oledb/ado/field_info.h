@@ -21,6 +21,9 @@ public:
 
     CAdoFieldInfo(const CAdoRecordset& owner, ComPtr<ado::Field> field);
 
+    // Describes another field of its recordset from now on, or none, and forgets what it read of the last.
+    void Rebind(ComPtr<ado::Field> field) noexcept;
+
     CAdoConnection* pGetConnection() const override;
 
     uint32_t nGetDefinedSize() const override;

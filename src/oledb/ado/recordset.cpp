@@ -2,6 +2,7 @@
 #include "oledb/ado/recordset.h"
 
 #include <algorithm>
+#include <span>
 
 #include "oledb/ado/com_errors.h"
 #include "oledb/ado/properties.h"
@@ -51,7 +52,7 @@ void CAdoRecordset::Discard() {
 }
 
 void CAdoRecordset::MarkClosed() {
-    m_fields.clear();
+    ReleaseFields();
     m_wanted = m_got = {};
     m_isOpen = m_holdsStructure = false;
     m_isEmpty = true;
@@ -73,17 +74,46 @@ Ref<CAdoFieldInfo> CAdoRecordset::piNewFieldInfo(uint32_t index) const {
 }
 
 // The collection is asked for inside the guard of the field, so that its failure is the field's.
-Ref<CAdoFieldInfo> CAdoRecordset::piNewFieldInfo(uint32_t index, ComPtr<ado::Fields>& fields) const {
+ComPtr<ado::Field> CAdoRecordset::piFindField(uint32_t index, ComPtr<ado::Fields>& fields) const {
     const auto find = [&] {
         if (!fields) fields = piGetFields();
         return piGetItem<ado::Field>(fields, ItemAt(index));
     };
-    return MakeRef<CAdoFieldInfo>(*this, GuardRead(Err::StructureReadFailed, Site{31}, find));
+    return GuardRead(Err::StructureReadFailed, Site{31}, find);
+}
+
+Ref<CAdoFieldInfo> CAdoRecordset::piNewFieldInfo(uint32_t index, ComPtr<ado::Fields>& fields) const {
+    return MakeRef<CAdoFieldInfo>(*this, piFindField(index, fields));
+}
+
+void CAdoRecordset::AddFieldInfo(uint32_t index, ComPtr<ado::Fields>& fields) {
+    ComPtr<ado::Field> field = piFindField(index, fields);
+    if (m_fieldCount == m_fields.size()) {
+        m_fields.push_back(MakeRef<CAdoFieldInfo>(*this, std::move(field)));
+    } else if (!m_fields[m_fieldCount]) {
+        m_fields[m_fieldCount] = MakeRef<CAdoFieldInfo>(*this, std::move(field));
+    } else {
+        m_fields[m_fieldCount]->Rebind(std::move(field));
+    }
+    ++m_fieldCount;
+}
+
+// Lets go of the fields of the result. An object that another holder keeps stays as it is for that
+// holder, and the next result gets a new one in its place.
+void CAdoRecordset::ReleaseFields() noexcept {
+    for (Ref<CAdoFieldInfo>& field : std::span(m_fields).first(m_fieldCount)) {
+        if (field->nInsideCount() == 1 && field->nOutsideCount() == 0) {
+            field->Rebind({});
+        } else {
+            field = nullptr;
+        }
+    }
+    m_fieldCount = 0;
 }
 
 uint32_t CAdoRecordset::BuildFieldList() {
     const uint32_t count = nGetFieldCount();
-    m_fields.clear();
+    ReleaseFields();
     m_fields.reserve(count);
     ComPtr<ado::Fields> fields;
     for (uint32_t i = 0; i < count; ++i) AddFieldInfo(i, fields);

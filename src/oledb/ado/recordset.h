@@ -73,7 +73,7 @@ public:
 
     // One of those. An index beyond them is an error.
     CAdoFieldInfo& GetFieldInfo(uint32_t index) const {
-        if (index >= m_fields.size()) RaiseMissingField();
+        if (index >= m_fieldCount) RaiseMissingField();
         return *m_fields[index];
     }
 
@@ -111,9 +111,7 @@ protected:
     ado::Recordset& Rows() const { return RequireCom(m_recordset); }
 
     // `fields` starts empty and keeps the collection for the next field of the same list.
-    void AddFieldInfo(uint32_t index, ComPtr<ado::Fields>& fields) {
-        m_fields.push_back(piNewFieldInfo(index, fields));
-    }
+    void AddFieldInfo(uint32_t index, ComPtr<ado::Fields>& fields);
 
 private:
     // recordset_open.cpp
@@ -135,7 +133,9 @@ private:
     void MarkClosed();
     void Discard();
     ComPtr<ado::Fields> piGetFields() const;
+    ComPtr<ado::Field> piFindField(uint32_t index, ComPtr<ado::Fields>& fields) const;
     Ref<CAdoFieldInfo> piNewFieldInfo(uint32_t index, ComPtr<ado::Fields>& fields) const;
+    void ReleaseFields() noexcept;
     [[noreturn]] void RaiseMissingField() const;
     Failure WriteFailure(const FailedCall& failed, Err id, Err constraintId, Site constraintSite) const;
 
@@ -143,7 +143,10 @@ private:
     Ref<CAdoConnection> m_connection;
     int32_t m_cacheSize;
     ComPtr<ado::Recordset> m_recordset;
+    // The first `m_fieldCount` describe the fields of the open result. The others wait to describe those
+    // of a later one, since a recordset opens one result after another.
     std::vector<Ref<CAdoFieldInfo>> m_fields;
+    size_t m_fieldCount = 0;
     Ref<CAdoCommand> m_lastCommand;  // of the last open that succeeded through a command
 
     CursorNeed m_need = CursorNeed::Browsable;

@@ -3,6 +3,7 @@
 
 #include "host/table_builder.h"
 #include "tests/oledb/posix/scripted_connection.h"
+#include "tests/support/show_variant.h"
 #include "tests/support/temp_folder.h"
 
 namespace zdoldb::test {
@@ -121,6 +122,32 @@ TEST_F(AdoField, ARowCostsOneCallForEachField) {
     provider.calls.clear();
     EXPECT_TRUE(bFetchRowValues(*rows, *value, 0, nullptr) && bFetchRowValues(*rows, *value, 1, nullptr));
     EXPECT_EQ(provider.calls.size(), 2u);
+}
+
+// A recordset that opens one result after another describes the fields of each, though the objects that
+// served the last result may serve the next.
+TEST_F(AdoField, EachResultOfARecordsetHasItsOwnFields) {
+    Run(u"CREATE TABLE u (id INTEGER PRIMARY KEY, name VARCHAR(9), price DOUBLE)");
+    Run(u"INSERT INTO u VALUES (7, 'tea', 2.5)");
+    const auto described = [](const CAdoCursor& rows, uint32_t count) {
+        std::string text;
+        for (uint32_t i = 0; i < count; ++i) {
+            const CAdoFieldInfo& field = rows.GetFieldInfo(i);
+            Variant value;
+            field.GetFieldValue(value);
+            text += ToUtf8(field.pszGetColumnName()) + " " + std::to_string(field.nGetColumnAdoType()) + " " +
+                    Show(value) + "; ";
+        }
+        return text;
+    };
+    const auto reused = MakeRef<CAdoCursor>(Ado(), kNoCacheSize);
+    for (const TextView sql :
+         {u"SELECT id, name, price FROM u", u"SELECT price, id FROM u", u"SELECT name FROM u"}) {
+        ASSERT_TRUE(reused->bOpenTableRecordset(*Sql(sql), {}));
+        const uint32_t count = reused->BuildFieldList();
+        EXPECT_EQ(described(*reused, count), described(*Open(sql), count)) << ToUtf8(sql);
+    }
+    EXPECT_EQ(Thrown([&] { reused->GetFieldInfo(1); }).nGetId(), Err::StructureReadFailed);
 }
 
 // The value buffer of a record's column: over its slot, which holds what an earlier row left there.
