@@ -62,11 +62,11 @@ private:
     // The one result that may be unread, where the driver cannot keep it open beside other work.
     std::weak_ptr<Result> m_openResult;
 
-    // The last statement's text as it came, while `m_text` holds it in UTF-8: a program runs one text
-    // again and again.
+    // The last statement's text as it came, and in UTF-8: a program runs one text again and again.
     std::optional<std::u16string> m_textAsGiven;
-    // Kept only for their room.
     std::string m_text;
+
+    // Kept only for their room.
     std::vector<OwnedCell> m_values;
     std::vector<Cell> m_cells;
 };
