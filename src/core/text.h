@@ -184,10 +184,13 @@ constexpr char16_t nAsciiLower(char16_t unit) {
 CNatString AsciiUpper(TextView text);
 CNatString AsciiLower(TextView text);
 
+inline bool bEqualBytes(std::span<const std::byte> a, std::span<const std::byte> b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
 // Whether two texts hold the same units. Compares a block at a time, where `==` goes unit by unit.
 inline bool bSameText(TextView a, TextView b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    return bEqualBytes(std::as_bytes(std::span(a)), std::as_bytes(std::span(b)));
 }
 
 // Below, at or above 0. Letters compare as their lower case.

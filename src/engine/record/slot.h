@@ -2,19 +2,15 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <span>
 
+#include "core/text.h"
 #include "values/typed_value.h"
 #include "zdoldb/descriptions.h"
 
 namespace zdoldb {
 
 class CNatErrorInfo;
-
-inline bool bEqualBytes(ByteView a, ByteView b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
-}
 
 // Fills a slot from bytes that already have the column's type. A text keeps room for its terminator.
 void WriteSlotBytes(std::span<std::byte> slot, ColumnType type, ByteView bytes);
