@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 #include "core/host_locale.h"
 #include "sql/dump_labels.h"
@@ -132,8 +133,27 @@ bool CNatConnection::bReportTableCapabilities(CNatTypedValue&, TextView table, C
 
 bool CNatConnection::bQuoteIdentifier(TextView name, CNatString& quoted, CNatErrorInfo* error) {
     if (!bIsConnected() && !bOpen(error)) return false;
-    quoted = QuoteIdentifier(name, m_quotes, m_kind);
+    if (const CNatString* kept = pKeptQuotedName(name)) {
+        quoted = *kept;
+        return true;
+    }
+    CNatString fresh = QuoteIdentifier(name, m_quotes, m_kind);
+    KeepQuotedName(name, fresh);
+    quoted = std::move(fresh);
     return true;
+}
+
+const CNatString* CNatConnection::pKeptQuotedName(TextView name) const {
+    const auto kept = std::span(m_quotedNames).first(m_quotedNameCount);
+    const auto found =
+        std::ranges::find_if(kept, [&](const QuotedName& entry) { return bSameText(entry.name, name); });
+    return found == kept.end() ? nullptr : &found->quoted;
+}
+
+void CNatConnection::KeepQuotedName(TextView name, const CNatString& quoted) {
+    m_quotedNames[m_nextQuotedName] = {CNatString(name), quoted};
+    m_quotedNameCount = std::max(m_quotedNameCount, m_nextQuotedName + 1);
+    m_nextQuotedName = (m_nextQuotedName + 1) % kQuotedNamesKept;
 }
 
 bool CNatConnection::bCheckTableName(TextView name, CNatErrorInfo* error) const {

@@ -1,6 +1,7 @@
 // A connection to one database, and all that depends on which database that is.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -204,8 +205,14 @@ protected:
     CNatConnection(TextView poolKey, IConnectionDesc& description, CodePage sqlCodePage);
 
     // What an open learns.
-    void SetDbmsKind(DbmsKind kind) { m_kind = kind; }
-    void SetIdentifierQuotes(IdentifierQuotes quotes) { m_quotes = std::move(quotes); }
+    void SetDbmsKind(DbmsKind kind) {
+        m_kind = kind;
+        ForgetQuotedNames();
+    }
+    void SetIdentifierQuotes(IdentifierQuotes quotes) {
+        m_quotes = std::move(quotes);
+        ForgetQuotedNames();
+    }
     void SetLikeTexts(LikeTexts texts) { m_likeTexts = std::move(texts); }
 
     // Keeps the text, and reads up to three numbers with dots between them from its start. A number
@@ -225,6 +232,17 @@ protected:
 
 private:
     friend class CNatTransactionLevel;
+
+    // Every statement on a table quotes the same few names again: the table's and its columns'.
+    struct QuotedName {
+        CNatString name;
+        CNatString quoted;
+    };
+    static constexpr size_t kQuotedNamesKept = 16;
+
+    const CNatString* pKeptQuotedName(TextView name) const;
+    void KeepQuotedName(TextView name, const CNatString& quoted);
+    void ForgetQuotedNames() { m_quotedNameCount = m_nextQuotedName = 0; }
 
     const CNatTypeNameMap& TypeNames();
     TextView LongTextType(TextView longText) const;
@@ -247,6 +265,9 @@ private:
 
     DbmsKind m_kind = DbmsKind::Generic;
     IdentifierQuotes m_quotes;
+    std::array<QuotedName, kQuotedNamesKept> m_quotedNames;
+    size_t m_quotedNameCount = 0;
+    size_t m_nextQuotedName = 0;  // the one that the next name replaces
     LikeTexts m_likeTexts;
     CNatString m_serverVersionText;
     ServerVersion m_serverVersion;

@@ -68,6 +68,25 @@ TEST(Identifiers, AFailedOpenIsReported) {
     EXPECT_EQ(name, u"`a b`");
 }
 
+// The connection keeps the names that it quoted last, and forgets them when its quotes change.
+TEST(Identifiers, AQuotedNameFollowsTheConnectionsQuotes) {
+    constexpr int kNames = 40;  // more than are kept
+    const auto connection = MakeRef<FakeConnection>(MySql);
+    const auto quoted = [&](int number) {
+        CNatString name = FormatText(u"a b%d", number);
+        EXPECT_TRUE(connection->bQuoteIdentifier(name, name, nullptr));
+        return name;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int number = 0; number < kNames; ++number) {
+            EXPECT_EQ(quoted(number), FormatText(u"`a b%d`", number));
+            EXPECT_EQ(quoted(number / 2), FormatText(u"`a b%d`", number / 2));
+        }
+    }
+    connection->SetIdentifierQuotes({u"\"", u"\""});
+    EXPECT_EQ(quoted(kNames - 1), FormatText(u"\"a b%d\"", kNames - 1));
+}
+
 TEST(Identifiers, ALockTakesOnlyNamesAndWords) {
     const auto connection = MakeRef<FakeConnection>(MySql);
     for (const TextView table : {u"t; DROP TABLE u", u"t -- ", u"`t", u"`t``", u"t (x)", u"'t'", u"[t]"}) {
