@@ -37,9 +37,15 @@ public:
     }
 
     void Clear() {
+        Rewind();
+        m_store.Clear();
+    }
+
+    // The same, keeping the first chunk for the next items.
+    void Rewind() {
         while (m_size > 0) std::destroy_at(pAt(--m_size));
         m_runs.clear();
-        m_store.Clear();
+        m_store.Rewind();
     }
 
 private:

@@ -23,6 +23,12 @@ public:
 
     void Clear() { *this = {}; }
 
+    // Forgets what is stored, as `Clear` does, but keeps the first chunk for what comes next.
+    void Rewind() {
+        m_later.clear();
+        m_room = m_first ? std::span(m_first.get(), m_first.get_deleter().size) : std::span<std::byte>();
+    }
+
 private:
     struct FreeChunk {
         size_t size;

@@ -98,22 +98,36 @@ TEST_F(RowCache, ARowFetchedAfterADeleteIsLive) {
     EXPECT_EQ(cache->nLiveCount(), 1);
 }
 
+// A recycled cache keeps its memory for the next rows, and nothing else of the last ones.
 TEST_F(RowCache, ClearingForgetsTheLayoutAndTheDeletedRows) {
-    cache->SwitchOn();
-    Append({1, 2});
-    cache->MarkDeleted(0);
-    cache->MarkComplete();
-    EXPECT_FALSE(cache->bNeedsFetch(2));
-    EXPECT_EQ(Load(*cache, 1), u"2 NULL");
-    cache->Clear();
-    EXPECT_TRUE(cache->bNeedsFetch(0));
+    constexpr int32_t kRows = 200;  // beyond the first chunk
+    for (const bool recycle : {false, true}) {
+        cache->SwitchOn();
+        for (int32_t id = 0; id < kRows; ++id) cache->nAppendRow(Row(id), nullptr);
+        cache->bInsertAtFront(Row(-1), nullptr);
+        cache->MarkDeleted(0);
+        cache->MarkComplete();
+        EXPECT_FALSE(cache->bNeedsFetch(kRows + 1));
+        EXPECT_EQ(cache->nFindRow(Row(kRows - 1)), kRows);
+        recycle ? cache->Recycle() : cache->Clear();
+        EXPECT_EQ(cache->bIsOn(), !recycle);
+        cache->SwitchOn();
+        EXPECT_TRUE(cache->bNeedsFetch(0));
+        EXPECT_EQ(cache->nRowCount(), 0);
+        EXPECT_EQ(cache->nFindRow(Row(kRows - 1)), kNoRow);
 
-    TestRecord wider(TableBuilder(u"w").Column(u"name", ColumnType::Text, 40));
-    cache->nAppendRow(wider.Row({Text(u"longer than the former record")}), nullptr);
-    EXPECT_EQ(cache->nLiveCount(), 1);
-    ASSERT_TRUE(cache->bMoveInRowCache(*loaded, 0, nullptr));
-    EXPECT_EQ(wider.Read(u"name", *loaded), u"longer than the former record");
-    EXPECT_EQ(cache->nFindRow(*loaded), 0);
+        TestRecord wider(TableBuilder(u"w").Column(u"name", ColumnType::Text, 40));
+        for (const TextView name : {u"longer than the former record", u"and another"}) {
+            cache->nAppendRow(wider.Row({Text(name)}), nullptr);
+        }
+        EXPECT_EQ(cache->nLiveCount(), 2);
+        ASSERT_TRUE(cache->bMoveInRowCache(*loaded, 0, nullptr));
+        EXPECT_EQ(wider.Read(u"name", *loaded), u"longer than the former record");
+        EXPECT_EQ(cache->nFindRow(*loaded), 0);
+        ASSERT_TRUE(cache->bMoveInRowCache(*loaded, 1, nullptr));
+        EXPECT_EQ(wider.Read(u"name", *loaded), u"and another");
+        cache->Clear();
+    }
 }
 
 TEST_F(RowCache, FindsRowsByBookmark) {

@@ -30,11 +30,23 @@ void CNatRowCache::SwitchOff() {
 }
 
 void CNatRowCache::Clear() {
-    m_complete = false;
-    m_lookup.clear();
+    ForgetRows();
     m_inserted.Clear();
     m_appended.Clear();
     m_images.Clear();
+}
+
+void CNatRowCache::Recycle() {
+    ForgetRows();
+    m_on = false;
+}
+
+void CNatRowCache::ForgetRows() {
+    m_complete = false;
+    m_lookup.clear();
+    m_inserted.Rewind();
+    m_appended.Rewind();
+    m_images.Rewind();
     m_layout = nullptr;
     m_deletedCount = m_indexedBegin = m_indexedEnd = 0;
 }

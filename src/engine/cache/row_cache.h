@@ -31,6 +31,9 @@ public:
     // Forgets the rows and their layout.
     virtual void Clear();
 
+    // The same, and switches off, but keeps the first chunks of memory for the rows that come next.
+    void Recycle();
+
     // ---- Counting and moving ----
 
     int32_t nRowCount() const { return nFrontCount() + static_cast<int32_t>(m_appended.size()); }
@@ -107,6 +110,9 @@ private:
         int32_t place;
         friend auto operator<=>(const Entry&, const Entry&) = default;
     };
+
+    // Keeps the chunks of memory.
+    void ForgetRows();
 
     int32_t nFrontCount() const { return static_cast<int32_t>(m_inserted.size()); }
     const Row& RowAt(int32_t index) const {

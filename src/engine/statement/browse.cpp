@@ -14,6 +14,7 @@ void CNatBrowse::Reset() {
     ++m_resultNumber;
     m_clientIndex = nullptr;
     m_cache = nullptr;
+    EmptyWindowCache();
 }
 
 void CNatBrowse::SetKeyPosition(const CNatTypedValue& value, KeyMatch match) {

@@ -113,6 +113,7 @@ public:
 
     // Before the first read of a result: whether its rows are kept.
     void SetRowCacheMode(bool on);
+    void EmptyWindowCache();
     CNatRowCache* pGetRowCache() const { return m_cache.get(); }
     bool bReadRemainingRows(CNatErrorInfo* error);
 
@@ -251,6 +252,7 @@ private:
     Window m_window;
     uint64_t m_resultNumber = 0;
     Ref<CNatRowCache> m_cache;
+    Ref<CNatRowCache> m_windowCache;  // the last that a window made, emptied once only this holds it
     bool m_onDeferredRows = false;
     Ref<CNatOrderedResult> m_clientIndex;
 

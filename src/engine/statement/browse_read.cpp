@@ -55,6 +55,7 @@ bool CNatBrowse::bForgetPassedRows(CNatErrorInfo* error) {
     kept->SwitchOn();
     if (kept->nAppendRow(*m_place.row, error) == kNoRow) return false;
     m_cache = kept;
+    EmptyWindowCache();
     DisableRowBookmarks();
     m_place.cacheIndex = 0;
     m_window.fromStart = false;

@@ -105,12 +105,27 @@ bool CNatBrowse::bRunWindowSelect(const SelectRequest& request, RowLimit limit, 
 
 void CNatBrowse::TakeResultAsBrowse() { m_window = {.usable = true}; }
 
+// Most windows of a search hold a row or two, and making a cache costs more than filling one. So the
+// cache of the last window serves the next, once nothing else holds it.
 void CNatBrowse::SetRowCacheMode(bool on) {
     m_onDeferredRows = false;
-    m_cache = on ? MakeRef<CNatRowCache>() : nullptr;
+    m_cache = nullptr;
+    EmptyWindowCache();
     if (!on) return;
+    if (!m_windowCache) m_windowCache = MakeRef<CNatRowCache>();
+    m_cache = m_windowCache;
     m_cache->SwitchOn();
     EnableRowBookmarks();
+}
+
+// Its rows go at once, as they would go with the cache.
+void CNatBrowse::EmptyWindowCache() {
+    if (!m_windowCache) return;
+    if (m_windowCache->nInsideCount() == 1 && m_windowCache->nOutsideCount() == 0) {
+        m_windowCache->Recycle();
+    } else {
+        m_windowCache = nullptr;
+    }
 }
 
 // The block always reaches the row that is wanted. Only a database that takes LIMIT is sent one at all.
