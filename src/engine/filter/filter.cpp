@@ -66,8 +66,8 @@ void CNatFilter::InitFilter(CNatColumnValue& key, const CNatTypedValue& value, K
     }
     KeyPart part{.item = {&key}, .value = value};
     part.isPrefix = !bCutFinalNul(part.value) && match == KeyMatch::Prefix;
-    const Ref<CNatCondition> equal = piKeyCondition({&part, 1}, Equal);
-    Start({equal->piTurnEqualsIntoRange(Less), equal, equal->piTurnEqualsIntoRange(Greater)});
+    Start({.equal = piKeyCondition({&part, 1}, Equal)});
+    m_aroundEqual = true;
 }
 
 bool CNatFilter::bInitForKey(std::span<const SortItem> items, const CNatRecordSnapshot& row,
@@ -83,6 +83,7 @@ bool CNatFilter::bInitForKey(std::span<const SortItem> items, const CNatRecordSn
 
 void CNatFilter::Start(Conditions conditions) {
     m_conditions = std::move(conditions);
+    m_aroundEqual = false;
     m_window = KeyWindow::Equal;
     m_on = true;
 }
@@ -104,7 +105,10 @@ void CNatFilter::RestartFilter(Direction move) {
 Ref<CNatCondition> CNatFilter::piGetActiveCondition() const {
     if (!m_on) return nullptr;
     if (m_window == KeyWindow::Equal) return m_conditions.equal;
-    return m_window == KeyWindow::After ? m_conditions.after : m_conditions.before;
+    const bool after = m_window == KeyWindow::After;
+    Ref<CNatCondition>& around = after ? m_conditions.after : m_conditions.before;
+    if (!around && m_aroundEqual) around = m_conditions.equal->piTurnEqualsIntoRange(after ? Greater : Less);
+    return around;
 }
 
 void CNatBoundsFilter::FilterFromBounds(CNatColumnValue& key, const FilterRequest& request) {

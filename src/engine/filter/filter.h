@@ -48,7 +48,10 @@ protected:
     void Start(Conditions conditions);
 
 private:
-    Conditions m_conditions;
+    // The windows around one column's value are made from its `Equal` window when first asked for:
+    // a search seldom leaves that window.
+    mutable Conditions m_conditions;
+    bool m_aroundEqual = false;
     KeyWindow m_window = KeyWindow::Equal;
     bool m_on = false;
 };
