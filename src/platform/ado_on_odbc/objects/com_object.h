@@ -51,6 +51,9 @@ public:
         return left;
     }
 
+    // Whether anyone but the holder that asks has a reference.
+    bool isShared() const { return m_references > 1; }
+
 protected:
     virtual ~ComObject() = default;
 

@@ -91,8 +91,18 @@ HRESULT OdbcRecordset::Supports(CursorOptionEnum options, VARIANT_BOOL* supporte
     });
 }
 
+// A closed recordset has no fields, and keeps those of its last result for the next.
+ComPtr<FieldList> OdbcRecordset::piFields() {
+    if (!m_cursor) return piNew<FieldList>(m_connection, nullptr);
+    if (m_fields && m_fields->pCursor() == m_cursor) return m_fields;
+    if (!m_fields || !m_fields->bServe(m_connection, m_cursor)) {
+        m_fields = piNew<FieldList>(m_connection, m_cursor);
+    }
+    return m_fields;
+}
+
 HRESULT OdbcRecordset::get_Fields(ado::Fields** fields) {
-    return Get(fields, [&] { return piFieldsOf(m_connection, m_cursor); });
+    return Get(fields, [&] { return piFields(); });
 }
 
 HRESULT OdbcRecordset::MoveFirst() {

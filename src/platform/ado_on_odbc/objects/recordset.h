@@ -1,8 +1,7 @@
 // The recordset and its fields: the COM face of a cursor.
 #pragma once
 
-#include "platform/ado_on_odbc/objects/connection.h"
-#include "platform/ado_on_odbc/session/cursor.h"
+#include "platform/ado_on_odbc/objects/field.h"
 
 namespace zdoldb::odbc {
 
@@ -53,12 +52,12 @@ private:
 
     const std::shared_ptr<Cursor>& pCursor() const;
     void CheckClosed() const;
+    ComPtr<FieldList> piFields();
 
     std::shared_ptr<Cursor> m_cursor;  // null while closed; the fields share it
+    ComPtr<FieldList> m_fields;        // of the open result, or of the last one
     ADO_LONGPTR m_maxRows = 0;
     CursorLocationEnum m_location = adUseServer;
 };
-
-ComPtr<ado::Fields> piFieldsOf(ComPtr<OdbcConnection> connection, std::shared_ptr<Cursor> cursor);
 
 }  // namespace zdoldb::odbc
