@@ -65,7 +65,12 @@ ComPtr<ado::Fields> CAdoRecordset::piGetFields() const {
 }
 
 uint32_t CAdoRecordset::nGetFieldCount() const {
-    return GuardRead(Err::StructureReadFailed, Site{30}, [&] { return nGetCount(piGetFields()); });
+    ComPtr<ado::Fields> fields;
+    return nGetFieldCount(fields);
+}
+
+uint32_t CAdoRecordset::nGetFieldCount(ComPtr<ado::Fields>& fields) const {
+    return GuardRead(Err::StructureReadFailed, Site{30}, [&] { return nGetCount(fields = piGetFields()); });
 }
 
 Ref<CAdoFieldInfo> CAdoRecordset::piNewFieldInfo(uint32_t index) const {
@@ -112,10 +117,10 @@ void CAdoRecordset::ReleaseFields() noexcept {
 }
 
 uint32_t CAdoRecordset::BuildFieldList() {
-    const uint32_t count = nGetFieldCount();
+    ComPtr<ado::Fields> fields;
+    const uint32_t count = nGetFieldCount(fields);
     ReleaseFields();
     m_fields.reserve(count);
-    ComPtr<ado::Fields> fields;
     for (uint32_t i = 0; i < count; ++i) AddFieldInfo(i, fields);
     return count;
 }

@@ -133,6 +133,8 @@ private:
     void MarkClosed();
     void Discard();
     ComPtr<ado::Fields> piGetFields() const;
+    // Keeps the collection in `fields`, for the fields that are found next.
+    uint32_t nGetFieldCount(ComPtr<ado::Fields>& fields) const;
     ComPtr<ado::Field> piFindField(uint32_t index, ComPtr<ado::Fields>& fields) const;
     Ref<CAdoFieldInfo> piNewFieldInfo(uint32_t index, ComPtr<ado::Fields>& fields) const;
     void ReleaseFields() noexcept;

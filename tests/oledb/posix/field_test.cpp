@@ -124,6 +124,13 @@ TEST_F(AdoField, ARowCostsOneCallForEachField) {
     EXPECT_EQ(provider.calls.size(), 2u);
 }
 
+TEST_F(AdoField, AResultAsksForItsFieldsOnce) {
+    Db();
+    provider.calls.clear();
+    Open(u"SELECT 1, 'a', 2.5");
+    EXPECT_EQ(provider.CallsOf("Recordset.get_Fields").size(), 1u);
+}
+
 // A recordset that opens one result after another describes the fields of each, though the objects that
 // served the last result may serve the next.
 TEST_F(AdoField, EachResultOfARecordsetHasItsOwnFields) {
