@@ -76,6 +76,17 @@ TEST_P(Reading, AStatementWithoutRowsRunsOnceAndLeavesItClosed) {
     }
 }
 
+TEST_P(Reading, ACommandRunsAgainWithTheValuesThatItsParametersHaveThen) {
+    const ComPtr<ado::Command> command = ado.piCommand("SELECT id FROM t WHERE id = ?", {Int(0)});
+    const ComPtr<ado::Parameter> parameter = piItem(*Get(command, &ado::Command::get_Parameters), Int(0));
+    for (const int id : {3, 8}) {
+        Must(parameter->put_Value(Int(id)));
+        Records rows;
+        Must(command->Execute(nullptr, nullptr, adOptionUnspecified, rows.put()));
+        EXPECT_EQ(rows.FirstColumn(), Row{"I4:" + std::to_string(id)});
+    }
+}
+
 TEST_P(Reading, SeveralAreOpenAtOnceAndOutliveACommit) {
     const char* sql = "SELECT id, name FROM t WHERE id > ? ORDER BY id";
     ado.nBegin();

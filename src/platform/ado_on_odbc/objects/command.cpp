@@ -82,10 +82,9 @@ HRESULT OdbcCommand::get_Parameters(ado::Parameters** parameters) {
 }
 
 Outcome OdbcCommand::Run(int64_t maxRows) {
-    std::vector<VARIANT> borrowed;
-    borrowed.reserve(m_parameters.size());
-    for (const ComPtr<OdbcParameter>& parameter : m_parameters) borrowed.push_back(parameter->value());
-    return session().Execute(m_text, borrowed, maxRows);
+    m_values.clear();
+    for (const ComPtr<OdbcParameter>& parameter : m_parameters) m_values.push_back(parameter->value());
+    return session().Execute(m_text, m_values, maxRows);
 }
 
 // The recordset is made first: once a write has run, a failure would hide that it has.

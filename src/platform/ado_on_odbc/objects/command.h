@@ -33,6 +33,7 @@ private:
 
     std::u16string m_text;
     std::vector<ComPtr<OdbcParameter>> m_parameters;
+    std::vector<VARIANT> m_values;  // those of the parameters, borrowed by a run and kept for their room
 };
 
 }  // namespace zdoldb::odbc
