@@ -12,7 +12,7 @@ constexpr int64_t kMaxMove = INT32_MAX;
 void CAdoCursor::CloseIfOpen() {
     m_hasMoved = false;
     m_remember = Remember::No;
-    m_bookmarks.Clear();
+    m_bookmarks.Rewind();
     CAdoRecordset::CloseIfOpen();
 }
 
