@@ -19,6 +19,9 @@ public:
     uint32_t nInsideCount() const { return m_inside; }
     uint32_t nOutsideCount() const { return m_outside; }
 
+    // Whether the one reference that asks is all that holds it, so that it may be used afresh.
+    bool bHeldOnlyOnce() const { return m_inside == 1 && m_outside == 0; }
+
     // Each answers the references left of its own kind. A release at 0 does nothing.
     uint32_t AddRefInternalRef() { return ++m_inside; }
     uint32_t ReleaseInternalRef() { return nDrop(m_inside); }

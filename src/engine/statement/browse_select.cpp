@@ -121,7 +121,7 @@ void CNatBrowse::SetRowCacheMode(bool on) {
 // Its rows go at once, as they would go with the cache.
 void CNatBrowse::EmptyWindowCache() {
     if (!m_windowCache) return;
-    if (m_windowCache->nInsideCount() == 1 && m_windowCache->nOutsideCount() == 0) {
+    if (m_windowCache->bHeldOnlyOnce()) {
         m_windowCache->Recycle();
     } else {
         m_windowCache = nullptr;

@@ -107,7 +107,7 @@ void CAdoRecordset::AddFieldInfo(uint32_t index, ComPtr<ado::Fields>& fields) {
 // holder, and the next result gets a new one in its place.
 void CAdoRecordset::ReleaseFields() noexcept {
     for (Ref<CAdoFieldInfo>& field : std::span(m_fields).first(m_fieldCount)) {
-        if (field->nInsideCount() == 1 && field->nOutsideCount() == 0) {
+        if (field->bHeldOnlyOnce()) {
             field->Rebind({});
         } else {
             field = nullptr;
