@@ -75,7 +75,7 @@ struct IComponent : IHostInterface {
     virtual Bool32 bTableExists(Bool32* exists, const char16_t* name, IConnectionDesc* connection,
                                 IErrorInfo** error) = 0;
     // 25: the foreign keys from and to a table, or all of them for "*". `table`, when given, supplies the
-    // name.
+    // name; without either the call is refused.
     virtual Bool32 bGetForeignKeys(CNatTypedValue* list, const char16_t* name, ITableDesc* table,
                                    IConnectionDesc* connection, uint32_t listFlags, IErrorInfo** error) = 0;
     // 26

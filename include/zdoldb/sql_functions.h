@@ -68,6 +68,7 @@ struct ISqlFunctions : IHostInterface {
     // number, it answers 0 and leaves `*error` alone.
     virtual Bool32 bFetchNext(Word unused, uint32_t result, uint32_t alsoUnused, IErrorInfo** error) = 0;
     // 28: the row's values with `separator` between them. A `limit` above 0 keeps that many columns.
+    // Before the first row and after the last, this and the next two fail with error 7.
     virtual Bool32 bGetRowText(CNatTypedValue* text, Word unused, uint32_t result, const char16_t* separator,
                                int32_t limit, uint32_t alsoUnused, IErrorInfo** error) = 0;
     // 29, 30: a value of the row, as a text or as bytes.

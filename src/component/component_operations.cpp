@@ -38,8 +38,10 @@ Bool32 CNatComponent::bOpenConnection(IConnectionDesc* connection, IErrorInfo** 
     });
 }
 
+// Like a description without a pooled connection, a missing one leaves nothing to close.
 Bool32 CNatComponent::bCloseConnection(IConnectionDesc* connection) {
-    return PublicCall(nullptr, Needs(connection), [&](CNatErrorInfo*) {
+    return PublicCall(nullptr, [&](CNatErrorInfo*) {
+        if (!connection) return true;
         const ConnectionUse pooled = piFindConnection(*connection);
         if (pooled.get()) m_connections.MarkConnectionClosed(*pooled);
         return true;
@@ -213,9 +215,10 @@ Bool32 CNatComponent::bListSchemas(CNatVmString* list, IConnectionDesc* connecti
 
 Bool32 CNatComponent::bGetForeignKeys(CNatTypedValue* list, const char16_t* name, ITableDesc* table,
                                       IConnectionDesc* connection, uint32_t listFlags, IErrorInfo** error) {
-    return OnOpenConnection(connection, Needs(list), error, [&](CNatConnection& c, CNatErrorInfo* e) {
-        return bListForeignKeys(*list, c, TextOf(name), table, ListFlags(listFlags), e);
-    });
+    return OnOpenConnection(
+        connection, Needs(list, OneOf{name, table}), error, [&](CNatConnection& c, CNatErrorInfo* e) {
+            return bListForeignKeys(*list, c, TextOf(name), table, ListFlags(listFlags), e);
+        });
 }
 
 // The SQL functions replace `*error` themselves, and leave it alone for a connection that is not pooled.

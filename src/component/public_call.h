@@ -16,6 +16,12 @@ struct ListWithoutHoles {
     const HostParameterList* list;
 };
 
+// Two pointers of which a call needs one, either.
+struct OneOf {
+    const void* first;
+    const void* second;
+};
+
 // What a call cannot do without: the objects that it reads and the answers that it writes, each through
 // a pointer of the runtime's. A call that lacks one fails before its body runs.
 class Needs {
@@ -29,6 +35,7 @@ public:
 private:
     static bool bIsGiven(const void* pointer) { return pointer != nullptr; }
     static bool bIsGiven(ListWithoutHoles parameters);
+    static bool bIsGiven(OneOf either) { return either.first || either.second; }
     static bool bIsGiven(const Needs& more) { return more.m_hasAll; }
 
     bool m_hasAll;

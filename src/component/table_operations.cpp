@@ -198,7 +198,7 @@ Bool32 CNatTableObject::bRereadCurrent(ITableContext* context, Word row, LockMod
 
 Bool32 CNatTableObject::bGetOutOfRange(ITableContext* context, const char16_t* browse, Bool32* outOfRange,
                                        IErrorInfo** error) {
-    return Forward(context, error, [&](File& file, Errors* e) {
+    return Forward(context, Needs(outOfRange), error, [&](File& file, Errors* e) {
         bool out = true;
         return file.bGetOutOfRange(TextOf(browse), out, e) && bAnswer(outOfRange, out);
     });
@@ -206,7 +206,7 @@ Bool32 CNatTableObject::bGetOutOfRange(ITableContext* context, const char16_t* b
 
 Bool32 CNatTableObject::bGetBrowseStates(ITableContext* context, const char16_t* browse, Bool32* found,
                                          Bool32* inRange, IErrorInfo** error) {
-    return Forward(context, error, [&](File& file, Errors* e) {
+    return Forward(context, Needs(OneOf{found, inRange}), error, [&](File& file, Errors* e) {
         bool isFound = false;
         bool isInRange = false;
         return file.bGetBrowseStates(TextOf(browse), isFound, isInRange, e) && bAnswer(found, isFound) &&
@@ -247,7 +247,7 @@ Bool32 CNatTableObject::bSetFilter(ITableContext* context, const char16_t* brows
 Bool32 CNatTableObject::bFilterOnNamedKey(ITableContext* context, IQueryAnalysis* condition, char16_t* browse,
                                           IErrorInfo** error) {
     return PublicCall(error, [&](Errors* e) { return bCheckSqlModule(condition, e); }) &&
-           Forward(context, error, [&](File& file, Errors* e) {
+           Forward(context, Needs(condition), error, [&](File& file, Errors* e) {
                CNatString name;
                return file.bFilterOnNamedKey(condition, name, e) && bAnswerName(browse, name);
            });
@@ -322,7 +322,7 @@ Bool32 CNatTableObject::FreeSavedPosition(ITableContext* context, uint32_t posit
 
 Bool32 CNatTableObject::bCompareSavedPositions(ITableContext* context, uint32_t first, uint32_t second,
                                                Bool32* equal, IErrorInfo** error) {
-    return Forward(context, error, [&](File& file, Errors* e) {
+    return Forward(context, Needs(equal), error, [&](File& file, Errors* e) {
         bool same = false;
         return file.bCompareSavedPositions(first, second, same, e) && bAnswer(equal, same);
     });
@@ -346,7 +346,7 @@ Bool32 CNatTableObject::bSetOriginalRecordBuffer(ITableContext* context, IRecord
 
 Bool32 CNatTableObject::bGetOriginalRowWord(ITableContext* context, Word row, uint32_t* rowFlags,
                                             IErrorInfo** error) {
-    return Forward(context, error, [&](File& file, Errors* e) {
+    return Forward(context, Needs(rowFlags), error, [&](File& file, Errors* e) {
         RowFlags flags;
         return file.bGetCurrentRowFlags(row, flags, e) && bAnswer(rowFlags, flags.bits());
     });
@@ -379,11 +379,11 @@ Bool32 CNatTableObject::bConvertItemValue(ITableContext* context, uint32_t memo,
 // ---- Operations that have no work to do ----
 
 Bool32 CNatTableObject::bReportYes(ITableContext* context, Bool32* answer, Word, IErrorInfo** error) {
-    return Forward(context, error, [&](File&, Errors*) { return bAnswer(answer, true); });
+    return Forward(context, Needs(answer), error, [&](File&, Errors*) { return bAnswer(answer, true); });
 }
 
 Bool32 CNatTableObject::bReportNo(ITableContext* context, Bool32* answer, IErrorInfo** error) {
-    return Forward(context, error, [&](File&, Errors*) { return bAnswer(answer, false); });
+    return Forward(context, Needs(answer), error, [&](File&, Errors*) { return bAnswer(answer, false); });
 }
 
 Bool32 CNatTableObject::bNothingToDo(ITableContext* context, IErrorInfo** error) {

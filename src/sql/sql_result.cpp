@@ -133,6 +133,10 @@ CNatValue& CNatSqlResult::piGetValueObject() {
 }
 
 const CNatValue* CNatSqlResult::pReadColumnAs(TypeCode type, int64_t index, CNatErrorInfo* error) {
+    if (!m_hasRow) {
+        bRefuse(Failure(Err::NoCurrentRecord), Site{5}, error);
+        return nullptr;
+    }
     if (!bCheckColumnIndex(index, error)) return nullptr;
 
     CNatValue& value = piGetValueObject();

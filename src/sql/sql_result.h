@@ -59,7 +59,8 @@ public:
     // The column's name, as a WideText.
     bool bGetColumnText(CNatTypedValue& name, int64_t index, CNatErrorInfo* error);
 
-    // A value of the current row, as a VmString or a VmBuffer. It is empty when no row is current.
+    // A value of the current row, as a VmString or a VmBuffer. Without a current row it fails, as the row's
+    // text does.
     bool bGetColumnValueText(CNatTypedValue& value, int64_t index, CNatErrorInfo* error);
     bool bGetColumnValueBytes(CNatTypedValue& value, int64_t index, CNatErrorInfo* error);
 

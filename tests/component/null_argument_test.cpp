@@ -224,6 +224,8 @@ TEST_F(NullArguments, RefuseEveryCallOfTheComponentWithoutItsObjectsOrRoomForIts
          [&](IErrorInfo** e) { return component.bGetForeignKeys(list, u"t", table, nullptr, 0, e); }},
         {"bGetForeignKeys list",
          [&](IErrorInfo** e) { return component.bGetForeignKeys(nullptr, u"t", table, c, 0, e); }},
+        {"bGetForeignKeys name and table",
+         [&](IErrorInfo** e) { return component.bGetForeignKeys(list, nullptr, nullptr, c, 0, e); }},
         {"bSetContextText", [&](IErrorInfo** e) { return component.bSetContextText(nullptr, u"text", e); }},
         {"bCloseTable context", [&](IErrorInfo** e) { return component.bCloseTable(nullptr, u"t", c, e); }},
         {"bCloseTable connection",
@@ -251,12 +253,14 @@ TEST_F(NullArguments, RefuseEveryCallOfTheComponentWithoutItsObjectsOrRoomForIts
     ExpectRefused(kCases, true);
 
     const std::vector<NullCase> kQuietCases = {
-        {"bCloseConnection", [&](IErrorInfo**) { return component.bCloseConnection(nullptr); }},
         {"bCloseContext", [&](IErrorInfo**) { return component.bCloseContext(nullptr); }},
         {"ListProviders", [&](IErrorInfo**) { return component.ListProviders(nullptr); }},
         {"bReturnEmptyText", [&](IErrorInfo**) { return component.bReturnEmptyText(nullptr); }},
     };
     ExpectRefused(kQuietCases, false);
+
+    // Like a description that has no pooled connection, no description leaves nothing to close.
+    EXPECT_EQ(component.bCloseConnection(nullptr), 1);
 }
 
 TEST_F(NullArguments, RefuseEveryCallOfTheSqlFunctionsWithoutRoomForItsAnswerOrWithHolesInItsList) {

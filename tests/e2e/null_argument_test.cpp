@@ -21,8 +21,11 @@ ON_EACH_DATABASE(NullArguments);
 TEST_P(NullArguments, AreRefusedByAnOpenTable) {
     Table table = Db().Open(u"t");
     ASSERT_TRUE(table.By(u"id").First());
+    const host::Position saved = table.SaveRecord();
     constexpr LockMode kLock = LockMode::None;
     constexpr uint32_t kFirstMemo = 0;
+    constexpr Word kCurrentRecord = 0;
+    char16_t browse[kItemNameCapacity] = {};
     const struct {
         const char* call;
         std::function<void()> run;
@@ -41,10 +44,24 @@ TEST_P(NullArguments, AreRefusedByAnOpenTable) {
              table.Call(&ITable::bSearchOnItem, u"id", nullptr, Bool32{1}, Bool32{0}, kLock, Word{0},
                         Bool32{1}, 0u);
          }},
+        {"bGetOutOfRange", [&] { table.Call(&ITable::bGetOutOfRange, u"id", nullptr); }},
+        {"bGetBrowseStates", [&] { table.Call(&ITable::bGetBrowseStates, u"id", nullptr, nullptr); }},
+        {"bGetOriginalRowWord", [&] { table.Call(&ITable::bGetOriginalRowWord, kCurrentRecord, nullptr); }},
+        {"bCompareSavedPositions",
+         [&] { table.Call(&ITable::bCompareSavedPositions, nValueOf(saved), nValueOf(saved), nullptr); }},
+        {"bFilterOnNamedKey", [&] { table.Call(&ITable::bFilterOnNamedKey, nullptr, browse); }},
+        {"bReportYes", [&] { table.Call(&ITable::bReportYes, nullptr, Word{0}); }},
+        {"bReportNo", [&] { table.Call(&ITable::bReportNo, nullptr); }},
         {"bTableExists",
          [&] {
              Call(Library().component(), &IComponent::bTableExists, nullptr, u"t",
                   host::MakeConnectionDesc(Parameters()).get());
+         }},
+        {"bGetForeignKeys without a name or a table",
+         [&] {
+             CNatTypedValue list;
+             Call(Library().component(), &IComponent::bGetForeignKeys, &list, nullptr, nullptr,
+                  host::MakeConnectionDesc(Parameters()).get(), 0u);
          }},
     };
     for (const auto& [call, run] : kCases) {
@@ -53,6 +70,7 @@ TEST_P(NullArguments, AreRefusedByAnOpenTable) {
     }
     EXPECT_EQ(table.Count(), 2);
     EXPECT_EQ(table[u"memo"].AsText(), u"one");
+    EXPECT_TRUE(table.SameRecord(saved, saved));
 }
 
 TEST_P(NullArguments, AreRefusedByAResult) {

@@ -26,12 +26,29 @@ protected:
 };
 ON_EACH_ROUTE(SqlFunctions);
 
+// Before the first row and after the last, no value can be read, and each way of reading says so.
+void ExpectNoCurrentRow(SqlResult& rows) {
+    const struct {
+        const char* read;
+        std::function<void()> run;
+    } kReads[] = {
+        {"row", [&] { rows.RowText(); }},
+        {"text", [&] { rows.Text(1); }},
+        {"bytes", [&] { rows.Binary(1); }},
+    };
+    for (const auto& [read, run] : kReads) {
+        SCOPED_TRACE(read);
+        EXPECT_EQ(ErrorOf(run).id, Err::NoCurrentRecord);
+    }
+}
+
 TEST_P(SqlFunctions, ReadsAResultRowByRow) {
     SqlConnection db = Connect();
     SqlResult rows = db.Execute(u"SELECT id, name AS who, city FROM people WHERE id < ? ORDER BY id", {3});
     ASSERT_EQ(rows.ColumnCount(), 3u);
     EXPECT_EQ(rows.ColumnName(1), u"id");
     EXPECT_EQ(rows.ColumnName(2), u"who");
+    ExpectNoCurrentRow(rows);
 
     ASSERT_TRUE(rows.Next());
     EXPECT_EQ(rows.Text(2).AsText(), u"Ann");
@@ -42,7 +59,8 @@ TEST_P(SqlFunctions, ReadsAResultRowByRow) {
 
     EXPECT_FALSE(rows.Next());
     EXPECT_FALSE(rows.Next());
-    EXPECT_EQ(ErrorOf([&] { rows.RowText(); }).id, Err::NoCurrentRecord);
+    ExpectNoCurrentRow(rows);
+    EXPECT_EQ(rows.ColumnName(3), u"city");
 }
 
 TEST_P(SqlFunctions, OnlyAStatementWithColumnsHasAResult) {

@@ -51,8 +51,8 @@ TEST_F(SqlResult, HandsOutRowsAndNames) {
     EXPECT_FALSE(m_error.bHasError());
 
     ASSERT_TRUE(m_result->bMoveNext(&m_error));
-    EXPECT_TRUE(m_result->bGetColumnValueText(value, 0, &m_error));
-    EXPECT_EQ(value.text(), u"");
+    EXPECT_FALSE(m_result->bGetColumnValueText(value, 0, &m_error));
+    EXPECT_EQ(m_error.nGetLastErrorId(), Err::NoCurrentRecord);
     EXPECT_EQ(RowText(), u"");
     EXPECT_EQ(m_error.nGetLastErrorId(), Err::NoCurrentRecord);
 }
