@@ -14,6 +14,9 @@ bool bCatalogMayKnowBetter(ProviderKind provider, HRESULT refusal) {
     return known != S_OK && refusal == known;
 }
 
+// A name that the database cannot give a table names no table.
+bool bNamesNoTable(HRESULT refusal) { return refusal == DB_E_NOTABLE || refusal == DB_E_BADTABLEID; }
+
 CNatString TableTypeOf(const CAdoxTableEntry& table) {
     CNatString type = u"UNKNOWN";
     bCatchErrors(nullptr, nullptr, [&] { type = table.GetTypeText(); });
@@ -51,7 +54,7 @@ bool CNatOleDbTableDesc::bOpenDescriptionRecordset(bool& found, CNatOleDbTableDe
         refusal = nAdoCodeOf(caught);
     }
     if (!bCatalogMayKnowBetter(connection.Provider().kind, refusal) || connection.bReadsNameAsSql(name))
-        return refusal == DB_E_NOTABLE;
+        return bNamesNoTable(refusal);
     return bOpenDescriptionThroughCatalog(found, description, name, connection, error);
 }
 

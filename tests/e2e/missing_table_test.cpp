@@ -44,5 +44,27 @@ TEST_P(MissingTables, AreReportedWhateverTheirNamesHold) {
         testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
+// MariaDB gives no table a name of more than 64 characters, or one that ends in a blank, and refuses
+// to look for one; SQLite takes both. A table that cannot exist is not there, and creating it is refused
+// in the database's own words.
+TEST_P(MissingTables, AreNotThereWhereTheDatabaseCannotHaveThem) {
+    constexpr size_t kLongerThanMariaDbAllows = 65;
+    const std::u16string longName(kLongerThanMariaDbAllows, u'n');
+    for (const CNatString& name : {CNatString(longName), CNatString(u"t ")}) {
+        SCOPED_TRACE(ToUtf8(name));
+        EXPECT_FALSE(Db().Exists(name));
+
+        const HostRef<ITableDesc> description = TableBuilder(name).Column(u"id", ColumnType::Int32).Build();
+        if (Database().isSqlite()) {
+            Db().Create(description);
+            EXPECT_TRUE(Db().Exists(name));
+        } else {
+            EXPECT_THAT(ErrorOf([&] { Db().Create(description); }).fullText,
+                        testing::HasSubstr("Incorrect table name"));
+            EXPECT_FALSE(Db().Exists(name));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zdoldb::test

@@ -47,6 +47,7 @@ constexpr TypeName kTypeNames[] = {
 constexpr std::pair<LONG, HRESULT> kResultOfError[] = {
     {1044, DB_SEC_E_AUTH_FAILED},       // no access to the database
     {1052, DB_E_ERRORSINCOMMAND},       // an ambiguous column
+    {1103, DB_E_BADTABLEID},            // a name that no table can have, such as one that is too long
     {1142, DB_SEC_E_PERMISSIONDENIED},  // no access to the table
     {1364, DB_E_INTEGRITYVIOLATION},    // a mandatory column has no value
     {1698, DB_SEC_E_AUTH_FAILED},       // no access without a password
