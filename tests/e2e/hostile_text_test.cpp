@@ -54,11 +54,6 @@ protected:
 ON_EACH_ROUTE(HostileTexts);
 
 TEST_P(HostileTexts, ComeBackAsValuesSearchKeysAndBounds) {
-    if (Database().isSqlite()) {
-        SKIP_UNDER_WINE(
-            "SQLite's driver has no UTF-16 functions, so the host's driver manager converts SQL as "
-            "UCS-2, which holds no character beyond U+FFFF");
-    }
     Table table = OpenNotes();
     int32_t id = 0;
     for (const TextView text : kHostileTexts) {
