@@ -6,6 +6,7 @@ namespace zdoldb::test {
 namespace {
 
 using host::SqlConnection;
+using host::SqlResult;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -110,6 +111,89 @@ TEST_P(ConnectingToAServer, AWrongPasswordIsRefusedAndNotShown) {
     parameters.password = Parameters().password;
     parameters.user = Concat(u"nobody;user id=", *Parameters().user);
     ExpectRefused(parameters, "sesame");
+}
+
+// Users that hold what a connection string quotes, with passwords like them. Each test program may run
+// beside others on the shared server, so an account is made once and kept.
+class LoggingIn : public ConnectingToAServer {
+protected:
+    struct Account {
+        std::string user;
+        std::string password;
+    };
+
+    // With each closing mark doubled.
+    static std::string Enclosed(const std::string& value, char opening, char closing) {
+        std::string enclosed(1, opening);
+        for (const char c : value) enclosed.append(c == closing ? 2 : 1, c);
+        return enclosed + closing;
+    }
+    static std::string InBraces(const std::string& value) { return Enclosed(value, '{', '}'); }
+
+    void Make(const Account& account) {
+        PlainOdbc root(MariaDbRootLogin(SharedMariaDbSocket()));
+        const std::string name = Enclosed(account.user, '\'', '\'') + "@localhost";
+        root.Run("CREATE USER IF NOT EXISTS " + name + " IDENTIFIED BY " +
+                 Enclosed(account.password, '\'', '\''));
+        root.Run("GRANT ALL ON " + ToUtf8(Parameters().database) + ".* TO " + name);
+    }
+
+    // The account that plain ODBC logs in, through the driver's own quotes.
+    static std::string PlainOdbcLogsIn(const Account& account) {
+        PlainOdbc plain("Driver={MariaDB Unicode};Socket=" + SharedMariaDbSocket() +
+                        ";UID=" + InBraces(account.user) + ";PWD=" + InBraces(account.password));
+        return plain.Run("SELECT CURRENT_USER()").at(0).at(0);
+    }
+
+    ConnectionParameters As(const Account& account) const {
+        ConnectionParameters parameters = Parameters();
+        parameters.user = FromUtf8(account.user);
+        parameters.password = FromUtf8(account.password);
+        return parameters;
+    }
+
+    // Its refusal, when it refuses.
+    std::string LibraryLogsIn(const Account& account) {
+        try {
+            SqlResult rows = Library().ConnectSql(As(account)).Execute(u"SELECT CURRENT_USER()");
+            return rows.Next() ? ToUtf8(rows.Text(1).AsText()) : "";
+        } catch (const Error& error) {
+            return error.what();
+        }
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, LoggingIn,
+                         testing::Values(Route::MySqlProvider, Route::MySqlDataSource, Route::GenericMariaDb),
+                         testing::PrintToStringParamName());
+
+TEST_P(LoggingIn, TakesTheUserAndThePasswordAsGiven) {
+    const Account kAccounts[] = {
+        {R"(";drop;t=")", R"(pw;"x")"}, {R"("")", R"("")"}, {"{brace}", "{p}w"},
+        {"a}b;c=d", "p}w;x=y {z"},      {"it's", "'q"},     {"in side", "pass word"},
+    };
+    for (const Account& account : kAccounts) {
+        SCOPED_TRACE(account.user);
+        Make(account);
+        const std::string expected = account.user + "@localhost";
+        EXPECT_EQ(PlainOdbcLogsIn(account), expected);
+        EXPECT_EQ(LibraryLogsIn(account), expected);
+        EXPECT_FALSE(Library().Connect(As(account)).Exists(u"none"));
+    }
+}
+
+// The driver drops the blanks around a user or a password, and takes an empty user for the account of
+// the process. Neither logs in another account, or with another password: each is refused.
+TEST_P(LoggingIn, NeverLogsInAnotherAccount) {
+    Make({"trimmed", "pw"});
+    const Account kAccounts[] = {
+        {" trimmed ", "pw"}, {"\ttrimmed", "pw"}, {"trimmed", " pw "}, {"trimmed", "pw\n"}, {"", ""},
+        {"", "pw"},
+    };
+    for (const Account& account : kAccounts) {
+        SCOPED_TRACE("[" + account.user + "]");
+        EXPECT_EQ(ErrorOf([&] { Library().ConnectSql(As(account)); }).id, Err::ConnectFailed);
+        EXPECT_EQ(ErrorOf([&] { Library().Connect(As(account)).Exists(u"none"); }).id, Err::ConnectFailed);
+    }
 }
 
 TEST_P(ConnectingToAServer, ADeadServerIsReported) {

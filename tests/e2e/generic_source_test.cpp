@@ -27,6 +27,13 @@ protected:
 INSTANTIATE_TEST_SUITE_P(, GenericSource, testing::ValuesIn(kEachGenericSource),
                          testing::PrintToStringParamName());
 
+// The driver's client would log an empty user in as the account of the process.
+TEST_P(GenericSource, RefusesAnEmptyUser) {
+    ConnectionParameters parameters = Parameters();
+    parameters.user = u"";
+    EXPECT_EQ(ErrorOf([&] { Library().ConnectSql(parameters); }).id, Err::ConnectFailed);
+}
+
 TEST_P(GenericSource, ABrowseAlongANullableKeyMeetsEveryRowInTheDatabasesOrder) {
     Table table = OpenNullableKey();
     const std::string ids = DatabaseOrder();

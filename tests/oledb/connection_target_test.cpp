@@ -128,12 +128,22 @@ TEST(ConnectionTarget, NoValueAddsAKey) {
     ExpectStrings({
         {{.dataSource = u"a;Mode=x", .database = u"b;c", .userId = u"d;e", .password = Password(u"f;\"g")},
          uR"(Data source="a;Mode=x";Database="b;c";user id="d;e";password="f;""g")"},
-        {{.dataSource = uR"("a;""b")", .userId = u"'c;d'"}, uR"(Data source="a;""b";user id='c;d')"},
+        {{.dataSource = uR"("a;""b")", .userId = u"'c;d'"}, uR"(Data source="a;""b";user id="'c;d'")"},
         {{.dataSource = uR"("a";Mode="x")", .userId = u"'open"},
          uR"(Data source="""a"";Mode=""x""";user id="'open")"},
         {{.userId = u" \"", .password = Password(u"\"quoted\"")}, uR"(user id=" """;password="""quoted""")"},
         {{.password = Password(u" pw")}, uR"(password=" pw")"},
         {{.userId = u"O'Brien", .password = Password(u"a\"b=c {d}")}, u"user id=O'Brien;password=a\"b=c {d}"},
+    });
+}
+
+// Quotes that a user begins and ends with, and blanks around it, are its own, as in a password.
+TEST(ConnectionTarget, SendsTheUserAndThePasswordAsGiven) {
+    ExpectStrings({
+        {{.userId = uR"(";drop;t=")"}, uR"(user id=""";drop;t=""")"},
+        {{.userId = uR"("")", .password = Password(uR"("")")}, uR"(user id="""""";password="""""")"},
+        {{.userId = u" ann ", .password = Password(u"\tpw")}, u"user id=\" ann \";password=\"\tpw\""},
+        {{.userId = u"{ann}", .password = Password(u"{pw}")}, u"user id={ann};password={pw}"},
     });
 }
 

@@ -31,15 +31,15 @@ bool bNeedsQuotes(TextView value) { return value.find(u';') != kNotFound || bSta
 
 CNatString InQuotes(TextView value) { return Quoted(value, u"\"", u"\""); }
 
-// A program may have quoted a source, a database or a user itself.
+// A program may have quoted a source or a database itself.
 CNatString NameValue(TextView name) {
     return bNeedsQuotes(name) && !bIsOneQuotedValue(name) ? InQuotes(name) : CNatString(name);
 }
 
-// Every character of a password counts.
-CNatString PasswordValue(TextView password) {
-    return bNeedsQuotes(password) || Trimmed(password) != password ? InQuotes(password)
-                                                                   : CNatString(password);
+// Every character of a user or a password counts: its quotes and blanks are its own, and another
+// account must never stand in for it.
+CNatString ExactValue(TextView value) {
+    return bNeedsQuotes(value) || Trimmed(value) != value ? InQuotes(value) : CNatString(value);
 }
 
 }  // namespace
@@ -80,10 +80,10 @@ CNatString ConnectionTarget::BuildConnectionString() const {
     if (!m_parameters.provider.empty()) add(u"Provider=", ProviderText());
     if (!m_parameters.dataSource.empty()) add(u"Data source=", NameValue(m_parameters.dataSource));
     if (!m_parameters.extendedInfo.empty()) add(u"", m_parameters.extendedInfo);
-    if (m_parameters.userId) add(u"user id=", NameValue(*m_parameters.userId));
+    if (m_parameters.userId) add(u"user id=", ExactValue(*m_parameters.userId));
     if (m_parameters.password.bPasswordIsSet()) {
         add(bIsProtectedJetFile() ? u"Jet OLEDB:Database Password=" : u"password=",
-            PasswordValue(m_parameters.password.GetPlainPassword().view()));
+            ExactValue(m_parameters.password.GetPlainPassword().view()));
     }
     return text;
 }

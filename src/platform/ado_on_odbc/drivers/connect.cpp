@@ -16,6 +16,14 @@ Known Recognise(const Login& login) {
     return bIsMariaDbDriver(file) ? Known::MariaDb : Known::No;
 }
 
+// The clients of drivers that know accounts, those of MariaDB and PostgreSQL among them, log an empty
+// user in as the account of the process, which is not the one asked for. SQLite's knows none.
+void RefuseEmptyUser(const Login& login, Known driver) {
+    const std::string* user = login.attributes.pFind("UID");
+    if (driver != Known::Sqlite && user && user->empty())
+        Fail(DB_SEC_E_AUTH_FAILED, "An empty user would log in as another account.");
+}
+
 std::unique_ptr<Driver> ConnectUnknown(const Login& login) {
     auto link = std::make_shared<Link>(login.attributes.Join(), LinkTraits{}, login.timeouts);
 
@@ -35,7 +43,9 @@ std::unique_ptr<Driver> ConnectUnknown(const Login& login) {
 }  // namespace
 
 std::unique_ptr<Driver> Connect(const Login& login) {
-    switch (Recognise(login)) {
+    const Known driver = Recognise(login);
+    RefuseEmptyUser(login, driver);
+    switch (driver) {
         case Known::Sqlite: return ConnectSqlite(login);
         case Known::MariaDb: return ConnectMariaDb(login);
         default: return ConnectUnknown(login);
@@ -43,7 +53,9 @@ std::unique_ptr<Driver> Connect(const Login& login) {
 }
 
 void CreateDatabase(const Login& login) {
-    switch (Recognise(login)) {
+    const Known driver = Recognise(login);
+    RefuseEmptyUser(login, driver);
+    switch (driver) {
         case Known::Sqlite: return CreateSqliteDatabase(login);
         case Known::MariaDb: return CreateMariaDbDatabase(login);
         default: Fail(adErrFeatureNotAvailable, "A database cannot be created through this driver.");

@@ -208,6 +208,14 @@ void NameDriverAndServer(Login& login) {
     }
 }
 
+// The driver drops the blanks, tabs and line breaks around a value, even in braces, so that such a
+// user or password would log in as another.
+bool bHasBlankEnds(std::string_view value) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const auto bIsBlank = [&](char c) { return kBlanks.find(c) != kBlanks.npos; };
+    return !value.empty() && (bIsBlank(value.front()) || bIsBlank(value.back()));
+}
+
 // An UPDATE must count the rows that it finds, changed or not. A connection that came back by itself
 // would have lost its transaction and its SQL mode.
 std::string ConnectionString(Login& login) {
@@ -224,8 +232,8 @@ std::string ConnectionString(Login& login) {
     attributes.Set("AUTO_RECONNECT", "0");
     attributes.Set("CHARSET", "utf8mb4");
     return attributes.Join([](const std::string& value) {
-        if (Trimmed(value) != value)
-            Fail(adErrInvalidArgument, "The driver drops the blanks around a setting or a password.");
+        if (bHasBlankEnds(value))
+            Fail(adErrInvalidArgument, "The driver drops the blanks around a setting, a user or a password.");
         return Attributes::InBracesIfNeeded(value);
     });
 }
