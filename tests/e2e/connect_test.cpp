@@ -131,11 +131,9 @@ protected:
     static std::string InBraces(const std::string& value) { return Enclosed(value, '{', '}'); }
 
     void Make(const Account& account) {
-        PlainOdbc root(MariaDbRootLogin(SharedMariaDbSocket()));
         const std::string name = Enclosed(account.user, '\'', '\'') + "@localhost";
-        root.Run("CREATE USER IF NOT EXISTS " + name + " IDENTIFIED BY " +
-                 Enclosed(account.password, '\'', '\''));
-        root.Run("GRANT ALL ON " + ToUtf8(Parameters().database) + ".* TO " + name);
+        Sql("CREATE USER IF NOT EXISTS " + name + " IDENTIFIED BY " + Enclosed(account.password, '\'', '\''));
+        Sql("GRANT ALL ON " + ToUtf8(Parameters().database) + ".* TO " + name);
     }
 
     // The account that plain ODBC logs in, through the driver's own quotes.
