@@ -71,7 +71,7 @@ struct IComponent : IHostInterface {
                                             const char16_t* table, uint32_t flags, IErrorInfo** error) = 0;
     // 23: a record for each installed provider: its description and its name.
     virtual Bool32 ListProviders(CNatTypedValue* list) = 0;
-    // 24: a missing table is no failure.
+    // 24: a missing table is no failure, nor is one whose name the database cannot give a table.
     virtual Bool32 bTableExists(Bool32* exists, const char16_t* name, IConnectionDesc* connection,
                                 IErrorInfo** error) = 0;
     // 25: the foreign keys from and to a table, or all of them for "*". `table`, when given, supplies the
