@@ -249,5 +249,24 @@ TEST_P(Writing, WritesWhileReadingOnceForwards) {
     EXPECT_EQ(Sql("SELECT id, n FROM t ORDER BY id"), (Rows{{"1", "8"}, {"3", "8"}}));
 }
 
+class WritingByEachRoute : public DatabaseTest {};
+ON_EACH_ROUTE(WritingByEachRoute);
+INSTANTIATE_TEST_SUITE_P(Generic, WritingByEachRoute, testing::Values(Route::PostgreSql),
+                         testing::PrintToStringParamName());
+
+TEST_P(WritingByEachRoute, RefusesToDeleteWhenNoRowWasRead) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER)");
+    Sql("INSERT INTO t VALUES (1, 0), (2, 0)");
+    Table table = Db().Open(u"t");
+    const Error refused = ErrorOf([&] { table.Delete(); });
+    EXPECT_EQ(refused.id, Err::NoCurrentRecord);
+    EXPECT_EQ(refused.table, "t");
+    EXPECT_EQ(Sql("SELECT id FROM t ORDER BY id"), (Rows{{"1"}, {"2"}}));
+
+    ASSERT_TRUE(table.By(u"id").Last());
+    table.Delete();
+    EXPECT_EQ(Sql("SELECT id FROM t ORDER BY id"), (Rows{{"1"}}));
+}
+
 }  // namespace
 }  // namespace zdoldb::test
