@@ -268,5 +268,22 @@ TEST_P(WritingByEachRoute, RefusesToDeleteWhenNoRowWasRead) {
     EXPECT_EQ(Sql("SELECT id FROM t ORDER BY id"), (Rows{{"1"}}));
 }
 
+// The database stores a default that the record cannot hold, so the row cannot be read back.
+TEST_P(WritingByEachRoute, AnAddThatFailsLeavesNoRow) {
+    const std::string dateTime = Database().isPostgreSql() ? "TIMESTAMP" : "DATETIME";
+    std::vector<std::string> defaults = {dateTime + " DEFAULT '0050-06-01 10:00:00'"};
+    if (Database().isSqlite()) defaults.push_back("DECIMAL(38,10) DEFAULT 1e28");
+    for (const std::string& column : defaults) {
+        SCOPED_TRACE(column);
+        Sql("DROP TABLE IF EXISTS t");
+        Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER, x " + column + ")");
+        Table table = Db().Open(u"t");
+        const Error refused = ErrorOf([&] { table.Add({{u"id", 1}, {u"n", 1}}); });
+        EXPECT_EQ(refused.id, Err::ConversionFailed);
+        EXPECT_EQ(refused.item, "x");
+        EXPECT_EQ(Sql("SELECT COUNT(*) FROM t"), (Rows{{"0"}}));
+    }
+}
+
 }  // namespace
 }  // namespace zdoldb::test
