@@ -17,6 +17,7 @@ enum class Msg : uint32_t {
     SqlTextFollows = 28588,  // (data source, database, user)
     RowLostDetail = 28591,
     TableNameMissing = 28592,
+    UnreadableRowKey = 28597,  // (the row's key, as "item = value" parts)
 
     // Local files. Each has the path as %1.
     FileFlushFailed = 28001,

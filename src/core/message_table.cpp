@@ -28,6 +28,10 @@ constexpr MessageRow kRows[] = {
      {u"A table needs a name.",
       u"Une table doit avoir un nom.",
       u"Una tabla necesita un nombre."}},
+    {Msg::UnreadableRowKey,
+     {u"The row that cannot be read has the key %1.",
+      u"La ligne qui ne peut être lue a la clé %1.",
+      u"La fila que no se puede leer tiene la clave %1."}},
 
     // Local files.
     {Msg::FileFlushFailed,

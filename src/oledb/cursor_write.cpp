@@ -67,9 +67,12 @@ public:
         : m_file(file), m_recordset(recordset), m_write(write), m_options(options) {}
 
     bool bWrite(Remember remember, CNatErrorInfo* error) {
-        if (bStore(remember, error))
-            return m_file.Record().bReadRow(*this, error) && bCompleteIdentifier(error);
-        if (error) ExplainRefusal(*error);
+        if (!bStore(remember, error)) {
+            if (error) ExplainRefusal(*error);
+            return false;
+        }
+        if (m_file.Record().bReadRow(*this, error)) return bCompleteIdentifier(error);
+        if (m_write == FieldWrite::Insert) TakeBackInsert();
         return false;
     }
 
@@ -100,6 +103,12 @@ private:
             edit.recordset = nullptr;
             return true;
         });
+    }
+
+    // A new row that the record cannot hold, such as one whose default is beyond the item's range, is
+    // deleted again: an add that fails leaves nothing behind.
+    void TakeBackInsert() {
+        bCatchErrors(nullptr, nullptr, [&] { m_recordset.DeleteRecord(); });
     }
 
     // A provider that cannot find a new row again leaves its identifier unknown, so the database is asked.

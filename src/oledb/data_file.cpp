@@ -18,10 +18,15 @@ CNatOleDbDeferredResult* CNatOleDbDataFile::pGetDeferredRows() {
     return static_cast<CNatOleDbDeferredResult*>(pGetDeferredResult());
 }
 
+// A failed add may have left its recordset remembering a row that was taken back, under the number that
+// the next row added would have among the deferred rows; so they no longer write through it.
 bool CNatOleDbDataFile::bAddLow(const WriteRequest& request, RowChange&, CNatErrorInfo* error) {
-    const CNatOleDbDeferredResult* deferred = pGetDeferredRows();
-    return Writer().bCheckOwnIdentifier(StatementKind::Insert, request.options, error) &&
-           Writer().bInsertRecord(deferred ? deferred->pGetRecordset() : nullptr, request.options, error);
+    CNatOleDbDeferredResult* deferred = pGetDeferredRows();
+    if (!Writer().bCheckOwnIdentifier(StatementKind::Insert, request.options, error)) return false;
+    if (Writer().bInsertRecord(deferred ? deferred->pGetRecordset() : nullptr, request.options, error))
+        return true;
+    if (deferred) deferred->CloseProviderRows();
+    return false;
 }
 
 std::optional<RecordsetRow> CNatOleDbDataFile::FindOpenRow(RowChange& change) {

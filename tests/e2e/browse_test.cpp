@@ -323,5 +323,69 @@ TEST_P(Browsing, RefusesBadInput) {
     EXPECT_EQ(Sql("SELECT * FROM t"), Rows());
 }
 
+class UnreadableRows : public DatabaseTest {
+protected:
+    // The ids met, with "!" for a move that failed, and the last error. Stops at the end.
+    std::string Walk(Table& table, Browse browse, Direction start, const std::function<void()>& between) {
+        const Direction move = start == Direction::First ? Direction::Next : Direction::Previous;
+        constexpr int kMostMoves = 8;
+        std::string met;
+        for (int moves = 0; moves < kMostMoves; ++moves) {
+            try {
+                if (!browse.Read(moves == 0 ? start : move)) break;
+                met += (met.empty() ? "" : " ") + table[u"id"].ToString();
+            } catch (const Error& error) {
+                met += met.empty() ? "!" : " !";
+                m_error = error;
+            }
+            between();
+        }
+        return met;
+    }
+
+    Error m_error{nullptr};
+};
+INSTANTIATE_TEST_SUITE_P(, UnreadableRows,
+                         testing::Values(Route::Sqlite, Route::MySqlProvider, Route::PostgreSql),
+                         testing::PrintToStringParamName());
+
+// The move onto a row that the record cannot hold fails, and the next one goes past it.
+TEST_P(UnreadableRows, AWalkGoesPastARowThatTheRecordCannotHold) {
+    struct Case {
+        std::string type;
+        std::string value;
+        bool onSqliteOnly;
+    };
+    const Case cases[] = {
+        {Database().isPostgreSql() ? "TIMESTAMP" : "DATETIME", "'0050-06-01 10:00:00'", false},
+        {"DECIMAL(38,10)", "1e28", true},
+    };
+    for (const Case& test : cases) {
+        if (test.onSqliteOnly && !Database().isSqlite()) continue;
+        SCOPED_TRACE(test.type);
+        Sql("DROP TABLE IF EXISTS t");
+        Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER, v " + test.type + ")");
+        Sql("INSERT INTO t VALUES (1, 0, NULL), (2, 0, " + test.value + "), (3, 0, NULL)");
+        Table table = Db().Open(u"t");
+        const Browse byId = table.By(u"id");
+        for (const std::function<void()>& between : {std::function<void()>([] {}), Committing(Db())}) {
+            EXPECT_EQ(Walk(table, byId, Direction::First, between), "1 ! 3");
+            EXPECT_EQ(Walk(table, byId, Direction::Last, between), "3 ! 1");
+        }
+        const Browse once = table.By(u"id", ReadOption::AnyCursor | ReadOption::ForwardOnly);
+        EXPECT_EQ(Walk(table, once, Direction::First, [] {}), "1 ! 3");
+        EXPECT_EQ(m_error.id, Err::ConversionFailed);
+        EXPECT_EQ(m_error.item, "v");
+        EXPECT_THAT(m_error.fullText, testing::HasSubstr("key id = 2."));
+
+        // The record stays that of the row before, and so does a write.
+        Browse byIdAgain = table.By(u"id");
+        ASSERT_TRUE(byIdAgain.First());
+        ErrorOf([&] { byIdAgain.Next(); });
+        table.Modify({{u"n", 9}});
+        EXPECT_EQ(Sql("SELECT id FROM t WHERE n = 9"), (Rows{{"1"}}));
+    }
+}
+
 }  // namespace
 }  // namespace zdoldb::test

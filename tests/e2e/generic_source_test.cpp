@@ -82,5 +82,29 @@ TEST_P(GenericSource, AnAddedRecordShowsItsIdentifierAndCanBeWrittenAgain) {
     EXPECT_EQ(Sql("SELECT id, n FROM t ORDER BY id"), (Rows{{"1", "10"}, {"2", "21"}, {"4", "40"}}));
 }
 
+class PostgreSqlSource : public DatabaseTest {};
+INSTANTIATE_TEST_SUITE_P(, PostgreSqlSource, testing::Values(Route::PostgreSql),
+                         testing::PrintToStringParamName());
+
+// The database counts no row for an INSERT that a rule carries out elsewhere.
+TEST_P(PostgreSqlSource, AnAddThatARuleSendsElsewhereIsStoredOnce) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER)");
+    Sql("CREATE TABLE big (CHECK (n > 10)) INHERITS (t)");
+    Sql("CREATE RULE to_big AS ON INSERT TO t WHERE n > 10 DO INSTEAD INSERT INTO big VALUES (NEW.*)");
+    Sql("CREATE RULE dropped AS ON INSERT TO t WHERE n < 0 DO INSTEAD NOTHING");
+    Table table = Db().Open(u"t");
+    table.Add({{u"id", 1}, {u"n", 5}});
+    table.Add({{u"id", 2}, {u"n", 20}});
+    EXPECT_EQ(RecordOf(table), (Row{"2", "20"}));
+    table.Modify({{u"n", 25}});
+    // The children do not share the key, so the row is read back among two.
+    table.Add({{u"id", 2}, {u"n", 30}});
+    EXPECT_EQ(RecordOf(table), (Row{"2", "30"}));
+    EXPECT_EQ(ErrorOf([&] { table.Add({{u"id", 3}, {u"n", -1}}); }).id, Err::UpdateFailed);
+
+    EXPECT_EQ(Sql("SELECT id, n FROM t ORDER BY id, n"), (Rows{{"1", "5"}, {"2", "25"}, {"2", "30"}}));
+    EXPECT_EQ(Sql("SELECT n FROM ONLY big ORDER BY n"), (Rows{{"25"}, {"30"}}));
+}
+
 }  // namespace
 }  // namespace zdoldb::test

@@ -249,5 +249,41 @@ TEST_P(Writing, WritesWhileReadingOnceForwards) {
     EXPECT_EQ(Sql("SELECT id, n FROM t ORDER BY id"), (Rows{{"1", "8"}, {"3", "8"}}));
 }
 
+class WritingByEachRoute : public DatabaseTest {};
+ON_EACH_ROUTE(WritingByEachRoute);
+INSTANTIATE_TEST_SUITE_P(Generic, WritingByEachRoute, testing::Values(Route::PostgreSql),
+                         testing::PrintToStringParamName());
+
+TEST_P(WritingByEachRoute, RefusesToDeleteWhenNoRowWasRead) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER)");
+    Sql("INSERT INTO t VALUES (1, 0), (2, 0)");
+    Table table = Db().Open(u"t");
+    const Error refused = ErrorOf([&] { table.Delete(); });
+    EXPECT_EQ(refused.id, Err::NoCurrentRecord);
+    EXPECT_EQ(refused.table, "t");
+    EXPECT_EQ(Sql("SELECT id FROM t ORDER BY id"), (Rows{{"1"}, {"2"}}));
+
+    ASSERT_TRUE(table.By(u"id").Last());
+    table.Delete();
+    EXPECT_EQ(Sql("SELECT id FROM t ORDER BY id"), (Rows{{"1"}}));
+}
+
+// The database stores a default that the record cannot hold, so the row cannot be read back.
+TEST_P(WritingByEachRoute, AnAddThatFailsLeavesNoRow) {
+    const std::string dateTime = Database().isPostgreSql() ? "TIMESTAMP" : "DATETIME";
+    std::vector<std::string> defaults = {dateTime + " DEFAULT '0050-06-01 10:00:00'"};
+    if (Database().isSqlite()) defaults.push_back("DECIMAL(38,10) DEFAULT 1e28");
+    for (const std::string& column : defaults) {
+        SCOPED_TRACE(column);
+        Sql("DROP TABLE IF EXISTS t");
+        Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER, x " + column + ")");
+        Table table = Db().Open(u"t");
+        const Error refused = ErrorOf([&] { table.Add({{u"id", 1}, {u"n", 1}}); });
+        EXPECT_EQ(refused.id, Err::ConversionFailed);
+        EXPECT_EQ(refused.item, "x");
+        EXPECT_EQ(Sql("SELECT COUNT(*) FROM t"), (Rows{{"0"}}));
+    }
+}
+
 }  // namespace
 }  // namespace zdoldb::test

@@ -42,9 +42,12 @@ bool CNatDataFile::bModifyRecord(const WriteRequest& request, CNatErrorInfo* err
 
 bool CNatDataFile::bDeleteRecord(const WriteRequest& request, CNatErrorInfo* error) {
     if (!bCheckWrite(request.row, error)) return false;
+    // A record that no read has filled names no row, which a delete must not answer as done.
+    if (!m_record->bHasOriginalValues())
+        return Describe(Failure(Err::NoCurrentRecord, pszGetTableName()), Site{24}).bReport(error);
     const bool deletedAlready =
         m_origin.deleted && m_record->CurrentSnapshot().nGetRowFlags().has(RowFlag::NotStored);
-    if (deletedAlready || !m_record->bHasOriginalValues()) return true;
+    if (deletedAlready) return true;
     RowChange change;
     return bPrepareChange(StatementKind::Delete, {}, change, error) &&
            bEndWrite(bDeleteLow(request, change, error), change, error);

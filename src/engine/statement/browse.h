@@ -134,6 +134,7 @@ protected:
     explicit CNatBrowse(CNatDataFile& file) : CNatStatement(file) {}
 
     ReadOutcome nFetchIntoRecord(Direction direction, int64_t count, CNatErrorInfo* error) override;
+    void PassUnreadableRow(CNatErrorInfo* error) override;
 
     // ---- What a provider supplies ----
 
@@ -188,6 +189,9 @@ private:
     bool bFetchUpTo(int32_t index, CNatErrorInfo* error);
     ReadOutcome nGoToCachedRow(int32_t index, CNatErrorInfo* error);
     ReadOutcome nTakeRecordAsPlace(int32_t index, CNatErrorInfo* error);
+    std::vector<const CNatColumnValue*> ReadWhatCanBeRead();
+    bool bOrderAvoids(const CNatRecordSnapshot& row, std::span<const CNatColumnValue* const> unread) const;
+    CNatString KeyOfRecord(std::span<const CNatColumnValue* const> unread) const;
 
     // browse.cpp
     bool bRunRead(auto read, CNatErrorInfo* error);

@@ -1,5 +1,7 @@
 // Reading within the open result: through its cache, or straight from the provider.
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/file/data_file.h"
 #include "engine/statement/browse.h"
@@ -101,6 +103,77 @@ ReadOutcome CNatBrowse::nFetchIntoRecord(Direction direction, int64_t count, CNa
     const ReadOutcome outcome = CNatStatement::nFetchIntoRecord(direction, count, error);
     if (outcome != Failed) m_window.usable = usable;
     return outcome;
+}
+
+// The browse stands on the row by the values that can be read, so that the next move, either way, seeks
+// past it. Where the order needs a value that cannot be read, the place stays, and so does the row; and
+// a row that reads whole the second time failed by chance, so the next move tries it again.
+void CNatBrowse::PassUnreadableRow(CNatErrorInfo* error) {
+    const std::vector<const CNatColumnValue*> unread = ReadWhatCanBeRead();
+    if (unread.empty()) return;
+    const CNatString key = KeyOfRecord(unread);
+    if (error && !key.empty()) error->AppendMessage(Msg::UnreadableRowKey, key);
+
+    const CNatRecordSnapshot& current = Record().CurrentSnapshot();
+    if (!bCanBrowseFile() || !bOrderAvoids(current, unread)) return;
+    Ref<CNatRecordSnapshot> row = current.piCloneSnapshot(kWholeSnapshot, nullptr);
+    if (!row) return;
+    m_place = {.row = std::move(row)};
+    m_inResult = false;
+    m_twinsCounted = true;
+    m_committedRow.reset();
+    m_modifiedRow = nullptr;
+}
+
+// Each column on its own, so that one that cannot be read is left NULL and the others are read.
+std::vector<const CNatColumnValue*> CNatBrowse::ReadWhatCanBeRead() {
+    std::vector<const CNatColumnValue*> unread;
+    for (CNatColumnValue* column : Record().FieldColumns()) {
+        if (column->bReadFromRow(*this, nullptr)) continue;
+        column->bSetNull(nullptr);
+        unread.push_back(column);
+    }
+    return unread;
+}
+
+bool CNatBrowse::bOrderAvoids(const CNatRecordSnapshot& row,
+                              std::span<const CNatColumnValue* const> unread) const {
+    const auto isRead = [&](const SortItem& part) {
+        return std::ranges::find(unread, part.column) == unread.end();
+    };
+    return m_order.bIdentifies(row) &&
+           std::ranges::all_of(m_order.DecidingItems(row), [&](const SortItem& item) {
+               return std::ranges::all_of(KeyColumns(*item.column), isRead);
+           });
+}
+
+// "id = 7": the first unique key that could be read, or else the items of the order.
+CNatString CNatBrowse::KeyOfRecord(std::span<const CNatColumnValue* const> unread) const {
+    const auto isRead = [&](const SortItem& part) {
+        return std::ranges::find(unread, part.column) == unread.end();
+    };
+    std::vector<SortItem> parts;
+    for (const Ref<CNatColumnValue>& column : Record().AllColumns()) {
+        if (!column->bIsUniqueKey()) continue;
+        parts = KeyColumns(*column);
+        if (std::ranges::all_of(parts, isRead)) break;
+        parts.clear();
+    }
+    if (parts.empty()) {
+        for (const SortItem& item : m_order.Items()) {
+            for (const SortItem& part : KeyColumns(*item.column)) {
+                if (isRead(part)) parts.push_back(part);
+            }
+        }
+    }
+    CNatString text;
+    for (const SortItem& part : parts) {
+        CNatTypedValue value;
+        if (!part.column->bReadValue(value, nullptr)) continue;
+        if (!text.empty()) text += u", ";
+        text += part.column->pszGetItemName() + u" = " + DumpTypedValue(value);
+    }
+    return text;
 }
 
 ReadOutcome CNatBrowse::nFetchIntoCache(CNatErrorInfo* error) {

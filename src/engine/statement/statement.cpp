@@ -112,6 +112,7 @@ ReadOutcome CNatStatement::nFetchIntoRecord(Direction direction, int64_t count, 
 
     CNatRecordContext& record = Record();
     if (outcome == Reached && !record.bReadRow(*this, error)) {
+        PassUnreadableRow(error);
         record.bRestoreCurrentValues(nullptr);
         return Failed;
     }

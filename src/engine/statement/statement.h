@@ -96,6 +96,10 @@ protected:
     // were. A browse also keeps track of its window.
     virtual ReadOutcome nFetchIntoRecord(Direction direction, int64_t count, CNatErrorInfo* error);
 
+    // The provider stands on a row that the record cannot hold, and `error` says why. The record may
+    // hold anything until `nFetchIntoRecord` puts back what it held.
+    virtual void PassUnreadableRow(CNatErrorInfo*) {}
+
     // ---- What a provider supplies ----
 
     // Sends the text, which is not empty. Only `ReadOption::AnyCursor` matters in `options`.

@@ -119,11 +119,27 @@ StatementLease RowWriter::Run(Driver& driver) {
     return statement;
 }
 
+void RowWriter::FailUnwritten() {
+    Fail(DB_E_CONCURRENCYVIOLATION,
+         "No row was written: it is gone, has changed, or cannot be told from another.");
+}
+
 void RowWriter::RunOnOneRow(Driver& driver) {
-    if (Run(driver)->nAffectedRows() == 0) {
-        Fail(DB_E_CONCURRENCYVIOLATION,
-             "No row was written: it is gone, has changed, or cannot be told from another.");
-    }
+    if (Run(driver)->nAffectedRows() == 0) FailUnwritten();
+}
+
+// A rule of the database may store a new row in another table, which the table shows as well, and then
+// no row is counted. Only a key that was sent tells such a row from one that a trigger threw away.
+bool RowWriter::bIsStoredUncounted(Driver& driver) {
+    const std::vector<size_t>& key = m_source.table->key;
+    if (key.empty() || std::ranges::any_of(key, [&](size_t column) { return CellOf(column).isNull(); }))
+        return false;
+    m_sql.assign("SELECT 1 FROM ").append(m_source.quotedTable).append(" WHERE 1=1");
+    m_parameters.clear();
+    WriteKeyCondition();
+    const StatementLease statement = Run(driver);
+    statement->SetReadings(std::vector<Reading>(statement->nColumnCount()));
+    return !statement->Fetch().empty();
 }
 
 // Answers false when what is known of the row could lead to another.
@@ -144,7 +160,8 @@ bool RowWriter::bWriteConditionOfWrittenRow(const Driver& driver, Write write) {
     return write == Write::Insert && !table.lastInsertedRow.empty();
 }
 
-// Several rows are as good as one when they are identical.
+// Several rows are as good as one when they are identical. Of rows that differ none is taken, and the
+// row keeps the cells that it had.
 bool RowWriter::bTakeOnlyRow(Statement& statement, size_t index) {
     const Layout& layout = m_result.layout();
     if (statement.nColumnCount() != layout.readings.size()) return false;
@@ -153,10 +170,14 @@ bool RowWriter::bTakeOnlyRow(Statement& statement, size_t index) {
     if (cells.empty()) return false;
 
     RowStore& rows = m_result.rows();
+    m_rowBefore.assign(m_row.begin(), m_row.end());
     rows.Replace(index, rows.Pack(cells.first(layout.cellCount)));
     rows.Unpack(index, m_row);
     while (!(cells = statement.Fetch()).empty()) {
-        if (!std::ranges::equal(cells.first(layout.cellCount), m_row)) return false;
+        if (std::ranges::equal(cells.first(layout.cellCount), m_row)) continue;
+        m_row.swap(m_rowBefore);
+        rows.Replace(index, rows.Pack(m_row));
+        return false;
     }
     return true;
 }
@@ -189,9 +210,10 @@ void RowWriter::Insert(Driver& driver, Changes changes) {
     const bool isKnown = bIsStoredAsSent(Write::Insert);
     WriteInsert(driver);
     if (isKnown || !driver.traits().hasReturning) {
-        RunOnOneRow(driver);
+        const bool isCounted = Run(driver)->nAffectedRows() != 0;
+        if (!isCounted && !bIsStoredUncounted(driver)) FailUnwritten();
         rows.Append(sent);
-        Confirm(index, [&] { return isKnown || bReadBack(driver, index, Write::Insert); });
+        Confirm(index, [&] { return (isKnown && isCounted) || bReadBack(driver, index, Write::Insert); });
         return;
     }
 

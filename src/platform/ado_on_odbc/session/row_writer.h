@@ -37,7 +37,9 @@ private:
     void WriteWitnessCondition(const Driver& driver, bool isChanged);
     void WriteOneRowCondition(const Driver& driver);
     StatementLease Run(Driver& driver);
+    [[noreturn]] static void FailUnwritten();
     void RunOnOneRow(Driver& driver);
+    bool bIsStoredUncounted(Driver& driver);
 
     bool bWriteConditionOfWrittenRow(const Driver& driver, Write write);
     bool bTakeOnlyRow(Statement& statement, size_t index);
@@ -48,6 +50,7 @@ private:
     const RowSource& m_source;
 
     std::vector<Cell> m_row;
+    std::vector<Cell> m_rowBefore;               // while a read-back may replace it
     std::vector<std::optional<Cell>> m_changes;  // by column of the table
     std::vector<size_t> m_sentColumns;
     std::string m_sql;
