@@ -3,7 +3,7 @@
 #include <random>
 #include <set>
 
-#include "tests/e2e/fixture.h"
+#include "tests/e2e/walks.h"
 
 namespace zdoldb::test {
 namespace {
@@ -149,6 +149,19 @@ TEST_P(WideDecimals, KeepEveryDigit) {
     EXPECT_EQ(Sql("SELECT id, v FROM t ORDER BY id"), stored);
     Table again = Db().Open(u"t");
     EXPECT_EQ(ReadAll(again, again.By(u"id")), read);
+}
+
+// Rows that differ only beyond the fifteenth digit keep their places when a walk seeks between its reads.
+TEST_P(WideDecimals, AKeyOfThemIsWalkedAndSoughtByEveryDigit) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, v DECIMAL(38,10))");
+    Sql("CREATE INDEX by_v ON t (v)");
+    Sql("INSERT INTO t VALUES (1, 1234567890123456789012345678.03), (2, 1234567890123456789012345678.01),"
+        " (3, 1234567890123456789012345678.02), (4, 1234567890123456789012345677.5)");
+    Table table = Db().Open(u"t");
+    EXPECT_EQ(Forwards(table, table.By(u"v"), u"id", Committing(Db())), "4 2 3 1");
+    EXPECT_EQ(Backwards(table, table.By(u"v"), u"id", Committing(Db())), "1 3 2 4");
+    ASSERT_TRUE(table.By(u"v").Find(u"1234567890123456789012345678.02"));
+    EXPECT_EQ(table[u"id"].AsInteger(), 3);
 }
 
 const char16_t* const kHostileTexts[] = {
