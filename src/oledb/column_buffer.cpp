@@ -44,9 +44,12 @@ std::optional<CNatTmDateTime> ParseDateTimeText(TextView text) {
 
 }  // namespace
 
+// A long binary that the value holds itself is read straight into it; one in a record's slot comes
+// through the VARIANT, which stores its bytes there.
 bool CNatOleDbColumnBuffer::bPrepareReadState() {
     const bool isLongBinary = bIsOneOf(nGetHostItemType(), ColumnType::Binary, ColumnType::BinaryMemo);
-    SetReadState(isLongBinary ? ReadState::InPlace : ReadState::ProviderForm);
+    const bool isInPlace = isLongBinary && mode() != StorageMode::CallerBuffer;
+    SetReadState(isInPlace ? ReadState::InPlace : ReadState::ProviderForm);
     return true;
 }
 

@@ -10,7 +10,8 @@
 namespace zdoldb {
 
 // A field is read into its VARIANT, which `bFinishRead` converts; `bPrepareOutput` fills the VARIANT for a
-// field or a parameter. A long binary item goes past it, straight from and to the value.
+// field or a parameter. A long binary item that the value holds itself goes past it, straight from and
+// to the value.
 class CNatOleDbColumnBuffer final : public CNatValue {
 public:
     using CNatValue::CNatValue;

@@ -230,7 +230,7 @@ void CNatOleDbConnection::BuildTypeMap(CNatTypeNameMap& names) const {
     if (Provider().bIsOracle()) return SetOracleTypeNames(names);
     if (Provider().bIsSqlServer()) return SetSqlServerTypeNames(names);
     if (Provider().bIsJetFamily()) return SetJetTypeNames(names);
-    names.SetTypeName({ColumnType::Binary, ColumnType::BinaryMemo, ColumnType::Type39}, u"LONG RAW");
+    names.SetTypeName({ColumnType::Binary, ColumnType::BinaryMemo, ColumnType::Type39}, Dbms().binaryType);
 }
 
 bool CNatOleDbConnection::bDateTimeToSqlLiteral(CNatTextBuffer& literal, const CNatTypedValue& value,

@@ -81,6 +81,7 @@ struct DbmsTraits {
     uint32_t maxDecimalDigits = 0;  // 0 for no limit
     uint32_t maxDecimalScale = 0;
     TextView doubleType = u"FLOAT";
+    TextView binaryType = u"LONG RAW";  // of a binary column, where the provider has no name of its own
 
     // ---- Literals and patterns ----
     Backslash backslash = Backslash::Ordinary;
@@ -212,7 +213,8 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .queryAsSubquery = true,
      .namesSubquery = true,
      .maxSortItems = 31},
-    // MySQL: LIMIT, `names`, backslashes escape, and memos sort. LONGTEXT from version 4, LONGBLOB before.
+    // MySQL: LIMIT, `names`, backslashes escape, and memos sort. LONGTEXT from version 4, LONGBLOB before;
+    // bytes are a LONGBLOB.
     {.kind = DbmsKind::MySql,
      .longVarchar = u"LONGTEXT",
      .longNVarchar = u"LONGTEXT CHARACTER SET ucs2",
@@ -223,6 +225,7 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .maxDecimalDigits = 64,
      .maxDecimalScale = 30,
      .doubleType = u"DOUBLE",
+     .binaryType = u"LONGBLOB",
      .backslash = Backslash::Escapes,
      .zeroDates = true,
      .timeFraction = TimeFraction::Microseconds,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 #include "core/host_locale.h"
@@ -141,14 +142,38 @@ Status nWriteFixedPoint(const CNatTypedValue& value, InexactCurrency inexact, Va
                   size);
 }
 
+// Every digit, and a point before the last `scale` of them: a text that each database reads as the
+// number, whatever its locale.
+CNatString ExactDecimalText(IHostDecimal& decimal) {
+    const auto* bytes = static_cast<const std::byte*>(decimal.pGetBytes());
+    const size_t count = std::min<size_t>(decimal.nGetByteCount(), sizeof(Int128));
+    Int128 units = count != 0 && std::to_integer<int8_t>(bytes[count - 1]) < 0 ? -1 : 0;
+    std::memcpy(&units, bytes, count);
+
+    using UInt128 = unsigned __int128;
+    constexpr unsigned kRadix = 10;
+    UInt128 magnitude = units < 0 ? -static_cast<UInt128>(units) : static_cast<UInt128>(units);
+    const size_t scale = decimal.nGetScale();
+    std::u16string text;  // from the last digit on
+    for (size_t digits = 0; magnitude != 0 || digits <= scale; ++digits) {
+        if (digits == scale && scale != 0) text += u'.';
+        text += static_cast<char16_t>(u'0' + static_cast<unsigned>(magnitude % kRadix));
+        magnitude /= kRadix;
+    }
+    if (units < 0) text += u'-';
+    std::ranges::reverse(text);
+    return CNatString(text);
+}
+
+// Automation's DECIMAL holds at most 29 digits, so a wider number goes as its exact text, which a provider
+// converts as it converts the text of an SQL statement.
 Status nWriteDecimal(const CNatTypedValue& value, Variant& variant, VariantSize& size) {
-    const IHostDecimal& decimal = *value.decimal();
+    IHostDecimal& decimal = *value.decimal();
     uint32_t low = 0, middle = 0, high = 0, scale = 0;
     Bool32 negative = false;
     if (decimal.nSplit(&low, &middle, &high, &negative, &scale) != 0) {
-        CNatTypedValue real;
-        const Status status = value.nConvertInto(TypeCode::Double, real);
-        return bFailed(status) ? status : nWriteDirect(real, variant, size);
+        const CNatString text = ExactDecimalText(decimal);
+        return nWrite(Variant::Text(text), {text.nLength(), decimal.nGetPrecision()}, variant, size);
     }
     DECIMAL number = MakeDecimal(uint64_t{middle} << 32 | low, negative, static_cast<uint8_t>(scale));
     number.Hi32 = high;

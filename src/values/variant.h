@@ -27,7 +27,8 @@ struct VariantSize {
 enum class InexactCurrency { Rounded, AsDecimal };
 
 // Chooses the VARIANT's type by the value's, and for 64-bit integers and fixed-point numbers by the
-// number too. A blank date or time and an empty buffer are VT_NULL. A failure leaves `variant` alone.
+// number too. A decimal that no DECIMAL holds is its exact text, with a point. A blank date or time and
+// an empty buffer are VT_NULL. A failure leaves `variant` alone.
 Status nValueToVariant(const CNatTypedValue& value, Variant& variant, VariantSize& size,
                        InexactCurrency inexact);
 

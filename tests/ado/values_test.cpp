@@ -105,6 +105,8 @@ TEST_P(FieldValues, ComeBackAsTheirColumnHoldsThem) {
         cases.push_back({"BIGINT UNSIGNED", Decimal("18446744073709551615"), "DECIMAL:18446744073709551615"});
         cases.push_back({"DECIMAL(28,10)", Decimal("123456789012345678.0123456789"),
                          "DECIMAL:123456789012345678.0123456789"});
+        cases.push_back({"DECIMAL(38,10)", Text("-1234567890123456789012345678.0123456789"),
+                         "BSTR:-1234567890123456789012345678.0123456789"});
         cases.push_back({"FLOAT", Variant::Double(0.1234567), "R4:0.1234567", false});
         cases.push_back({"DATETIME", Date("2024-03-01 10:11:12.999"), "DATE:2024-03-01 10:11:12.000"});
         cases.push_back({"CHAR(5)", Text("a "), "BSTR:a"});
@@ -136,7 +138,12 @@ TEST_P(FieldValues, ThatWouldNotBeKeptAreRefused) {
         {"VARCHAR(3)", Variant::Text(std::u16string(1, 0xD800)), DB_E_CANTCONVERTVALUE},
         {"VARBINARY(3)", Bytes("abcd"), DB_E_DATAOVERFLOW},
     };
+    // Too wide for a DECIMAL, a number's text keeps its digits, so it must fit the column as it is.
+    for (const char* wide : {"12345678901234567890123456789", "1234567890123456789.01234567891"})
+        cases.push_back({"DECIMAL(38,10)", Text(wide), DB_E_DATAOVERFLOW});
     if (db.isSqlite()) {
+        cases.push_back(
+            {"DECIMAL(38,10)", Text("1234567890123456789012345678.0123456789"), DB_E_DATAOVERFLOW});
         cases.push_back({"DECIMAL(28,10)", Decimal("1234567.123456789"), DB_E_DATAOVERFLOW});
         cases.push_back({"TEXT", Text({"a\0b", 3}), DB_E_CANTCONVERTVALUE});
     } else {

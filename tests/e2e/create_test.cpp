@@ -80,6 +80,7 @@ std::vector<TypeCase> TypeCases() {
         {UnicodeText, 6, {u"Ωμέγα!", u"名前"}},
         {TextMemo, 0, {CNatString(70000, u'é')}},
         {UnicodeMemo, 0, {CNatString(70000, u'語') + u"😀"}},
+        {Binary, 16, {Counting(16)}},
         {CountedBinary, 300, {Counting(300), Counting(2)}},
         {BinaryMemo, 0, {Counting(70000)}},
         {Date, 0, {u"18991229", u"20240229", u"99991231"}},
@@ -93,13 +94,8 @@ std::vector<TypeCase> TypeCases() {
 // SQL creates the standard types, and in MariaDB some of those hold less. Without values it has none.
 std::vector<TypeCase> NarrowerInMariaDb() {
     return {
-        {UInt16, 0, {0, INT16_MAX}},
-        {UInt32, 0, {0, INT32_MAX}},
-        {TextMemo, 0, {CNatString(30000, u'é')}},
-        {UnicodeMemo, 0, {}},
-        {BinaryMemo, 0, {}},
-        {Time, 0, {u"235959000"}},
-        {DateTime, 0, {u"20240229235959000"}},
+        {UInt16, 0, {0, INT16_MAX}}, {UInt32, 0, {0, INT32_MAX}}, {TextMemo, 0, {CNatString(30000, u'é')}},
+        {UnicodeMemo, 0, {}},        {Time, 0, {u"235959000"}},   {DateTime, 0, {u"20240229235959000"}},
     };
 }
 

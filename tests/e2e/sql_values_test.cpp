@@ -3,7 +3,7 @@
 #include <random>
 #include <set>
 
-#include "tests/e2e/fixture.h"
+#include "tests/e2e/walks.h"
 
 namespace zdoldb::test {
 namespace {
@@ -114,6 +114,54 @@ TEST_P(SqlValues, ADateThatIsNoneIsRefused) {
     EXPECT_EQ(ErrorOf([&] { m_db.Execute(u"INSERT INTO days VALUES (?)", {notADate}); }).id,
               Err::InvalidDateTime);
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM days"), Rows{{"0"}});
+}
+
+// A decimal wider than Automation's reaches a column that holds it with every digit, by an add and by a
+// parameter, and comes back with every digit.
+class WideDecimals : public DatabaseTest {};
+INSTANTIATE_TEST_SUITE_P(, WideDecimals,
+                         testing::Values(Route::MySqlProvider, Route::MySqlDataSource, Route::PostgreSql),
+                         testing::PrintToStringParamName());
+
+TEST_P(WideDecimals, KeepEveryDigit) {
+    const struct {
+        const char16_t* sent;
+        std::string stored;
+    } kCases[] = {
+        {u"1234567890123456789012345678.0123456789", "1234567890123456789012345678.0123456789"},
+        {u"-123456789012345678901234.5", "-123456789012345678901234.5000000000"},
+        {u"98765432109876543210.0000000001", "98765432109876543210.0000000001"},
+        {u"-0.0000000001", "-0.0000000001"},
+    };
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, v DECIMAL(38,10))");
+    SqlConnection db = Library().ConnectSql(Parameters());
+    Table table = Db().Open(u"t");
+    Rows stored, read;
+    int32_t id = 0;
+    for (const auto& [sent, text] : kCases) {
+        table.Add({{u"id", ++id}, {u"v", sent}});
+        db.Execute(u"INSERT INTO t VALUES (?, ?)", {++id, Typed(TypeCode::Decimal, sent)});
+        for (int32_t added = id - 1; added <= id; ++added) {
+            stored.push_back({std::to_string(added), text});
+            read.push_back({std::to_string(added), ToUtf8(sent)});
+        }
+    }
+    EXPECT_EQ(Sql("SELECT id, v FROM t ORDER BY id"), stored);
+    Table again = Db().Open(u"t");
+    EXPECT_EQ(ReadAll(again, again.By(u"id")), read);
+}
+
+// Rows that differ only beyond the fifteenth digit keep their places when a walk seeks between its reads.
+TEST_P(WideDecimals, AKeyOfThemIsWalkedAndSoughtByEveryDigit) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, v DECIMAL(38,10))");
+    Sql("CREATE INDEX by_v ON t (v)");
+    Sql("INSERT INTO t VALUES (1, 1234567890123456789012345678.03), (2, 1234567890123456789012345678.01),"
+        " (3, 1234567890123456789012345678.02), (4, 1234567890123456789012345677.5)");
+    Table table = Db().Open(u"t");
+    EXPECT_EQ(Forwards(table, table.By(u"v"), u"id", Committing(Db())), "4 2 3 1");
+    EXPECT_EQ(Backwards(table, table.By(u"v"), u"id", Committing(Db())), "1 3 2 4");
+    ASSERT_TRUE(table.By(u"v").Find(u"1234567890123456789012345678.02"));
+    EXPECT_EQ(table[u"id"].AsInteger(), 3);
 }
 
 const char16_t* const kHostileTexts[] = {

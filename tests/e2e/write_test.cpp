@@ -147,6 +147,26 @@ TEST_P(Writing, SavesTheMemoOfTheRecordWhereverTheRecordsetStands) {
     EXPECT_EQ(table.Count(), 4);
 }
 
+// An empty memo is stored as NULL: in a new record, in one just added, and in one read.
+TEST_P(Writing, AnEmptyMemoIsStoredAsNull) {
+    Table table = Db().Create(TableBuilder(u"t")
+                                  .Column(u"id", ColumnType::Int32)
+                                  .PrimaryKey()
+                                  .Column(u"note", ColumnType::TextMemo)
+                                  .Column(u"wide", ColumnType::UnicodeMemo)
+                                  .Build());
+    const host::Fields kEmpty = {{u"note", u""}, {u"wide", u""}};
+    table.Add({{u"id", 1}, {u"note", u""}, {u"wide", u""}});
+    table.Add({{u"id", 2}, {u"note", u"x"}, {u"wide", u"y"}});
+    table.Modify(kEmpty);
+    Sql("INSERT INTO t VALUES (3, 'x', 'y')");
+    ASSERT_TRUE(table.By(u"id").Last());
+    table.Modify(kEmpty);
+    EXPECT_EQ(RecordOf(table), (Row{"3", "NULL", "NULL"}));
+    EXPECT_EQ(Sql("SELECT * FROM t ORDER BY id"),
+              (Rows{{"1", "NULL", "NULL"}, {"2", "NULL", "NULL"}, {"3", "NULL", "NULL"}}));
+}
+
 TEST_P(Writing, TellsRowsApartThatOnlyTheirMemoOrTheirCaseDoes) {
     Sql("CREATE TABLE t (name VARCHAR(9), note TEXT)");
     Sql("INSERT INTO t VALUES ('a', 'x'), ('A', 'x'), ('a', 'y'), ('a', 'z')");

@@ -131,7 +131,7 @@ TEST(ColumnValue, AMemoIsModifiedWhenItsValueDiffers) {
         TextView result;
     } kCases[] = {
         {Text(u"abc"), Text(u"abc"), false, u"abc"}, {Text(u"abc"), Text(u"ABC"), true, u"ABC"},
-        {Text(u"abc"), Text(u""), true, u""},        {Text(u"abc"), Null(), true, u"NULL"},
+        {Text(u"abc"), Text(u""), true, u"NULL"},    {Text(u"abc"), Null(), true, u"NULL"},
         {Null(), Text(u"abc"), true, u"abc"},        {Null(), Text(u""), false, u"NULL"},
     };
     for (const auto& c : kCases) {

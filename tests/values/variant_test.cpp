@@ -39,7 +39,10 @@ TEST(Variants, AValueChoosesItsVariantAndComesBackUnchanged) {
         {FixedPoint, u"1.12345", VT_DECIMAL, 16, 23},
         {FixedPoint, u"-604462909807314587.353088", VT_DECIMAL, 16, 24},
         {Decimal, u"-1234567890123456789.012345678", VT_DECIMAL, 16, 28},
-        {Decimal, u"100000000000000000000000000000", VT_R8, 8, 0, u"1e+29"},
+        // Wider than a DECIMAL, a decimal keeps every digit as its text.
+        {Decimal, u"100000000000000000000000000000", VT_BSTR, 30, 30},
+        {Decimal, u"-1234567890123456789012345678.0123456789", VT_BSTR, 40, 38},
+        {Decimal, u"-0.000000000000000000000000000001", VT_BSTR, 33, 30},
         {VmString, u"a\U0001F600", VT_BSTR, 3},
         {WideText, u"", VT_BSTR, 0},
         {VmAnsiString, u"€é", VT_BSTR, 2},

@@ -139,7 +139,8 @@ public:
     bool bWriteValue(const CNatTypedValue& value, CNatErrorInfo* error);
     bool bSetNull(CNatErrorInfo* error) { return bWriteValue(CNatTypedValue(), error); }
 
-    // Stores a value that the runtime gives. A memo counts as modified when the value differs.
+    // Stores a value that the runtime gives. A memo counts as modified when the value differs, and an
+    // empty one is NULL where the memo allows duplicates.
     bool bAssignValue(const CNatTypedValue& value, CNatErrorInfo* error);
 
     // Takes the value of another buffer, or NULL when there is none. A memo then counts as not modified.

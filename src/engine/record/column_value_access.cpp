@@ -107,12 +107,14 @@ bool CNatColumnValue::bAssignToBuffer(const CNatTypedValue& value, CNatErrorInfo
     return true;
 }
 
+// An empty memo is stored as NULL, whether the record is new or had a value.
 bool CNatColumnValue::bAssignMemo(const CNatTypedValue& value, CNatErrorInfo* error) {
     const bool empty = !value.hasValue() || (bAllowsDuplicates() && value.bytes().empty());
     if (!bIsValuePending() && empty && !bHadValue()) return bSetNull(error);
 
     const bool modified = m_memoEdit.modified || bMemoChangesTo(value, empty);
-    if (modified && !m_value->bAssignTypedValue(value, error)) return false;
+    const CNatTypedValue null;
+    if (modified && !m_value->bAssignTypedValue(empty ? null : value, error)) return false;
     m_memoEdit = {modified, {}};
     m_record->SetPresent(*m_item, !m_value->isNull());
     return true;

@@ -129,6 +129,7 @@ TEST_F(OleDbConnection, NamesColumnTypesAsItsProviderDoes) {
         {u"SQLOLEDB", ColumnType::Time, u"DATETIME"},
         {u"Microsoft.ACE", ColumnType::AutoId32, u"COUNTER"},
         {u"Pervasive.SQL", ColumnType::BinaryMemo, u"LONG RAW"},
+        {u"MySQLProv", ColumnType::BinaryMemo, u"LONGBLOB"},
     };
     for (const auto& column : kCases) {
         const auto table = host::TableBuilder(u"t")

@@ -20,6 +20,10 @@ void ConvertParameter(const VARIANT& value, const DataType* column, DateUse use,
 // The significant digits of a decimal's text.
 size_t nSignificantDigits(std::string_view decimal);
 
+// Whether the text is a number of more digits than an Automation DECIMAL is sure to hold. Such a number
+// travels as its text, in both directions.
+bool bIsWiderThanDecimal(std::string_view text);
+
 // The bytes of a byte array, or the units of a text. Any other value fails.
 std::string_view RawBytesOf(const VARIANT& value);
 

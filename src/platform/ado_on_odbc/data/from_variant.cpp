@@ -66,7 +66,42 @@ void SetDecimal(const DECIMAL& number, OwnedCell& out) {
     AssignExactUtf8(out.Become(CellKind::Decimal), digits.view());
 }
 
+// The digits of a number's text: the whole part without its leading zeros, and the fraction without its
+// trailing ones. Nothing for a text that is not a sign, digits and a point.
+struct PlainNumber {
+    std::string_view whole;
+    std::string_view fraction;
+};
+
+std::optional<PlainNumber> PlainNumberOf(std::string_view text) {
+    if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    PlainNumber number{.whole = text.substr(0, point),
+                       .fraction = point == text.npos ? std::string_view() : text.substr(point + 1)};
+    const auto isDigits = [](std::string_view digits) { return std::ranges::all_of(digits, bIsDigit); };
+    if (number.whole.empty() && number.fraction.empty()) return std::nullopt;
+    if (!isDigits(number.whole) || !isDigits(number.fraction)) return std::nullopt;
+
+    number.whole.remove_prefix(std::min(number.whole.find_first_not_of('0'), number.whole.size()));
+    number.fraction = number.fraction.substr(0, number.fraction.find_last_not_of('0') + 1);
+    return number;
+}
+
+// No DECIMAL holds it, so its text is kept as it is, and refused where the column cannot keep every digit.
+void SetWideDecimal(std::string_view text, const DataType& column, OwnedCell& out) {
+    const PlainNumber number = PlainNumberOf(text).value();
+    const bool fits =
+        number.fraction.size() <= column.scale &&
+        (column.precision == 0 || number.whole.size() <= size_t{column.precision} - column.scale);
+    if (!fits) FailToFit();
+    out.Become(CellKind::Decimal) = text;
+}
+
 void ConvertToDecimal(const VARIANT& value, const DataType& column, OwnedCell& out) {
+    if (value.vt == VT_BSTR) {
+        const std::string text = ToUtf8(BstrText(value.bstrVal));
+        if (bIsWiderThanDecimal(text)) return SetWideDecimal(text, column, out);
+    }
     DECIMAL number = Changed(value, VT_DECIMAL).decVal;
     CheckConversion(VarDecRound(&number, column.scale, &number));
     SetDecimal(number, out);
@@ -165,6 +200,13 @@ size_t nSignificantDigits(std::string_view decimal) {
     const size_t first = decimal.find_first_of(kNotZero);
     if (first == decimal.npos) return 0;
     return std::ranges::count_if(decimal.substr(first, decimal.find_last_of(kNotZero) + 1 - first), bIsDigit);
+}
+
+bool bIsWiderThanDecimal(std::string_view text) {
+    // A DECIMAL holds every number of this many digits, and only some of one more.
+    constexpr size_t kDecimalDigits = 28;
+    const std::optional<PlainNumber> number = PlainNumberOf(text);
+    return number && number->whole.size() + number->fraction.size() > kDecimalDigits;
 }
 
 void ConvertForColumn(const VARIANT& value, const DataType& column, OwnedCell& out) {

@@ -67,6 +67,7 @@ Variant RealVariant(double number, DataTypeEnum type) {
 
 Variant DecimalVariant(std::string_view digits) {
     Variant text = TextVariant(digits);
+    if (bIsWiderThanDecimal(digits)) return text;
     if (DECIMAL number{}; SUCCEEDED(VarDecFromStr(text.bstrVal, 0, 0, &number)))
         return Variant::Decimal(number);
     if (const auto real = ParseNumber<double>(digits)) return Variant::Double(*real);
