@@ -136,7 +136,7 @@ StatementLease Link::NewStatement() {
     return {m_statements.back().get(), {shared_from_this()}};
 }
 
-StatementLease Link::PrepareNew(const std::string& sql) {
+StatementLease Link::PrepareOnce(const std::string& sql) {
     StatementLease statement = NewStatement();
     DriverText text(sql);
     statement->Check(SQLPrepare(statement->m_handle.get(), text.get(), text.length()));
@@ -150,7 +150,7 @@ StatementLease Link::Prepare(const std::string& sql) {
         std::rotate(m_statements.rbegin(), kept, kept + 1);
         return {m_statements.back().get(), {shared_from_this()}};
     }
-    StatementLease statement = PrepareNew(sql);
+    StatementLease statement = PrepareOnce(sql);
     if (m_keepsPreparedStatements && sql.size() <= kLongestKeptText) statement->m_sql = sql;
     return statement;
 }
@@ -172,7 +172,7 @@ void Link::ForgetPreparedStatements() {
 // Prepared rather than run directly: MariaDB's connector passes the server's message about a failure of
 // a direct execution to printf as its format, so a table named "%s" would end the process.
 StatementLease Link::Run(const std::string& sql) {
-    StatementLease statement = PrepareNew(sql);
+    StatementLease statement = PrepareOnce(sql);
     statement->Execute({});
     return statement;
 }
