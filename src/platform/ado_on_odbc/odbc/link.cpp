@@ -28,6 +28,7 @@ constexpr std::pair<std::string_view, HRESULT> kResultOfState[] = {
     {"42S02", DB_E_NOTABLE},
     {"42P01", DB_E_NOTABLE},
     {"42", DB_E_ERRORSINCOMMAND},
+    {"57014", DB_E_ABORTLIMITREACHED},  // cancelled, as a timeout does
     {"HYT", DB_E_ABORTLIMITREACHED},
 };
 
