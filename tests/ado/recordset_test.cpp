@@ -134,8 +134,9 @@ TEST_P(Reading, PassesOverDeletedRowsWhoseBookmarksStayGood) {
 
 // The statements are prepared, and their table is remembered.
 TEST_P(Reading, FollowsATableThatAnotherConnectionChanges) {
-    const char* kStatements[] = {"SELECT * FROM t WHERE id = ?",
-                                 "SELECT * FROM t, (SELECT 0 AS one) u WHERE id = ?"};
+    const char* kNamed = "SELECT id, name FROM t WHERE id = ?";
+    const char* kStatements[] = {"SELECT * FROM t, (SELECT 0 AS one) u WHERE id = ?",
+                                 "SELECT * FROM t WHERE id = ?"};
     const auto firstRow = [&](const char* sql) {
         std::string row;
         const Records records = ado.Select(sql, {Int(1)});
@@ -145,18 +146,24 @@ TEST_P(Reading, FollowsATableThatAnotherConnectionChanges) {
         }
         return row;
     };
-    const std::pair<const char*, const char*> kShapes[] = {
-        {"id INTEGER PRIMARY KEY, name VARCHAR(9) DEFAULT 'x'", "I4:1 BSTR:x "},
-        {"id INTEGER PRIMARY KEY, name DOUBLE DEFAULT 1.5", "I4:1 R8:1.5 "},
-        {"more SMALLINT DEFAULT 2, id INTEGER, name VARCHAR(9) DEFAULT 'y'", "I2:2 I4:1 BSTR:y "},
-        {"id INTEGER", "I4:1 "},
+    // The named columns' row, or nothing where the table has lost one of them.
+    const std::tuple<const char*, const char*, const char*> kShapes[] = {
+        {"id INTEGER PRIMARY KEY, name VARCHAR(9) DEFAULT 'x'", "I4:1 BSTR:x ", "I4:1 BSTR:x "},
+        {"id INTEGER PRIMARY KEY, name DOUBLE DEFAULT 1.5", "I4:1 R8:1.5 ", "I4:1 R8:1.5 "},
+        {"more SMALLINT DEFAULT 2, id INTEGER, name VARCHAR(9) DEFAULT 'y'", "I2:2 I4:1 BSTR:y ",
+         "I4:1 BSTR:y "},
+        {"id INTEGER", "I4:1 ", nullptr},
+        {"id INTEGER, name SMALLINT DEFAULT 7", "I4:1 I2:7 ", "I4:1 I2:7 "},
     };
-    for (const auto& [columns, row] : kShapes) {
+    for (const auto& [columns, row, named] : kShapes) {
         db.Run("DROP TABLE t");
         db.Run(std::string("CREATE TABLE t (") + columns + ")");
         db.Run("INSERT INTO t (id) VALUES (1)");
-        EXPECT_EQ(firstRow(kStatements[1]), row);
-        EXPECT_EQ(firstRow(kStatements[0]), row);
+        if (named != nullptr)
+            EXPECT_EQ(firstRow(kNamed), named) << columns;
+        else
+            EXPECT_NE(ado.TryRun(kNamed, {Int(1)}), S_OK) << columns;
+        for (const char* sql : kStatements) EXPECT_EQ(firstRow(sql), row) << columns << ": " << sql;
     }
 }
 

@@ -37,6 +37,9 @@ constexpr SqlType kSqlTypes[] = {
     {SQL_LONGVARBINARY, adLongVarBinary},
 };
 
+// The texts that are not long ones, whose values a driver says how long they may be.
+constexpr SQLSMALLINT kShortTextTypes[] = {SQL_CHAR, SQL_WCHAR, SQL_VARCHAR, SQL_WVARCHAR};
+
 // A type that is asked for, and the one that stands for it.
 constexpr std::pair<DataTypeEnum, DataTypeEnum> kSynonyms[] = {
     {adChar, adWChar},      {adVarChar, adVarWChar}, {adLongVarChar, adLongVarWChar},
@@ -112,8 +115,23 @@ std::optional<std::string> Driver::UnroundedValue(const std::string&, const Data
 
 DataType Driver::TypeOf(const DriverColumn& column) const {
     const auto row = std::ranges::find(kSqlTypes, column.sqlType, &SqlType::sqlType);
-    if (row == std::end(kSqlTypes)) return DataType::Of(adLongVarWChar);
+    if (row == std::end(kSqlTypes) || bGuessesSize(column)) return DataType::Of(adLongVarWChar);
     return DataType::Of(column.isUnsigned ? row->unsignedType : row->type, column.size, column.digits);
+}
+
+// A driver describes a type that it does not know as a text of the largest size that it gives its own,
+// whatever the values hold.
+bool Driver::bGuessesSize(const DriverColumn& column) const {
+    if (column.typeName.empty() ||
+        std::ranges::find(kShortTextTypes, column.sqlType) == std::end(kShortTextTypes))
+        return false;
+    if (!m_types) m_types = ReadTypeInfo(link());
+    int64_t largest = 0;
+    for (const TextRow& type : *m_types) {
+        if (bSameName(type.text(kName), column.typeName)) return false;
+        if (type.number(kSqlType) == column.sqlType) largest = std::max(largest, type.number(kSize));
+    }
+    return column.size >= largest;
 }
 
 std::vector<ProviderType> Driver::ListTypes() const {

@@ -129,8 +129,12 @@ protected:
 private:
     std::vector<TableEntry> ListTablesLike(const std::string& pattern) const;
 
+    // Whether the driver describes a text of a type that it does not know, whose values may be longer.
+    bool bGuessesSize(const DriverColumn& column) const;
+
     std::shared_ptr<Link> m_link;
     DriverTraits m_traits;
+    mutable std::optional<TextRows> m_types;  // what `SQLGetTypeInfo` answers, once asked
 };
 
 }  // namespace zdoldb::odbc

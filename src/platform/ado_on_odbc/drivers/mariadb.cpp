@@ -51,6 +51,7 @@ constexpr std::pair<LONG, HRESULT> kResultOfError[] = {
     {1142, DB_SEC_E_PERMISSIONDENIED},  // no access to the table
     {1364, DB_E_INTEGRITYVIOLATION},    // a mandatory column has no value
     {1698, DB_SEC_E_AUTH_FAILED},       // no access without a password
+    {1969, DB_E_ABORTLIMITREACHED},     // the statement outlasted its time
 };
 
 std::optional<HRESULT> Classify(const Diagnostic& failure) {
@@ -255,15 +256,26 @@ std::string SetSqlMode(Link& link, const Login& login) {
     return mode;
 }
 
-// MariaDB has it from 10.5 on, MySQL not at all.
-bool bHasReturning(Link& link) {
+// The major and minor version of a MariaDB server; none for MySQL.
+using Version = std::pair<int, int>;
+std::optional<Version> MariaDbVersion(Link& link) {
     const std::string version = link.Query("SELECT VERSION()").at(0).text(0);
     int major = 0;
     int minor = 0;
     const char* const end = version.data() + version.size();
     const char* const point = std::from_chars(version.data(), end, major).ptr;
     if (point != end) std::from_chars(point + 1, end, minor);
-    return bHolds(version, "MariaDB") && std::pair(major, minor) >= std::pair(10, 5);
+    return bHolds(version, "MariaDB") ? std::optional(Version(major, minor)) : std::nullopt;
+}
+
+// INSERT ... RETURNING, which MySQL does not have.
+constexpr Version kFirstWithReturning = {10, 5};
+
+// The driver ignores a statement's timeout, so the server is given the connection's for each statement.
+void LimitStatementTime(Link& link, const std::optional<Version>& version, LONG seconds) {
+    constexpr Version kFirstWithStatementTime = {10, 1};
+    if (seconds > 0 && version >= kFirstWithStatementTime)
+        link.Run("SET SESSION max_statement_time = " + std::to_string(seconds));
 }
 
 }  // namespace
@@ -279,6 +291,8 @@ std::unique_ptr<Driver> ConnectMariaDb(Login login) {
 
     const std::string mode = SetSqlMode(*link, login);
     if (login.isReadOnly) link->Run("SET SESSION TRANSACTION READ ONLY");
+    const std::optional<Version> version = MariaDbVersion(*link);
+    LimitStatementTime(*link, version, login.timeouts.command);
 
     const DriverTraits traits = {.lexicon = {.nameQuotes = bHolds(mode, "ANSI_QUOTES") ? "`\"" : "`",
                                              .hasBackslashEscapes = login.doublesBackslashes,
@@ -287,7 +301,7 @@ std::unique_ptr<Driver> ConnectMariaDb(Login login) {
                                  .buffersResults = true,
                                  .hasLimit = true,
                                  .limitsWrites = true,
-                                 .hasReturning = bHasReturning(*link),
+                                 .hasReturning = version >= kFirstWithReturning,
                                  .comparesLongValues = true,
                                  .sharesIndexNames = false,
                                  .rowOfDefaults = "() VALUES ()"};

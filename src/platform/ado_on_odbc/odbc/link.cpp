@@ -28,6 +28,7 @@ constexpr std::pair<std::string_view, HRESULT> kResultOfState[] = {
     {"42S02", DB_E_NOTABLE},
     {"42P01", DB_E_NOTABLE},
     {"42", DB_E_ERRORSINCOMMAND},
+    {"57014", DB_E_ABORTLIMITREACHED},  // cancelled, as a timeout does
     {"HYT", DB_E_ABORTLIMITREACHED},
 };
 
@@ -136,7 +137,7 @@ StatementLease Link::NewStatement() {
     return {m_statements.back().get(), {shared_from_this()}};
 }
 
-StatementLease Link::PrepareNew(const std::string& sql) {
+StatementLease Link::PrepareOnce(const std::string& sql) {
     StatementLease statement = NewStatement();
     DriverText text(sql);
     statement->Check(SQLPrepare(statement->m_handle.get(), text.get(), text.length()));
@@ -150,7 +151,7 @@ StatementLease Link::Prepare(const std::string& sql) {
         std::rotate(m_statements.rbegin(), kept, kept + 1);
         return {m_statements.back().get(), {shared_from_this()}};
     }
-    StatementLease statement = PrepareNew(sql);
+    StatementLease statement = PrepareOnce(sql);
     if (m_keepsPreparedStatements && sql.size() <= kLongestKeptText) statement->m_sql = sql;
     return statement;
 }
@@ -172,7 +173,7 @@ void Link::ForgetPreparedStatements() {
 // Prepared rather than run directly: MariaDB's connector passes the server's message about a failure of
 // a direct execution to printf as its format, so a table named "%s" would end the process.
 StatementLease Link::Run(const std::string& sql) {
-    StatementLease statement = PrepareNew(sql);
+    StatementLease statement = PrepareOnce(sql);
     statement->Execute({});
     return statement;
 }

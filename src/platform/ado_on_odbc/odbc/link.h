@@ -75,6 +75,7 @@ public:
 
     // The statement of this text, which is prepared only when no idle one is.
     StatementLease Prepare(const std::string& sql);
+    StatementLease PrepareOnce(const std::string& sql);  // not kept for another run
     void ForgetPreparedStatements();
 
     // Runs a statement once, without parameters, and answers it for its result.
@@ -107,7 +108,6 @@ private:
     void Connect(const std::string& connectionString, LONG timeout);
     void AskAbilities();
     StatementLease NewStatement();
-    StatementLease PrepareNew(const std::string& sql);
     void TakeBack(Statement* statement);
 
     Handle m_environment;

@@ -144,6 +144,7 @@ void Statement::Execute(std::span<const Cell> parameters) {
     m_parameters.resize(parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i) BindParameter(i, parameters[i]);
     Executed(SQLExecute(m_handle.get()));
+    m_hasRun = true;
 }
 
 void Statement::Executed(short result) {

@@ -29,6 +29,9 @@ public:
     // Runs a prepared statement. The cells are not needed afterwards.
     void Execute(std::span<const Cell> parameters);
 
+    // Whether it has run before, and so was prepared before whatever another connection has changed since.
+    bool hasRun() const { return m_hasRun; }
+
     int64_t nAffectedRows() const;
     size_t nColumnCount() const { return m_columnCount; }
 
@@ -87,6 +90,7 @@ private:
     Link& m_link;
     std::string m_sql;  // empty when the statement is not to be used again
     bool m_isBusy = true;
+    bool m_hasRun = false;
     size_t m_columnCount = 0;
 
     std::vector<ParameterSlot> m_parameters;

@@ -7,10 +7,9 @@ constexpr size_t kMostPlans = 64;
 constexpr size_t kMostTables = 256;
 constexpr size_t kLongestKeptText = 0x4000;
 
-// Such a statement finds each value in its place whatever has become of its table, or else it fails.
-bool bNamesItsColumns(const Plan& plan) {
-    return plan.kind == Plan::Kind::Write || (plan.source && !plan.shape->bHasStar());
-}
+// A write finds each value in its place whatever has become of its table, or else it fails. A query is
+// described, which a driver that describes before running does as the table was.
+bool bIsWrite(const Plan& plan) { return plan.kind == Plan::Kind::Write; }
 
 }  // namespace
 
@@ -20,7 +19,7 @@ void Planner::CatchUpWithSchema() {
 
 std::shared_ptr<Planner::Entry> Planner::pPlan(const std::string& text, int64_t maxRows) {
     std::shared_ptr<Entry> entry = pRemembered(text, maxRows);
-    if (entry && bNamesItsColumns(entry->plan)) return entry;
+    if (entry && bIsWrite(entry->plan)) return entry;
     CatchUpWithSchema();
     entry = pRemembered(text, maxRows);
     return entry ? entry : pNewEntry(text, maxRows);

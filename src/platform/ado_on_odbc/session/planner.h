@@ -2,7 +2,8 @@
 // costs one round trip.
 //
 // Other connections may change a table. That is noticed when a result no longer has the columns that
-// were promised, and whenever a table is asked for its description.
+// were promised, when a driver that describes a statement as it was prepared tells of a change before a
+// query runs, and whenever a table is asked for its description.
 #pragma once
 
 #include "platform/ado_on_odbc/sql/layout.h"

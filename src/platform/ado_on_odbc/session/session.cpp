@@ -61,29 +61,40 @@ void Session::ConvertParameters(const Plan& plan, std::span<const VARIANT> param
     }
 }
 
-StatementLease Session::Run(const Plan& plan, std::span<const VARIANT> parameters) {
+StatementLease Session::Prepare(const Plan& plan, std::span<const VARIANT> parameters) {
     if (plan.kind != Plan::Kind::Query) CheckWritable();
     ConvertParameters(plan, parameters);
 
     if (plan.kind == Plan::Kind::Other) {
         m_planner.Forget();
-        if (m_cells.empty()) return m_driver->link().Run(plan.sql);
+        if (m_cells.empty()) return m_driver->link().PrepareOnce(plan.sql);
     }
-    StatementLease statement = m_driver->link().Prepare(plan.sql);
-    statement->Execute(m_cells);
-    return statement;
+    return m_driver->link().Prepare(plan.sql);
 }
 
-// Answers nothing when the plan was made for a table that has changed since. Only a query of plain
-// rows has such a plan, so running it again does no harm.
+// A query that fails on a statement prepared before may fail for that alone: MariaDB's connector refuses
+// a result whose columns the server counts otherwise than when it prepared the statement.
+bool Session::bMayBeOutdated(const Plan& plan, bool wasPreparedBefore) {
+    if (wasPreparedBefore && plan.kind == Plan::Kind::Query && !m_driver->link().hasLostTransaction()) {
+        m_planner.Forget();
+        return true;
+    }
+    return m_planner.bIsOutdated(plan);
+}
+
+// Answers nothing when the plan or its statement was made for a table that has changed since. Only a
+// query has such a plan, so running it again does no harm.
 std::optional<Outcome> Session::TryPlan(Planner::Entry& entry, std::span<const VARIANT> parameters,
                                         int64_t maxRows) {
     StatementLease statement;
+    bool wasPreparedBefore = false;
     try {
-        statement = Run(entry.plan, parameters);
+        statement = Prepare(entry.plan, parameters);
+        wasPreparedBefore = statement->hasRun();
+        statement->Execute(m_cells);
     } catch (const ProviderError& error) {
-        const bool mayBeOutdated = error.result == DB_E_ERRORSINCOMMAND || error.result == E_FAIL;
-        if (mayBeOutdated && m_planner.bIsOutdated(entry.plan)) return std::nullopt;
+        const bool isOfItsText = error.result == DB_E_ERRORSINCOMMAND || error.result == E_FAIL;
+        if (isOfItsText && bMayBeOutdated(entry.plan, wasPreparedBefore)) return std::nullopt;
         throw;
     }
     if (statement->nColumnCount() == 0) return Outcome{nullptr, statement->nAffectedRows()};

@@ -50,7 +50,8 @@ private:
     void TakeText(std::u16string_view text);
     void FinishOpenResult();
     void ConvertParameters(const Plan& plan, std::span<const VARIANT> parameters);
-    StatementLease Run(const Plan& plan, std::span<const VARIANT> parameters);
+    StatementLease Prepare(const Plan& plan, std::span<const VARIANT> parameters);  // and converts them
+    bool bMayBeOutdated(const Plan& plan, bool wasPreparedBefore);                  // forgets what is
     std::optional<Outcome> TryPlan(Planner::Entry& entry, std::span<const VARIANT> parameters,
                                    int64_t maxRows);
 
