@@ -80,6 +80,10 @@ Ref<CNatCondition> CNatCondition::piNewNot(Ref<CNatCondition> operand) {
     return node;
 }
 
+Ref<CNatCondition> CNatCondition::piNewConstant(bool holds) {
+    return new CNatCondition(holds ? ConditionOp::True : ConditionOp::False);
+}
+
 Ref<CNatCondition> CNatCondition::piNewCompiledLeaf(IQueryAnalysis& expression, CNatRecordContext& record) {
     Ref<CNatCondition> leaf = new CNatCondition(ConditionOp::Compiled);
     leaf->m_expression = MakeRef<CNatDescSnapshot>(expression, expression.piGetOwner(),

@@ -65,6 +65,9 @@ public:
     static Ref<CNatCondition> piNewNode(ConditionOp op, Ref<CNatCondition> left, Ref<CNatCondition> right);
     static Ref<CNatCondition> piNewNot(Ref<CNatCondition> operand);
 
+    // A condition that always or never holds.
+    static Ref<CNatCondition> piNewConstant(bool holds);
+
     // A condition of the runtime on the items of `record`.
     static Ref<CNatCondition> piNewCompiledLeaf(IQueryAnalysis& expression, CNatRecordContext& record);
 

@@ -26,6 +26,7 @@ std::vector<KeyPart> SearchedParts(CNatColumnValue& key, const CNatTypedValue& v
         SplitCompositeKey(key, value.bytes(), isPrefix ? KeyEnd::MayBePadding : KeyEnd::Value).parts;
     if (isPrefix) {
         if (!parts.empty()) parts.back().isPrefix = true;
+        MarkNullParts(parts);
         return parts;
     }
     const std::vector<SortItem> columns = KeyColumns(key);
@@ -33,6 +34,7 @@ std::vector<KeyPart> SearchedParts(CNatColumnValue& key, const CNatTypedValue& v
         const TypeCode type = item.column->nGetValueType();
         parts.push_back({item, bIsDateOrTimeType(type) ? CNatTypedValue::Null(type) : CNatTypedValue(type)});
     }
+    MarkNullParts(parts);
     return parts;
 }
 
