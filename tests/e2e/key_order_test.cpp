@@ -1,6 +1,7 @@
 // Keys of the database's own indexes: searches and filters by whole keys follow the order in which the
 // database sorts the index, wherever NULL sorts and whichever way each part runs.
 #include "tests/e2e/walks.h"
+#include "tests/support/descriptions.h"
 
 namespace zdoldb::test {
 namespace {
@@ -83,6 +84,53 @@ TEST_P(KeyOrder, AKeyWhoseMiddlePartIsNull) {
     Browse place = table.By(u"place");
     EXPECT_TRUE(place.Find(table.KeyOf(u"place", {u"B", Value(), u"z"})));
     EXPECT_EQ(table[u"id"].AsInteger(), 3);
+}
+
+TEST_P(KeyOrder, IndexesInDescendingOrder) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, total INTEGER, name VARCHAR(8))");
+    Sql("CREATE INDEX by_total ON t (total DESC)");
+    Sql("CREATE INDEX by_total_name ON t (total DESC, name)");
+    Sql("INSERT INTO t VALUES (1, 10, 'a'), (2, 40, 'b'), (3, 20, 'c'), (4, 30, 'd'), (5, 20, 'a'), "
+        "(6, NULL, 'e')");
+    Table table = Db().Open(u"t");
+    EXPECT_TRUE(piItemOf(table.Description(), u"total")->bIsDescending(kWholeKey));
+    const HostRef<IItemDesc> pair = piItemOf(table.Description(), u"by_total_name");
+    EXPECT_TRUE(pair->bIsDescending(1));
+    EXPECT_FALSE(pair->bIsDescending(2));
+
+    for (const auto& [item, order] :
+         {std::pair{u"total", "total DESC, id DESC"}, {u"by_total_name", "total DESC, name"}}) {
+        SCOPED_TRACE(ToUtf8(item));
+        // A descending key breaks its ties in the same direction.
+        const std::vector<Row> rows = RowsInOrder("t", "total, name", order);
+        std::string ids = IdsOf(rows, 0, rows.size() - 1);
+        const std::string reversed = [&] {
+            std::string back;
+            for (size_t i = rows.size(); i-- > 0;) back += (back.empty() ? "" : " ") + rows[i][0];
+            return back;
+        }();
+        const Browse browse = table.By(item);
+        EXPECT_EQ(Forwards(table, browse, u"id"), ids);
+        EXPECT_EQ(Backwards(table, browse, u"id"), reversed);
+        EXPECT_EQ(Forwards(table, browse, u"id", Committing(Db())), ids);
+        EXPECT_EQ(Backwards(table, browse, u"id", Committing(Db())), reversed);
+    }
+
+    // The walk after a search runs on to the end of the order, where NULL stands on some databases.
+    const std::vector<Row> byTotalOrder = RowsInOrder("t", "total", "total DESC, id DESC");
+    const size_t firstTwenty =
+        std::ranges::find(byTotalOrder, "5", [](const Row& row) { return row[0]; }) - byTotalOrder.begin();
+    Browse byTotal = table.By(u"total");
+    EXPECT_TRUE(byTotal.Find(20));
+    EXPECT_EQ(Walk(table, byTotal, u"id", true), IdsOf(byTotalOrder, firstTwenty, byTotalOrder.size() - 1));
+    byTotal.Filter({30}, {20});
+    EXPECT_EQ(Forwards(table, byTotal, u"id"), "4 5 3");
+    EXPECT_EQ(table.Count(ReadOption::KeepBrowse), 3);
+    byTotal.FilterOff();
+    // A NULL first part is no value of a runtime's key, so the rows that have one are left out.
+    ExpectKeysFollowTheOrder(table, u"by_total_name",
+                             RowsInOrder("t WHERE total IS NOT NULL", "total, name", "total DESC, name"),
+                             {1});
 }
 
 }  // namespace
