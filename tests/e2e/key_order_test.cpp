@@ -133,5 +133,19 @@ TEST_P(KeyOrder, IndexesInDescendingOrder) {
                              {1});
 }
 
+// Where the database pads texts with blanks to compare them, a text that starts with a tab sorts before the
+// empty one. An empty lower bound still takes NULL in.
+TEST_P(KeyOrder, AnEmptyLowerBoundLeavesOutWhatSortsBeforeIt) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(8))");
+    Sql("CREATE INDEX by_name ON t (name)");
+    Sql("INSERT INTO t VALUES (1, ?), (2, ''), (3, 'b'), (4, NULL)", {"\tb"});
+    const std::vector<Row> kept = Sql("SELECT id FROM t WHERE name >= '' OR name IS NULL ORDER BY name, id");
+    Table table = Db().Open(u"t");
+    Browse byName = table.By(u"name");
+    byName.Filter({Value(u"")}, {});
+    EXPECT_EQ(Forwards(table, byName, u"id"), IdsOf(kept, 0, kept.size() - 1));
+    EXPECT_EQ(table.Count(ReadOption::KeepBrowse), std::ssize(kept));
+}
+
 }  // namespace
 }  // namespace zdoldb::test

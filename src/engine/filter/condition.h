@@ -50,8 +50,8 @@ enum class EmptyValues { AreValues, AreNull };
 // The operator that holds when the operands change places.
 ConditionOp nMirrorOperator(ConditionOp op);
 
-// Whether a comparison with `value` leaves a range open: a least or greatest boolean, an empty lower
-// text, or an upper text that is all padding.
+// Whether a comparison with `value` leaves a range open: a least or greatest boolean, a NULL at the end
+// where NULL sorts, or an upper text that is all padding.
 bool bIsAlwaysTrue(ConditionOp op, const CNatConnection& connection, const CNatTypedValue& value);
 
 // A tree of comparisons. It never changes, so filters share trees and branches freely.
