@@ -123,9 +123,21 @@ TEST_P(KeyOrder, IndexesInDescendingOrder) {
     Browse byTotal = table.By(u"total");
     EXPECT_TRUE(byTotal.Find(20));
     EXPECT_EQ(Walk(table, byTotal, u"id", true), IdsOf(byTotalOrder, firstTwenty, byTotalOrder.size() - 1));
-    byTotal.Filter({30}, {20});
-    EXPECT_EQ(Forwards(table, byTotal, u"id"), "4 5 3");
-    EXPECT_EQ(table.Count(ReadOption::KeepBrowse), 3);
+    // Bounds come in the order of the browse, and a NULL first part is no value of a bound.
+    const struct {
+        host::Bound lower, upper;
+        const char* ids;
+    } kFilters[] = {
+        {{30}, {20}, "4 5 3"},
+        {{20}, {}, "5 3 1"},
+        {{}, {30}, "2 4"},
+    };
+    for (const auto& [lower, upper, ids] : kFilters) {
+        SCOPED_TRACE(ids);
+        byTotal.Filter(lower, upper);
+        EXPECT_EQ(Forwards(table, byTotal, u"id"), ids);
+        EXPECT_EQ(table.Count(ReadOption::KeepBrowse), std::ranges::count(std::string(ids), ' ') + 1);
+    }
     byTotal.FilterOff();
     // A NULL first part is no value of a runtime's key, so the rows that have one are left out.
     ExpectKeysFollowTheOrder(table, u"by_total_name",

@@ -46,7 +46,8 @@ bool bIsOneValue(const Bound& lower, const Bound& upper) {
 Ref<CNatCondition> piRangeCondition(CNatColumnValue& key, Bound lower, Bound upper) {
     if (bIsOneValue(lower, upper))
         return piBoundCondition(key, *lower.value, Equal, ConditionFlag::LowerBound);
-    if (lower.value && upper.value && key.Item().bIsDescending(kWholeKey)) std::swap(lower, upper);
+    // The bounds come in the order of the browse, also where only one is given.
+    if (key.Item().bIsDescending(kWholeKey)) std::swap(lower, upper);
 
     const auto end = [&](const Bound& bound, ConditionOp op, ConditionFlag side) {
         return bound.value ? piBoundCondition(key, *bound.value, op, side) : nullptr;

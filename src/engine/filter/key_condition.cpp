@@ -165,7 +165,7 @@ void MarkNullParts(std::span<KeyPart> parts) {
         const CNatTypedValue& value = part.value;
         const bool emptyText =
             bIsTextType(value.type()) && bIsEmptyValue(value) && part.item.column->bAllowsDuplicates();
-        part.standsForNull = !part.isPrefix && (value.isNull() || emptyText);
+        part.standsForNull = value.isNull() || emptyText;
     }
 }
 

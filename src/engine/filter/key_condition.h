@@ -26,7 +26,7 @@ using KeyParts = std::span<const KeyPart>;
 // Rows that start with a prefix count as holding it. Null without parts.
 Ref<CNatCondition> piKeyCondition(KeyParts parts, ConditionOp op, ConditionFlags flags = {});
 
-// Marks the empty parts of a key that the runtime gives, past its first part and before a prefix.
+// Marks the empty parts of a key that the runtime gives, past its first part. An empty prefix is none.
 void MarkNullParts(std::span<KeyPart> parts);
 
 // The same for one end of a range. An end that only padding or the limit of its type makes is open,
