@@ -14,7 +14,12 @@ struct IndexDefinition {
     CNatString name = {};
     bool isUnique = false;
     std::vector<CNatString> columns = {};
+    std::vector<SortOrder> orders = {};  // of each column, where the index says it
 
+    SortOrder nOrderOf(size_t column) const {
+        return column < orders.size() ? orders[column] : SortOrder::Ascending;
+    }
+    // A composite key is ascending as a whole, and gives each component its own order.
     KeyFlags nGetKeyFlags() const {
         return KeyFlag::Ascending | (isUnique ? KeyFlag::Unique : KeyFlag::Duplicates);
     }
@@ -42,8 +47,8 @@ void AddCompositeIndex(CNatTableDesc& description, const IndexDefinition& index,
         .shape = {.type = ColumnType::CountedBinary, .size = 0},
         .keyFlags = index.nGetKeyFlags() | KeyFlag::Composite,
     });
-    for (const CNatString& column : index.columns) {
-        key->AddKeyComponent(&RequireColumn(description, index, column, site));
+    for (size_t i = 0; i < index.columns.size(); ++i) {
+        key->AddKeyComponent(&RequireColumn(description, index, index.columns[i], site), index.nOrderOf(i));
     }
     description.AddItem(key);
 }
@@ -53,7 +58,10 @@ void AddCompositeIndex(CNatTableDesc& description, const IndexDefinition& index,
 IndexDefinition ReadDefinition(const CAdoxIndexInfo& index, uint32_t number) {
     IndexDefinition definition = {number, index.pszGetIndexName(), index.bIsUniqueIndex()};
     for (uint32_t column = 0, count = index.nGetIndexColumnCount(); column < count; ++column) {
-        definition.columns.push_back(index.piGetIndexColumn(column)->pszGetColumnName());
+        const Ref<CAdoxColumnInfo> info = index.piGetIndexColumn(column);
+        definition.columns.push_back(info->pszGetColumnName());
+        definition.orders.push_back(info->bIsDescendingInIndex() ? SortOrder::Descending
+                                                                 : SortOrder::Ascending);
     }
     return definition;
 }
@@ -64,6 +72,7 @@ void AddSingleColumnIndex(CNatTableDesc& description, const IndexDefinition& ind
     if (item.bIsKey()) return;
     item.SetKeyProperties(nNextKeyNumber(description),
                           isPrimary ? KeyFlag::Ascending | KeyFlag::Primary : index.nGetKeyFlags());
+    item.SetSortOrder(index.nOrderOf(0));
     description.AddKey(&item);
 }
 

@@ -108,13 +108,15 @@ TEST(Condition, NullMatchesAComputedItemWhereTheDatabaseTestsExpressions) {
 }
 
 TEST(Condition, OnlyAnEmptyLowerBoundTakesNullIn) {
-    ExpectTexts(DbmsKind::Generic, {
-                                       {u"n", GreaterOrEqual, Int(0), LowerBound, u"(n>={0} OR n IS NULL)"},
-                                       {u"n", GreaterOrEqual, Int(1), LowerBound, u"n>={1}"},
-                                       {u"n", LessOrEqual, Int(5), UpperBound, u"n<={5}"},
-                                       {u"s", GreaterOrEqual, Text(u""), LowerBound, u""},
-                                       {u"s", LessOrEqual, Text(u"\uFFFF"), UpperBound, u""},
-                                   });
+    ExpectTexts(DbmsKind::Generic,
+                {
+                    {u"n", GreaterOrEqual, Int(0), LowerBound, u"(n>={0} OR n IS NULL)"},
+                    {u"n", GreaterOrEqual, Int(1), LowerBound, u"n>={1}"},
+                    {u"n", LessOrEqual, Int(5), UpperBound, u"n<={5}"},
+                    // Texts may sort before the empty one, as they do where texts are padded.
+                    {u"s", GreaterOrEqual, Text(u""), LowerBound, u"(s>='' OR s IS NULL)"},
+                    {u"s", LessOrEqual, Text(u"\uFFFF"), UpperBound, u""},
+                });
 }
 
 TEST(Condition, BooleansAreComparedForEqualityAlone) {
@@ -173,7 +175,7 @@ TEST(Condition, ConstantsFoldAndBracketsFollowPrecedence) {
     Conditions t;
     const Tree a = t.Leaf(u"id", Equal, Int(1));
     const Tree b = t.Leaf(u"n", Equal, Int(2));
-    const Tree always = t.Leaf(u"s", GreaterOrEqual, Text(u""));
+    const Tree always = t.Leaf(u"s", LessOrEqual, Text(u"\uFFFF"));
     const Tree never = t.Leaf(u"n", Less, Null());
     const auto query = host::Query::Condition(u"n = 3 OR n = 4", *t.record.table);
     const Tree compiled = CNatCondition::piNewCompiledLeaf(query->Analysis(), *t.record.context);

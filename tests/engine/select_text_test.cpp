@@ -141,7 +141,7 @@ TEST(SelectText, WritesBounds) {
         {u"id", greatest, open, true, uR"("id">=2147483647)"},
         {u"id", open, CNatTypedValue::From(int8_t{127}), true, uR"("id"<=127)"},
         {u"rank", Int(9), Int(5), true, uR"("rank">=5 AND "rank"<=9)"},
-        {u"name", Text(u""), padded(u""), true, u""},
+        {u"name", Text(u""), padded(u""), true, uR"(("name">='' OR "name" IS NULL))"},
         {u"name", open, padded(u"ab"), true, uR"("name"<'ab' OR "name">='ab' AND "name"<'ac')"},
         {u"born", open, padded(u"202312"), true, uR"("born"<'2024-01-01')"},
         {u"name_rank", RawKey("ab\0\0\0"sv), RawKey("ab\0\0\xFF"sv), true,

@@ -44,8 +44,9 @@ bool bIsAlwaysTrue(ConditionOp op, const CNatConnection& connection, const CNatT
     if (value.type() == TypeCode::Boolean) return !value.isNull() && lower == bIsZeroValue(value);
     if (!bIsTextType(value.type())) return false;
     if (value.isNull()) return lower == connection.bNullsSortFirst();
-    return lower ? bIsEmptyValue(value)
-                 : value.text().starts_with(u'\uFFFF') || value.ansiText().starts_with('\xFF');
+    // No text is the least: where a database pads texts with blanks to compare them, one that starts
+    // below the blank sorts before the empty text.
+    return !lower && (value.text().starts_with(u'\uFFFF') || value.ansiText().starts_with('\xFF'));
 }
 
 CNatCondition::CNatCondition(ConditionOp op) : m_op(op) {}
@@ -78,6 +79,10 @@ Ref<CNatCondition> CNatCondition::piNewNot(Ref<CNatCondition> operand) {
     Ref<CNatCondition> node = new CNatCondition(ConditionOp::Not);
     node->m_left = std::move(operand);
     return node;
+}
+
+Ref<CNatCondition> CNatCondition::piNewConstant(bool holds) {
+    return new CNatCondition(holds ? ConditionOp::True : ConditionOp::False);
 }
 
 Ref<CNatCondition> CNatCondition::piNewCompiledLeaf(IQueryAnalysis& expression, CNatRecordContext& record) {

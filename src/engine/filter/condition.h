@@ -50,8 +50,8 @@ enum class EmptyValues { AreValues, AreNull };
 // The operator that holds when the operands change places.
 ConditionOp nMirrorOperator(ConditionOp op);
 
-// Whether a comparison with `value` leaves a range open: a least or greatest boolean, an empty lower
-// text, or an upper text that is all padding.
+// Whether a comparison with `value` leaves a range open: a least or greatest boolean, a NULL at the end
+// where NULL sorts, or an upper text that is all padding.
 bool bIsAlwaysTrue(ConditionOp op, const CNatConnection& connection, const CNatTypedValue& value);
 
 // A tree of comparisons. It never changes, so filters share trees and branches freely.
@@ -64,6 +64,9 @@ public:
     // `op` is `And` or `Or`. When one side is null, the answer is the other.
     static Ref<CNatCondition> piNewNode(ConditionOp op, Ref<CNatCondition> left, Ref<CNatCondition> right);
     static Ref<CNatCondition> piNewNot(Ref<CNatCondition> operand);
+
+    // A condition that always or never holds.
+    static Ref<CNatCondition> piNewConstant(bool holds);
 
     // A condition of the runtime on the items of `record`.
     static Ref<CNatCondition> piNewCompiledLeaf(IQueryAnalysis& expression, CNatRecordContext& record);

@@ -128,6 +128,8 @@ ConditionTerm FoldCondition(const CNatCondition& condition, EmptyValues empties)
             return NodeOf(Not, std::move(operand));
         }
         case Compiled: return {.op = Compiled, .leaf = &condition};
+        case True:
+        case False: return {.op = condition.nGetOperator()};
         default: return Comparison(condition, empties).Fold();
     }
 }

@@ -26,6 +26,7 @@ std::vector<KeyPart> SearchedParts(CNatColumnValue& key, const CNatTypedValue& v
         SplitCompositeKey(key, value.bytes(), isPrefix ? KeyEnd::MayBePadding : KeyEnd::Value).parts;
     if (isPrefix) {
         if (!parts.empty()) parts.back().isPrefix = true;
+        MarkNullParts(parts);
         return parts;
     }
     const std::vector<SortItem> columns = KeyColumns(key);
@@ -33,6 +34,7 @@ std::vector<KeyPart> SearchedParts(CNatColumnValue& key, const CNatTypedValue& v
         const TypeCode type = item.column->nGetValueType();
         parts.push_back({item, bIsDateOrTimeType(type) ? CNatTypedValue::Null(type) : CNatTypedValue(type)});
     }
+    MarkNullParts(parts);
     return parts;
 }
 
@@ -44,7 +46,8 @@ bool bIsOneValue(const Bound& lower, const Bound& upper) {
 Ref<CNatCondition> piRangeCondition(CNatColumnValue& key, Bound lower, Bound upper) {
     if (bIsOneValue(lower, upper))
         return piBoundCondition(key, *lower.value, Equal, ConditionFlag::LowerBound);
-    if (lower.value && upper.value && key.Item().bIsDescending(kWholeKey)) std::swap(lower, upper);
+    // The bounds come in the order of the browse, also where only one is given.
+    if (key.Item().bIsDescending(kWholeKey)) std::swap(lower, upper);
 
     const auto end = [&](const Bound& bound, ConditionOp op, ConditionFlag side) {
         return bound.value ? piBoundCondition(key, *bound.value, op, side) : nullptr;

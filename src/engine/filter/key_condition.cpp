@@ -65,8 +65,29 @@ Ref<CNatCondition> piGenericRangeLeaf(const KeyPart& part, ConditionOp op, Condi
     return plain(op);
 }
 
+// `op` is in the order of the column's values, in which NULL stands at one end.
+Ref<CNatCondition> piNullPartLeaf(const KeyPart& part, ConditionOp op, ConditionFlags flags) {
+    CNatColumnValue& column = *part.item.column;
+    const TypeCode type = column.nGetValueType();
+    Ref<CNatCondition> matches = piLeaf(column, Equal, CNatTypedValue::Null(type), flags);
+    if (bIsTextType(type)) {
+        matches = CNatCondition::piNewNode(Or, std::move(matches),
+                                           piLeaf(column, Equal, CNatTypedValue(type), flags));
+    }
+    if (op == Equal) return matches;
+    const bool nullsFirst = column.Connection().bNullsSortFirst();
+    const bool towardValues =
+        nullsFirst ? bIsOneOf(op, Greater, GreaterOrEqual) : bIsOneOf(op, Less, LessOrEqual);
+    if (bIsOneOf(op, Greater, Less)) {
+        return towardValues ? CNatCondition::piNewNot(std::move(matches))
+                            : CNatCondition::piNewConstant(false);
+    }
+    return towardValues ? CNatCondition::piNewConstant(true) : matches;
+}
+
 Ref<CNatCondition> piComponentLeaf(const KeyPart& part, ConditionOp op, ConditionFlags flags) {
-    return piGenericRangeLeaf(part, part.item.descending ? nMirrorOperator(op) : op, flags);
+    const ConditionOp ordered = part.item.descending ? nMirrorOperator(op) : op;
+    return (part.standsForNull ? piNullPartLeaf : piGenericRangeLeaf)(part, ordered, flags);
 }
 
 Ref<CNatCondition> piCompositeEquality(KeyParts parts, ConditionFlags flags) {
@@ -127,6 +148,8 @@ Ref<CNatCondition> piCompositeBound(CNatColumnValue& key, const CNatTypedValue& 
         CutText(last.value, padded);
         last.isPrefix = padded != 0;
     }
+    const bool endsInPadding = padding != BoundClass::Ordinary && !parts.empty();
+    MarkNullParts(std::span(parts).first(parts.size() - (endsInPadding ? 1 : 0)));
     return piKeyCondition(parts, op, flags | ConditionFlag::EmptyIsNoPrefix);
 }
 
@@ -135,6 +158,15 @@ Ref<CNatCondition> piCompositeBound(CNatColumnValue& key, const CNatTypedValue& 
 Ref<CNatCondition> piKeyCondition(KeyParts parts, ConditionOp op, ConditionFlags flags) {
     if (parts.empty()) return nullptr;
     return op == Equal ? piCompositeEquality(parts, flags) : piLexicographicCondition(parts, op, flags);
+}
+
+void MarkNullParts(std::span<KeyPart> parts) {
+    for (KeyPart& part : parts.empty() ? parts : parts.subspan(1)) {
+        const CNatTypedValue& value = part.value;
+        const bool emptyText =
+            bIsTextType(value.type()) && bIsEmptyValue(value) && part.item.column->bAllowsDuplicates();
+        part.standsForNull = value.isNull() || emptyText;
+    }
 }
 
 Ref<CNatCondition> piBoundCondition(CNatColumnValue& key, const CNatTypedValue& value, ConditionOp op,

@@ -14,6 +14,9 @@ struct KeyPart {
     SortItem item;
     CNatTypedValue value;
     bool isPrefix = false;  // only the last part's value may be one
+    // An empty part past the first of a key that the runtime gives, whose record cannot tell NULL from
+    // an empty text: it holds either, and stands where the database sorts NULL.
+    bool standsForNull = false;
 };
 
 using KeyParts = std::span<const KeyPart>;
@@ -22,6 +25,9 @@ using KeyParts = std::span<const KeyPart>;
 // parts: (a, b) > (x, y) is a > x OR (a = x AND b > y), and a descending column mirrors its operator.
 // Rows that start with a prefix count as holding it. Null without parts.
 Ref<CNatCondition> piKeyCondition(KeyParts parts, ConditionOp op, ConditionFlags flags = {});
+
+// Marks the empty parts of a key that the runtime gives, past its first part. An empty prefix is none.
+void MarkNullParts(std::span<KeyPart> parts);
 
 // The same for one end of a range. An end that only padding or the limit of its type makes is open,
 // and gives null.

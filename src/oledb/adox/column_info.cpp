@@ -31,6 +31,11 @@ uint32_t CAdoxColumnInfo::nGetAttributes() const {
     return ReadProperty(Site{8}, &adox::Column::get_Attributes);
 }
 
+bool CAdoxColumnInfo::bIsDescendingInIndex() const {
+    SortOrderEnum order = adSortAscending;
+    return SUCCEEDED(RequireCom(m_column).get_SortOrder(&order)) && order == adSortDescending;
+}
+
 bool CAdoxColumnInfo::bReadAutoIncrement() const {
     return bHasTrueProperty(kAutoIncrementProperty, [&](ado::Properties** properties) {
         return RequireCom(m_column).get_Properties(properties);

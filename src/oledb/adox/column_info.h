@@ -24,6 +24,9 @@ public:
     // A column's attributes have other bits than a field's.
     bool bIsNullableColumn() const override { return (nGetAttributes() & adColNullable) != 0; }
 
+    // Of a column of an index. A provider that does not say sorts it ascending.
+    bool bIsDescendingInIndex() const;
+
 private:
     CNatString LoadName() const override;
     DataTypeEnum nReadAdoType() const override;

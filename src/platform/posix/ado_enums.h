@@ -136,6 +136,7 @@ enum DBLITERALENUM : LONG {
 };
 
 enum ColumnAttributesEnum : LONG { adColFixed = 1, adColNullable = 2 };
+enum SortOrderEnum : LONG { adSortAscending = 1, adSortDescending = 2 };
 enum KeyTypeEnum : LONG { adKeyPrimary = 1, adKeyForeign = 2, adKeyUnique = 3 };
 enum ObjectTypeEnum : LONG { adPermObjTable = 1, adPermObjView = 5 };
 enum RuleEnum : LONG { adRINone = 0, adRICascade = 1, adRISetNull = 2, adRISetDefault = 3 };

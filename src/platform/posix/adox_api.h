@@ -26,6 +26,9 @@ struct Column : IDispatch {
     // For a column of a foreign key, the column that it refers to.
     virtual HRESULT get_RelatedColumn(BSTR* name) = 0;
 
+    // For a column of an index, the way that the index sorts it.
+    virtual HRESULT get_SortOrder(SortOrderEnum* order) = 0;
+
     // The one property is "AutoIncrement".
     virtual HRESULT get_Properties(ado::Properties** properties) = 0;
 };

@@ -31,31 +31,26 @@ Cells ModelBrowse::SortKey(const ModelRow& row) const {
     return picked;
 }
 
-bool ModelBrowse::Before(const ModelRow& a, const ModelRow& b) const {
-    return std::pair(SortKey(a), a.serial) < std::pair(SortKey(b), b.serial);
-}
-
-namespace {
-
-// As the browse orders a key against a bound, part by part. A NULL first part leaves the row outside; a
-// NULL in a later part sorts first, before the bound's value.
-std::optional<std::strong_ordering> CompareToBound(const Cells& value, const Cells& bound) {
-    for (size_t i = 0; i < bound.size(); ++i) {
-        if (value[i] == Cell()) return i == 0 ? std::nullopt : std::optional(std::strong_ordering::less);
-        if (const auto order = value[i] <=> bound[i]; order != 0) return order;
+std::strong_ordering ModelBrowse::InOrder(const Cells& a, const Cells& b) const {
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (const auto order = a[i] <=> b[i]; order != 0) return descending[i] ? 0 <=> order : order;
     }
-    return std::strong_ordering::equal;
+    return a.size() <=> b.size();
 }
 
-}  // namespace
+bool ModelBrowse::Before(const ModelRow& a, const ModelRow& b) const {
+    const auto order = InOrder(SortKey(a), SortKey(b));
+    return order != 0 ? order < 0 : a.serial < b.serial;
+}
 
+// A key is ordered against a bound part by part, NULL among the values of a part past the first.
 bool ModelBrowse::Passes(const ModelRow& row) const {
     if (!filter.on) return true;
     const Cells value = row.At(key);
     const auto within = [&](const std::optional<ModelBound>& bound, std::strong_ordering side) {
         if (!bound) return true;
-        const auto order = CompareToBound(value, bound->key);
-        return order && (*order == side || (bound->inclusive && *order == 0));
+        const auto order = InOrder(value, bound->key);
+        return order == side || (bound->inclusive && order == 0);
     };
     return value.front() != Cell() && within(filter.lower, std::strong_ordering::greater) &&
            within(filter.upper, std::strong_ordering::less);
@@ -64,10 +59,12 @@ bool ModelBrowse::Passes(const ModelRow& row) const {
 std::strong_ordering ModelBrowse::Compare(const ModelRow& row) const {
     Cells value = row.At(key);
     value.resize(search->key.size());
-    if (auto* text = std::get_if<std::string>(&value.back()); text && search->prefix) {
-        *text = text->substr(0, std::get<std::string>(search->key.back()).size());
+    // A NULL that ends a prefix is sought as it is.
+    const auto* prefix = std::get_if<std::string>(&search->key.back());
+    if (auto* text = std::get_if<std::string>(&value.back()); text && prefix && search->prefix) {
+        *text = text->substr(0, prefix->size());
     }
-    return value <=> search->key;
+    return InOrder(value, search->key);
 }
 
 std::vector<ModelRow> ModelBrowse::View(const std::vector<ModelRow>& rows) const {

@@ -12,7 +12,8 @@
 
 namespace zdoldb::test {
 
-// NULL sorts first, as it does on both databases. A date is its eight digits.
+// NULL sorts first, as it does on both databases, and so last where a column descends. A date is its eight
+// digits.
 using Cell = std::variant<std::monostate, int64_t, std::string>;
 using Cells = std::vector<Cell>;
 
@@ -44,6 +45,7 @@ struct ModelBrowse {
     std::vector<size_t> key;                  // the columns of its item
     std::vector<size_t> order;                // those, then the columns that break ties
     std::vector<std::vector<size_t>> unique;  // the columns of each key that no two rows share values of
+    std::vector<bool> descending;             // of each column of `order`
 
     std::optional<ModelRow> place = {};  // none where the library promises nothing
     std::optional<ModelSearch> search = {};
@@ -63,12 +65,15 @@ struct ModelBrowse {
     std::optional<ModelRow> Seek(const std::vector<ModelRow>& rows, Direction end) const;
 
     bool Answers(const ModelRow& row) const { return !search || Compare(row) == 0; }
+    bool KeyBefore(const Cells& a, const Cells& b) const { return InOrder(a, b) < 0; }
     bool Ties(const ModelRow& row) const { return place && SortKey(*place) == SortKey(row); }
 
 private:
     // Beyond the item, a unique key whose columns are all sorted by and all have a value leaves no tie to
     // break.
     Cells SortKey(const ModelRow& row) const;
+    // In the order of the browse, the first columns of the order against as many values.
+    std::strong_ordering InOrder(const Cells& a, const Cells& b) const;
     bool Passes(const ModelRow& row) const;
     bool Before(const ModelRow& a, const ModelRow& b) const;
     std::strong_ordering Compare(const ModelRow& row) const;

@@ -56,6 +56,8 @@ TEST_P(Model, TableWithAUniquePair) { Try({&kUniquePair, Road::Table}); }
 TEST_P(Model, TableWithAUniquePairInBlocks) { Try({&kUniquePair, Road::Table, kSmallBlock}); }
 TEST_P(Model, TableWithANullablePair) { Try({&kNullablePair, Road::Table}); }
 TEST_P(Model, TableWithANullablePairInBlocks) { Try({&kNullablePair, Road::Table, kSmallBlock}); }
+TEST_P(Model, TableWithAnAddress) { Try({&kAddress, Road::Table}); }
+TEST_P(Model, TableWithAnAddressInBlocks) { Try({&kAddress, Road::Table, kSmallBlock}); }
 TEST_P(Model, TableFromItsCache) { Try({&kKeyed, Road::Table, kNoCacheSize, kReusing}); }
 TEST_P(Model, TableWithoutKeyFromItsCache) { Try({&kKeyless, Road::Table, kSmallBlock, kReusing}); }
 TEST_P(Model, QueryWithoutKey) { Try({&kKeyless, Road::Query, kSmallBlock}); }

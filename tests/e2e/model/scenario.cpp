@@ -91,9 +91,22 @@ void Scenario::OpenTable() {
         if (!m_database.isSqlite())
             order.insert(order.end(), m_shape.memoTieBreakers.begin(), m_shape.memoTieBreakers.end());
         m_walkers.push_back({m_table->By(item, m_variant.options),
-                             {key, order, unique},
+                             {key, order, unique, Directions(key, order)},
                              !indexed || (first.unique && !first.nullable)});
     }
+}
+
+// A table's key follows its index, and the ties of a key of one column that descends are broken
+// descending too. A query sorts as it is told.
+std::vector<bool> Scenario::Directions(const std::vector<size_t>& key,
+                                       const std::vector<size_t>& order) const {
+    std::vector<bool> descending(order.size());
+    if (m_variant.road != Road::Table) return descending;
+    const auto descends = [&](size_t column) { return std::ranges::count(m_shape.descending, column) > 0; };
+    for (size_t i = 0; i < order.size(); ++i) {
+        descending[i] = i < key.size() ? descends(order[i]) : key.size() == 1 && descends(key.front());
+    }
+    return descending;
 }
 
 void Scenario::CheckStoredRows() {

@@ -37,6 +37,7 @@ private:
     // scenario.cpp
     void CreateTable();
     void OpenTable();
+    std::vector<bool> Directions(const std::vector<size_t>& key, const std::vector<size_t>& order) const;
     void CheckStoredRows();
     Cells NewCells();
     // A query knows the keys of one column of its table, and the result of a raw text none.

@@ -50,13 +50,13 @@ void Scenario::Step(Walker& walker) {
     Read(walker, m_dice.OneIn(3) ? Direction::Previous : Direction::Next);
 }
 
-// Half of the keys are those of a stored row.
+// Half of the keys are those of a stored row, NULL included past the first part.
 Cells Scenario::RandomKey(const Walker& walker) {
     const ModelRow* row = m_rows.empty() || m_dice.OneIn(2) ? nullptr : &m_dice.Among(m_rows);
     Cells key;
     for (const size_t column : walker.model.key) {
-        key.push_back(row && row->cells[column] != Cell() ? row->cells[column]
-                                                          : m_dice.ValueOf(m_shape.columns[column].kind));
+        const bool taken = row && (row->cells[column] != Cell() || !key.empty());
+        key.push_back(taken ? row->cells[column] : m_dice.ValueOf(m_shape.columns[column].kind));
     }
     return key;
 }
@@ -125,7 +125,7 @@ void Scenario::SetFilter(Walker& walker) {
     if (m_variant.road == Road::RawText) return;
     const auto randomBound = [&] { return ModelBound{RandomKey(walker), !m_dice.OneIn(3)}; };
     ModelFilter filter = {randomBound(), randomBound(), true};
-    if (filter.lower->key > filter.upper->key) std::swap(filter.lower, filter.upper);
+    if (walker.model.KeyBefore(filter.upper->key, filter.lower->key)) std::swap(filter.lower, filter.upper);
     if (m_dice.OneIn(3)) (m_dice.OneIn(2) ? filter.lower : filter.upper).reset();
     Note(On(walker.real) + "filter from " + Show(filter.lower) + " to " + Show(filter.upper));
 

@@ -69,6 +69,18 @@ const Shape kNullablePair = {
     .uniqueKeys = {{0, 1}},
 };
 
+const Shape kAddress = {
+    .columns = {{"id", "INTEGER NOT NULL PRIMARY KEY", Kind::Identifier, false, true},
+                {"grp", "INTEGER NOT NULL", Kind::Small},
+                {"word", "VARCHAR(8)", Kind::Word, true},
+                {"code", "VARCHAR(12) NOT NULL", Kind::Code},
+                {"qty", "INTEGER", Kind::Small, true}},
+    .indexes = {"INDEX by_place ON t (grp, word, code DESC)", "INDEX by_qty ON t (qty DESC)"},
+    .keys = {{0}, {1, 2, 3}, {4}},
+    .tieBreakers = {0},
+    .descending = {3, 4},
+};
+
 bool Shape::HasUniqueKey() const {
     const auto mandatory = [&](size_t column) { return !columns[column].nullable; };
     return std::ranges::any_of(UniqueKeys(), [&](auto& key) { return std::ranges::all_of(key, mandatory); });

@@ -28,6 +28,7 @@ struct Shape {
     std::vector<size_t> tieBreakers;
     std::vector<std::vector<size_t>> uniqueKeys = {};  // of more than one column
     std::vector<size_t> memoTieBreakers = {};          // where the database sorts memos
+    std::vector<size_t> descending = {};               // the columns that their indexes sort descending
 
     // One that every row has a value of, and so no two rows tie on.
     bool HasUniqueKey() const;
@@ -42,6 +43,7 @@ extern const Shape kKeylessWithMemo;  // where rows may differ only in a memo
 extern const Shape kNullableKey;      // whose only unique key may be NULL, where rows tie
 extern const Shape kUniquePair;       // whose only unique key has two columns
 extern const Shape kNullablePair;     // the same, where a part may be NULL and rows tie
+extern const Shape kAddress;          // a key whose middle part may be NULL, and indexes that descend
 
 // With `ReadOption::KeepBrowse`, client-side indexes order the rows of a query.
 enum class Road { Table, Query, RawText };

@@ -348,6 +348,7 @@ class StandInFor<adox::Column> final : public StandIn<adox::Column, "Column"> {
     FORWARD_1(get_Attributes)
     FORWARD_1(put_Attributes)
     FORWARD_1(get_RelatedColumn)
+    FORWARD_1(get_SortOrder)
     FORWARD_1(get_Properties)
 
     HRESULT put_ParentCatalog(adox::Catalog* catalog) override {

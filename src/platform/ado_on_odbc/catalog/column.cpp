@@ -35,10 +35,11 @@ private:
 
 }  // namespace
 
-OdbcColumn::OdbcColumn(ColumnRequest column, std::string relatedColumn)
+OdbcColumn::OdbcColumn(ColumnRequest column, std::string relatedColumn, SortOrderEnum order)
     : ConnectedObject(nullptr, adox::kColumnClass.interfaceId),
       m_column(std::move(column)),
-      m_relatedColumn(std::move(relatedColumn)) {}
+      m_relatedColumn(std::move(relatedColumn)),
+      m_sortOrder(order) {}
 
 OdbcColumn::OdbcColumn(const ColumnFacts& facts)
     : OdbcColumn(ColumnRequest{facts.name, facts.type.code, facts.type.size, facts.type.precision,

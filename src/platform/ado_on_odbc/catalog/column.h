@@ -9,7 +9,8 @@ namespace zdoldb::odbc {
 // It only carries values. A table reads them when it is given the column.
 class OdbcColumn final : public ConnectedObject<adox::Column> {
 public:
-    explicit OdbcColumn(ColumnRequest column = {}, std::string relatedColumn = {});
+    explicit OdbcColumn(ColumnRequest column = {}, std::string relatedColumn = {},
+                        SortOrderEnum order = adSortAscending);
     explicit OdbcColumn(const ColumnFacts& facts);
 
     HRESULT put_ParentCatalog(adox::Catalog* catalog) override;
@@ -26,6 +27,7 @@ public:
     HRESULT get_Attributes(ColumnAttributesEnum* attributes) override;
     HRESULT put_Attributes(ColumnAttributesEnum attributes) override;
     HRESULT get_RelatedColumn(BSTR* name) override { return GetValue(name, m_relatedColumn); }
+    HRESULT get_SortOrder(SortOrderEnum* order) override { return GetValue(order, m_sortOrder); }
     HRESULT get_Properties(ado::Properties** properties) override;
 
     const ColumnRequest& request() const { return m_column; }
@@ -33,6 +35,7 @@ public:
 private:
     ColumnRequest m_column;
     std::string m_relatedColumn;
+    SortOrderEnum m_sortOrder;
 };
 
 // What has columns. Here they are a plain list.

@@ -12,8 +12,11 @@ public:
           m_name(facts.name),
           m_isPrimary(facts.isPrimary),
           m_isUnique(facts.isUnique) {
-        for (const std::string& column : facts.columns)
-            m_columns.push_back(piNew<OdbcColumn>(ColumnRequest{column}));
+        for (size_t i = 0; i < facts.columns.size(); ++i) {
+            const bool descends = i < facts.descending.size() && facts.descending[i];
+            m_columns.push_back(piNew<OdbcColumn>(ColumnRequest{facts.columns[i]}, std::string(),
+                                                  descends ? adSortDescending : adSortAscending));
+        }
     }
 
     HRESULT get_Name(BSTR* name) override { return GetValue(name, m_name); }

@@ -31,6 +31,7 @@ struct IndexFacts {
     bool isPrimary = false;
     bool isUnique = false;
     std::vector<std::string> columns;
+    std::vector<bool> descending;  // for each column, whether the index sorts it from the greatest value
 
     friend bool operator==(const IndexFacts&, const IndexFacts&) = default;
 };

@@ -213,10 +213,12 @@ void Driver::IdentifyWithoutKey(TableFacts& table) const {
     }
 }
 
-void Driver::AddIndexColumn(TableFacts& table, IndexFacts index, const std::string& column) {
+void Driver::AddIndexColumn(TableFacts& table, IndexFacts index, const std::string& column,
+                            bool isDescending) {
     if (table.indexes.empty() || table.indexes.back().name != index.name)
         table.indexes.push_back(std::move(index));
     table.indexes.back().columns.push_back(column);
+    table.indexes.back().descending.push_back(isDescending);
 }
 
 void Driver::AddKeyColumn(std::vector<ForeignKey>& keys, ForeignKey key, const std::string& column,

@@ -118,7 +118,8 @@ protected:
                                                    const ColumnRequest& column);
 
     // Add one row of a list that has a row for each column, and keeps the rows of an object together.
-    static void AddIndexColumn(TableFacts& table, IndexFacts index, const std::string& column);
+    static void AddIndexColumn(TableFacts& table, IndexFacts index, const std::string& column,
+                               bool isDescending = false);
     static void AddKeyColumn(std::vector<ForeignKey>& keys, ForeignKey key, const std::string& column,
                              const std::string& relatedColumn);
 

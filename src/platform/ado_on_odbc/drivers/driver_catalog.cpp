@@ -13,8 +13,9 @@ namespace primary_keys {
 enum { kColumn = 3 };
 }
 namespace statistics {
-enum { kAllowsDuplicates = 3, kIndex = 5, kType = 6, kColumn = 8, kFilter = 12 };
-}
+enum { kAllowsDuplicates = 3, kIndex = 5, kType = 6, kColumn = 8, kOrder = 9, kFilter = 12 };
+constexpr std::string_view kDescending = "D";
+}  // namespace statistics
 namespace foreign_keys {
 enum { kRelatedTable = 2, kRelatedColumn = 3, kColumn = 7, kPlace = 8, kUpdateRule, kDeleteRule, kName };
 }
@@ -86,8 +87,9 @@ void Driver::ReadDetails(TableFacts& table) const {
         if (row.number(statistics::kType) == SQL_TABLE_STAT) continue;
         const bool isUnique =
             row.number(statistics::kAllowsDuplicates) == 0 && row.text(statistics::kFilter).empty();
-        AddIndexColumn(table, {row.text(statistics::kIndex), false, isUnique, {}},
-                       row.text(statistics::kColumn));
+        AddIndexColumn(table, {row.text(statistics::kIndex), false, isUnique, {}, {}},
+                       row.text(statistics::kColumn),
+                       row.text(statistics::kOrder) == statistics::kDescending);
     }
     for (IndexFacts& index : table.indexes) index.isPrimary = index.isUnique && index.columns == primary;
     for (ColumnFacts& column : table.columns)

@@ -169,11 +169,12 @@ private:
     }
 
     void ReadIndexes(TableFacts& table) const {
-        enum { kAllowsDuplicates = 1, kIndex = 2, kColumn = 4 };
+        enum { kAllowsDuplicates = 1, kIndex = 2, kColumn = 4, kOrder = 5 };
+        constexpr std::string_view kDescending = "D";
         for (const TextRow& row : link().Query("SHOW INDEX FROM " + Quoted(table.name))) {
             const std::string name = row.text(kIndex);
-            AddIndexColumn(table, {name, name == "PRIMARY", row.number(kAllowsDuplicates) == 0, {}},
-                           row.text(kColumn));
+            AddIndexColumn(table, {name, name == "PRIMARY", row.number(kAllowsDuplicates) == 0, {}, {}},
+                           row.text(kColumn), row.text(kOrder) == kDescending);
         }
     }
 

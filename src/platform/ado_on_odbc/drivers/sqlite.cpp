@@ -214,7 +214,8 @@ private:
 
         // A primary key without an index of its own is the row id under another name.
         if (primary.size() == 1 && std::ranges::none_of(table.indexes, &IndexFacts::isPrimary)) {
-            table.indexes.push_back({std::string(kPrimaryIndexName), true, true, primary});
+            table.indexes.push_back(
+                {std::string(kPrimaryIndexName), true, true, primary, std::vector<bool>(primary.size())});
             ColumnFacts& column = table.columns[table.nFindColumn(primary.front()).value()];
             column.isNullable = false;
             column.hasDefault = true;
@@ -291,15 +292,15 @@ private:
 
     // An index of some rows does not make its columns unique, and one of an expression is not listed.
     void ReadIndexes(TableFacts& table, const std::string& schema) const {
-        enum { kIndex, kIsPrimary, kIsUnique, kColumn };
+        enum { kIndex, kIsPrimary, kIsUnique, kColumn, kIsDescending };
         for (const TextRow& row :
-             link().Query(R"(SELECT i.name, i.origin = 'pk', i."unique" AND NOT i.partial, c.name)"
-                          " FROM pragma_index_list(?, ?) i, pragma_index_info(i.name, ?) c"
-                          " ORDER BY i.seq DESC, c.seqno",
+             link().Query(R"(SELECT i.name, i.origin = 'pk', i."unique" AND NOT i.partial, c.name, c."desc")"
+                          " FROM pragma_index_list(?, ?) i, pragma_index_xinfo(i.name, ?) c"
+                          " WHERE c.key ORDER BY i.seq DESC, c.seqno",
                           {table.name.name, schema, schema})) {
-            AddIndexColumn(table,
-                           {row.text(kIndex), row.number(kIsPrimary) != 0, row.number(kIsUnique) != 0, {}},
-                           row.text(kColumn));
+            AddIndexColumn(
+                table, {row.text(kIndex), row.number(kIsPrimary) != 0, row.number(kIsUnique) != 0, {}, {}},
+                row.text(kColumn), row.number(kIsDescending) != 0);
         }
         std::erase_if(table.indexes,
                       [](const IndexFacts& index) { return std::ranges::count(index.columns, "") > 0; });
