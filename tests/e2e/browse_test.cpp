@@ -382,8 +382,9 @@ TEST_P(UnreadableRows, AWalkGoesPastARowThatTheRecordCannotHold) {
         Browse byIdAgain = table.By(u"id");
         ASSERT_TRUE(byIdAgain.First());
         ErrorOf([&] { byIdAgain.Next(); });
+        EXPECT_EQ(RecordOf(table, {u"id", u"n", u"v"}), (Row{"1", "0", "NULL"}));
         table.Modify({{u"n", 9}});
-        EXPECT_EQ(Sql("SELECT id FROM t WHERE n = 9"), (Rows{{"1"}}));
+        EXPECT_EQ(Sql("SELECT id, n FROM t ORDER BY id"), (Rows{{"1", "9"}, {"2", "0"}, {"3", "0"}}));
     }
 }
 
