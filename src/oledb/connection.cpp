@@ -203,6 +203,34 @@ bool CNatOleDbConnection::bProbeCodePointOrder() {
     }
 }
 
+bool CNatOleDbConnection::bCanSortMemos() {
+    if (bIsJetFamily()) return true;
+    switch (Dbms().memoSort) {
+        case MemoSort::Never: return false;
+        case MemoSort::Always: return true;
+        case MemoSort::AsTheDatabaseSays: break;
+    }
+    if (!m_sortsMemos) m_sortsMemos = bProbeMemoOrder();
+    return *m_sortsMemos;
+}
+
+// TEXT is the type of a memo on such a database. One that cannot compare two of them, as a database
+// whose long texts are stored apart from the row, refuses the SELECT; one that refuses a SELECT without a
+// table is taken to sort no memos either, as before it was asked.
+bool CNatOleDbConnection::bProbeMemoOrder() {
+    const auto select = MakeRef<CNatOleDbSqlText>(*this);
+    select->AppendSqlText(u"SELECT 1 WHERE CAST('b' AS TEXT) > CAST('a' AS TEXT)");
+    const auto rows = MakeRef<CAdoRecordset>(u"", *m_ado, Settings().cacheSize);
+    try {
+        const bool opened = rows->bOpenTableRecordset(*select, {.lock = adLockReadOnly, .maxRecords = 1});
+        const bool ordered = opened && !rows->bIsEmpty();
+        rows->CloseIfOpen();
+        return ordered;
+    } catch (const _CXErrorModule17&) {
+        return false;
+    }
+}
+
 bool CNatOleDbConnection::bGetProviderTypes(CNatTypedValue& list, CNatErrorInfo* error) const {
     return bCatchErrors(this, error, [&] { list.SetText(m_ado->LoadProviderTypes()); });
 }

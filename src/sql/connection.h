@@ -102,8 +102,9 @@ public:
     virtual bool bNullsSortFirst() const { return true; }
 
     // Whether ORDER BY and comparisons take long texts, so that rows that differ only in a memo can be
-    // told apart by their place in a browse.
-    bool bCanSortMemos() const { return bIsJetFamily() || Dbms().sortsMemos; }
+    // told apart by their place in a browse. The provider's subclass asks a database that the library
+    // does not know.
+    virtual bool bCanSortMemos() { return bIsJetFamily() || Dbms().memoSort == MemoSort::Always; }
 
     // Whether LIKE compares texts as ORDER BY does, so that the rows that it finds for a prefix stand
     // together in a browse. A database the library does not know may ignore case in LIKE alone, as

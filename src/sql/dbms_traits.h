@@ -39,6 +39,9 @@ enum class BinaryForm : uint8_t {
 // Where ORDER BY puts NULL.
 enum class NullsSort : uint8_t { First, Last, AsTheProviderSays };
 
+// Whether ORDER BY and comparisons take long texts.
+enum class MemoSort : uint8_t { Never, Always, AsTheDatabaseSays };
+
 // How many digits of a second the date-part form of a time gives.
 enum class TimeFraction : uint8_t {
     Milliseconds,  // three, which are cut to the item's
@@ -115,7 +118,7 @@ struct DbmsTraits {
     bool filtersInsideSubquery = false;  // a sub-query takes no name, so a count filters within it
     uint32_t maxSortItems = std::numeric_limits<int32_t>::max();
     NullsSort nullsSort = NullsSort::First;
-    bool sortsMemos = false;           // ORDER BY and comparisons take long texts
+    MemoSort memoSort = MemoSort::Never;
     bool likeFollowsOrder = true;      // LIKE compares texts as ORDER BY does
     bool havingNamesResults = false;   // HAVING reads the select list's names
     bool equalsTextByLike = false;     // a text is compared for equality with LIKE
@@ -145,10 +148,12 @@ struct DbmsTraits {
 // of their own beside the code that writes them (literal.cpp, date_part.cpp, query/function_form.cpp).
 inline constexpr DbmsTraits kDbmsTraits[] = {
     // Generic: a database that the library does not know by name. It is sent standard SQL, is asked by its
-    // provider where NULL sorts, and is not taken to compare LIKE as it orders.
+    // provider where NULL sorts and by itself whether it sorts memos, and is not taken to compare LIKE as
+    // it orders.
     {.kind = DbmsKind::Generic,
      .concatenatesWithBars = true,
      .nullsSort = NullsSort::AsTheProviderSays,
+     .memoSort = MemoSort::AsTheDatabaseSays,
      .likeFollowsOrder = false},
     // Oracle: an empty text is NULL, and a national text N'…' (an empty one too before version 9); before
     // version 10 a pattern is an 8-bit text. Its limits count bytes, and a national character has two.
@@ -229,7 +234,7 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .likeEscape = LikeEscape::WhereNotBackslash,
      .ownQuote = u"`",
      .rowLimit = RowLimitForm::Limit,
-     .sortsMemos = true,
+     .memoSort = MemoSort::Always,
      .havingNamesResults = true,
      .foreignKeysInDefinition = true},
     // Kind 6, known only by its number: LIMIT, GENERATED ALWAYS AS, a UUID as text, the columns that a

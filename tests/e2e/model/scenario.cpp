@@ -88,8 +88,7 @@ void Scenario::OpenTable() {
 
         std::vector<size_t> order = key;
         order.insert(order.end(), m_shape.tieBreakers.begin(), m_shape.tieBreakers.end());
-        if (!m_database.isSqlite())
-            order.insert(order.end(), m_shape.memoTieBreakers.begin(), m_shape.memoTieBreakers.end());
+        order.insert(order.end(), m_shape.memoTieBreakers.begin(), m_shape.memoTieBreakers.end());
         m_walkers.push_back({m_table->By(item, m_variant.options),
                              {key, order, unique},
                              !indexed || (first.unique && !first.nullable)});

@@ -27,7 +27,7 @@ struct Shape {
     std::vector<std::vector<size_t>> keys;  // the columns of each item that is browsed
     std::vector<size_t> tieBreakers;
     std::vector<std::vector<size_t>> uniqueKeys = {};  // of more than one column
-    std::vector<size_t> memoTieBreakers = {};          // where the database sorts memos
+    std::vector<size_t> memoTieBreakers = {};          // after the others
 
     // One that every row has a value of, and so no two rows tie on.
     bool HasUniqueKey() const;
