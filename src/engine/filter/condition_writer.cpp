@@ -39,7 +39,8 @@ constexpr OperatorForm kOperators[] = {
 
 const OperatorForm& FormOf(ConditionOp op) { return *std::ranges::find(kOperators, op, &OperatorForm::op); }
 
-// The dates or date-times whose digits start with a prefix: from `start` up to, but without, `end`.
+// The dates or date-times whose digits start with a prefix: from `start` up to, but without, `end`. All
+// the digits of a date-time stand for its millisecond, which the database may hold finer.
 struct DateRange {
     CNatTypedValue start;
     CNatTypedValue end;
@@ -50,7 +51,7 @@ std::optional<DateRange> DateRangeOf(TextView prefix, ColumnType type) {
     CNatTmDateTime start;
     CNatTmDateTime end;
     start.ParseDate(prefix);
-    if (prefix.size() >= complete || !start.bIsValid() || !end.bParseDatePrefixUpperBound(prefix)) {
+    if (prefix.size() > complete || !start.bIsValid() || !end.bParseDatePrefixUpperBound(prefix)) {
         return std::nullopt;
     }
     const auto valueOf = [type](const CNatTmDateTime& time) {

@@ -101,6 +101,10 @@ public:
     bool bIsDescAutoIncrement() const;  // as the database says; false when that is not known
     bool bIsUpdatable() const;
 
+    // Whether the database may keep a value finer than the record: a date-time, which the record holds to
+    // the millisecond, so that its value there stands for all those within that millisecond.
+    bool bIsCutInRecord() const { return nGetItemType() == ColumnType::DateTime; }
+
     // An expression of a query, or a column that the database computes.
     bool bIsComputedColumn() const;
 

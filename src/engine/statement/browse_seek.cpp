@@ -30,6 +30,18 @@ Neighbours LocateAmongTwins(const CNatRowCache& rows, const BrowsePlace& place) 
     return beyondLast ? Neighbours{index + 1, index + 1} : Neighbours{index, index};
 }
 
+// A value that the record holds cut stands for all the rows that share it there, whose order among
+// themselves only the database knows: the items of a seek end with it, and those rows are sought as ties.
+std::span<const SortItem> SeekItems(std::span<const SortItem> items) {
+    const auto cut =
+        std::ranges::find_if(items, [](const SortItem& item) { return item.column->bIsCutInRecord(); });
+    return cut == items.end() ? items : items.first(static_cast<size_t>(cut - items.begin()) + 1);
+}
+
+bool bEndsWithCutValue(std::span<const SortItem> items) {
+    return !items.empty() && items.back().column->bIsCutInRecord();
+}
+
 }  // namespace
 
 using enum ReadOutcome;
@@ -77,9 +89,10 @@ ReadOutcome CNatBrowse::nReseek(Direction direction, int64_t count, CNatErrorInf
     GiveUpResult();
     m_keyFilterIsSearch = false;
     const CNatRecordSnapshot& row = *m_place.row;
-    if (!m_keyFilter.bInitForKey(m_order.DecidingItems(row), row, error)) return Failed;
+    const std::span<const SortItem> items = SeekItems(m_order.DecidingItems(row));
+    if (!m_keyFilter.bInitForKey(items, row, error)) return Failed;
 
-    if (!m_order.bIdentifies(row)) {
+    if (!m_order.bIdentifies(row) || bEndsWithCutValue(items)) {
         const ReadOutcome outcome = nMoveAmongTwins(direction, count, error);
         if (outcome != RanOff) return outcome;
     }
