@@ -231,6 +231,33 @@ bool CNatOleDbConnection::bProbeMemoOrder() {
     }
 }
 
+TextView CNatOleDbConnection::pszGetListedColumnsQuery() {
+    if (!Dbms().asksForListedColumns) return Dbms().listedColumnsQuery;
+    if (!m_namesColumnTypes) m_namesColumnTypes = bProbeColumnTypes();
+    return *m_namesColumnTypes ? TraitsOf(DbmsKind::MySql).listedColumnsQuery : TextView();
+}
+
+// A catalog whose columns have a COLUMN_TYPE, which names an ENUM's list, is that of MySQL or MariaDB
+// reached as a database of no known kind. The SELECT of no row fails nowhere that has the catalog.
+bool CNatOleDbConnection::bProbeColumnTypes() {
+    constexpr TextView kColumnType = u"COLUMN_TYPE";
+    const auto select = MakeRef<CNatOleDbSqlText>(*this);
+    select->AppendSqlText(u"SELECT * FROM INFORMATION_SCHEMA.COLUMNS WHERE 1 = 0");
+    const auto rows = MakeRef<CAdoRecordset>(u"", *m_ado, Settings().cacheSize);
+    try {
+        bool named = false;
+        if (rows->bOpenTableRecordset(*select, {.lock = adLockReadOnly, .maxRecords = 1})) {
+            const uint32_t count = rows->BuildFieldList();
+            for (uint32_t index = 0; index < count && !named; ++index)
+                named = bEqualsNoCase(rows->GetFieldInfo(index).pszGetColumnName(), kColumnType);
+        }
+        rows->CloseIfOpen();
+        return named;
+    } catch (const _CXErrorModule17&) {
+        return false;
+    }
+}
+
 bool CNatOleDbConnection::bGetProviderTypes(CNatTypedValue& list, CNatErrorInfo* error) const {
     return bCatchErrors(this, error, [&] { list.SetText(m_ado->LoadProviderTypes()); });
 }

@@ -111,6 +111,11 @@ public:
     // SQLite does; where it orders texts by their code points, a prefix is sought as the range of texts
     // from it up to its last character raised by one. The provider's subclass asks the database.
     virtual bool bLikeFollowsOrder() { return Dbms().likeFollowsOrder; }
+
+    // The text that gives the name and the type of each column of a table that orders its values by a
+    // list of its own, to which the table's name is added as a literal; empty where no column does. The
+    // provider's subclass asks a database that the library does not know.
+    virtual TextView pszGetListedColumnsQuery() { return Dbms().listedColumnsQuery; }
     virtual bool bTransactionEndClosesCursors() const { return false; }
     virtual uint32_t nGetMaxSortItems() const;
 

@@ -31,6 +31,36 @@ protected:
     }
 };
 
+// An ENUM sorts by its place in the list and a SET by its bits, but either compares with a text as text.
+class SeekingAgainAlongAnEnum : public SeekingAgain {};
+INSTANTIATE_TEST_SUITE_P(, SeekingAgainAlongAnEnum,
+                         testing::Values(Route::MySqlProvider, Route::MySqlDataSource, Route::GenericMariaDb),
+                         testing::PrintToStringParamName());
+
+TEST_P(SeekingAgainAlongAnEnum, FollowsTheDatabasesOrder) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, rating ENUM('G','PG','PG-13','R','NC-17'), "
+        "tags SET('a','b','c'))");
+    Sql("CREATE INDEX by_rating ON t (rating)");
+    Sql("CREATE INDEX by_tags ON t (tags)");
+    Sql("INSERT INTO t VALUES (1, 'R', 'c'), (2, 'G', 'a'), (3, 'NC-17', 'a,b'), (4, 'PG-13', 'b'), "
+        "(5, 'PG', NULL), (6, 'G', 'a,c'), (7, NULL, 'b,c')");
+    const struct {
+        std::u16string item;
+        std::string ids;
+    } kCases[] = {
+        {u"rating", "7 2 6 5 4 1 3"},
+        {u"tags", "5 2 4 3 1 6 7"},
+    };
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(ToUtf8(test.item));
+        Table table = Db().Open(u"t");
+        ExpectWalks(table, table.By(test.item), test.ids);
+    }
+
+    Table query = Db().Select(u"SELECT id, rating FROM t ORDER BY rating, id");
+    ExpectWalks(query, query.By(u"", ReadOption::QueryOrder), "7 2 6 5 4 1 3");
+}
+
 // The record keeps a time to the millisecond, and the database to the microsecond.
 class SeekingAgainAlongFineTimes : public SeekingAgain {};
 INSTANTIATE_TEST_SUITE_P(, SeekingAgainAlongFineTimes,

@@ -119,6 +119,8 @@ private:
     bool bIsEquality() const { return m_term.op == Equal || m_term.op == NotEqual; }
 
     bool bAppendComparison() {
+        if (m_leaf.nGetFlags().has(ConditionFlag::Rank))
+            return bAppendValueComparison(m_term.op, m_value, ValueForm::AsItIs);
         if (bIsTextColumn(m_type)) return bAppendTextComparison();
         if (m_leaf.bIsGeneric() && !bIsEmptyValue(m_value)) {
             if (m_type == ColumnType::Time && bIsEquality()) return bAppendLike();

@@ -46,6 +46,16 @@ void TakeAsItsMillisecond(KeyPart& part) {
     part.isPrefix = true;
 }
 
+// The database compares a value of a listed column with a number in the order that it sorts it.
+void TakeAsItsRank(KeyPart& part) {
+    const std::optional<CNatString> text = part.value.ToText();
+    const std::optional<int64_t> rank =
+        text ? part.item.column->pGetListedValues()->nRankOf(*text) : std::nullopt;
+    if (!rank) return;
+    part.value = CNatTypedValue::From(*rank);
+    part.isRank = true;
+}
+
 bool bIsOneValue(const Bound& lower, const Bound& upper) {
     return lower.value && upper.value && lower.inclusive && upper.inclusive &&
            bTypedValuesEqual(*lower.value, *upper.value);
@@ -87,6 +97,7 @@ bool CNatFilter::bInitForKey(std::span<const SortItem> items, const CNatRecordSn
         KeyPart& part = parts.emplace_back(KeyPart{item, {}});
         if (!row.bReadSnapshotColumn(*item.column, part.value, error)) return false;
         if (item.column->bIsCutInRecord() && !part.value.isNull()) TakeAsItsMillisecond(part);
+        if (item.column->pGetListedValues() && !part.value.isNull()) TakeAsItsRank(part);
     }
     Start({piKeyCondition(parts, Less), piKeyCondition(parts, Equal), piKeyCondition(parts, Greater)});
     return true;

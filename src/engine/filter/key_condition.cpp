@@ -66,6 +66,7 @@ Ref<CNatCondition> piGenericRangeLeaf(const KeyPart& part, ConditionOp op, Condi
 }
 
 Ref<CNatCondition> piComponentLeaf(const KeyPart& part, ConditionOp op, ConditionFlags flags) {
+    if (part.isRank) flags = flags | ConditionFlag::Rank;
     return piGenericRangeLeaf(part, part.item.descending ? nMirrorOperator(op) : op, flags);
 }
 

@@ -14,6 +14,7 @@ struct KeyPart {
     SortItem item;
     CNatTypedValue value;
     bool isPrefix = false;  // only the last part's value may be one
+    bool isRank = false;    // the number by which the database orders the column's values
 };
 
 using KeyParts = std::span<const KeyPart>;

@@ -208,6 +208,8 @@ private:
 
     // browse_seek.cpp
     ReadOutcome nReseek(Direction direction, int64_t count, CNatErrorInfo* error);
+    bool bLearnListedValues(std::span<const SortItem> items, CNatErrorInfo* error);
+    bool bLearnListedValuesOf(TextView table, CNatErrorInfo* error);
     ReadOutcome nMoveAmongTwins(Direction direction, int64_t& count, CNatErrorInfo* error);
     int64_t nTwinsPassed() const;
 

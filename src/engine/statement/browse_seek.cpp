@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/description/column_shape.h"
 #include "engine/file/data_file.h"
 #include "engine/statement/browse.h"
+#include "engine/statement/internal_query.h"
 
 namespace zdoldb {
 namespace {
@@ -36,6 +38,13 @@ std::span<const SortItem> SeekItems(std::span<const SortItem> items) {
     const auto cut =
         std::ranges::find_if(items, [](const SortItem& item) { return item.column->bIsCutInRecord(); });
     return cut == items.end() ? items : items.first(static_cast<size_t>(cut - items.begin()) + 1);
+}
+
+// The table that a column's values come from, as the query names it; empty where that is not known.
+TextView SourceTableOf(const CNatColumnValue& column, const CNatDataFile& file) {
+    if (!file.bIsQueryBased()) return file.pszGetTableName();
+    const CNatColumnDesc* item = column.pGetQueryItem();
+    return item ? item->pszGetSourceTable() : TextView();
 }
 
 bool bEndsWithCutValue(std::span<const SortItem> items) {
@@ -90,7 +99,7 @@ ReadOutcome CNatBrowse::nReseek(Direction direction, int64_t count, CNatErrorInf
     m_keyFilterIsSearch = false;
     const CNatRecordSnapshot& row = *m_place.row;
     const std::span<const SortItem> items = SeekItems(m_order.DecidingItems(row));
-    if (!m_keyFilter.bInitForKey(items, row, error)) return Failed;
+    if (!bLearnListedValues(items, error) || !m_keyFilter.bInitForKey(items, row, error)) return Failed;
 
     if (!m_order.bIdentifies(row) || bEndsWithCutValue(items)) {
         const ReadOutcome outcome = nMoveAmongTwins(direction, count, error);
@@ -98,6 +107,48 @@ ReadOutcome CNatBrowse::nReseek(Direction direction, int64_t count, CNatErrorInf
     }
     m_keyFilter.RestartFilter(direction);
     return nReadNewWindow(direction, count, error);
+}
+
+// A seek compares the values of a text column as the database orders them, which may be by a list of the
+// column's own. The columns learn theirs at the first seek that compares a text, table by table.
+bool CNatBrowse::bLearnListedValues(std::span<const SortItem> items, CNatErrorInfo* error) {
+    CNatRecordContext& record = Record();
+    const auto comparesText = [](const SortItem& item) { return bIsTextColumn(item.column->nGetItemType()); };
+    if (record.bHasListedValues() || Connection().pszGetListedColumnsQuery().empty() ||
+        std::ranges::none_of(items, comparesText))
+        return true;
+
+    std::vector<TextView> tables;
+    for (const CNatColumnValue* column : record.FieldColumns()) {
+        const TextView table = SourceTableOf(*column, File());
+        const auto same = [&](TextView other) { return bEqualsNoCase(other, table); };
+        if (!table.empty() && std::ranges::none_of(tables, same)) tables.push_back(table);
+    }
+    for (const TextView table : tables) {
+        if (!bLearnListedValuesOf(table, error)) return false;
+    }
+    record.MarkListedValuesLearnt();
+    return true;
+}
+
+bool CNatBrowse::bLearnListedValuesOf(TextView table, CNatErrorInfo* error) {
+    CNatTextBuffer literal = Connection().NewTextBuffer();
+    Connection().TextToSqlLiteral(literal, table);
+    const Ref<CNatInternalQuery> columns = CNatInternalQuery::piCreate(
+        Concat(Connection().pszGetListedColumnsQuery(), literal.pszGetTextW()), Connection(), error);
+    if (!columns) return false;
+    for (bool end = false;;) {
+        if (!columns->bFetch(end, error)) return false;
+        if (end) return true;
+        CNatString name;
+        CNatString type;
+        if (!columns->bReadText(0, name, error) || !columns->bReadText(1, type, error)) return false;
+        for (CNatColumnValue* column : Record().FieldColumns()) {
+            if (!column->bIsMemo() && bEqualsNoCase(column->pszGetSqlName(), name) &&
+                bEqualsNoCase(SourceTableOf(*column, File()), table))
+                column->SetListedValues(CNatListedValues::Parse(type));
+        }
+    }
 }
 
 // Selects the rows that tie with the place. When the move passes them all, `count` is what is left of it.
