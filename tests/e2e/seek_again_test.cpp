@@ -99,5 +99,22 @@ TEST_P(SeekingAgainAlongFineTimes, MeetsEachRowOnce) {
     }
 }
 
+// A write that takes the walk's row away from among those of its millisecond leaves a gap, which the next
+// seek finds between the rows that stood around it.
+TEST_P(SeekingAgainAlongFineTimes, GoesOnFromTheGapOfAWrittenRow) {
+    const std::string type = Database().isPostgreSql() ? "TIMESTAMP(6)" : "DATETIME(6)";
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, at " + type + ", n INTEGER)");
+    Sql("CREATE INDEX by_at ON t (at)");
+    Sql("INSERT INTO t VALUES (77, '2024-03-01 05:03:43.123456', 0), (88, '2024-03-01 05:03:43.500456', 0), "
+        "(61, '2024-03-01 05:03:43.500999', 0), (64, '2024-03-01 05:03:43.500999', 0)");
+    Table table = Db().Open(u"t");
+    const auto write = [&] {
+        if (table[u"id"].AsInteger() == 64) table.Delete();
+        if (table[u"id"].AsInteger() == 61) table.Modify({{u"id", 43}});
+    };
+    EXPECT_EQ(Backwards(table, table.By(u"at"), u"id", write), "64 61 88 77");
+    EXPECT_EQ(Sql("SELECT id FROM t ORDER BY at, id"), (Rows{{"77"}, {"88"}, {"43"}}));
+}
+
 }  // namespace
 }  // namespace zdoldb::test

@@ -102,9 +102,9 @@ public:
     bool bIsDescAutoIncrement() const;  // as the database says; false when that is not known
     bool bIsUpdatable() const;
 
-    // Whether the database may keep a value finer than the record: a date-time, which the record holds to
-    // the millisecond, so that its value there stands for all those within that millisecond.
-    bool bIsCutInRecord() const { return nGetItemType() == ColumnType::DateTime; }
+    // Whether the database keeps a value finer than the record: a date-time with more digits of a second
+    // than the record's three, so that its value there stands for all those within that millisecond.
+    bool bIsCutInRecord() const;
 
     // The list whose places order the column's values, where the database has one for it; null for
     // values that order as themselves.

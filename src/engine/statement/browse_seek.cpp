@@ -16,14 +16,19 @@ struct Neighbours {
     int32_t firstAfter;
 };
 
-// The database's "=" may be looser than the record's, so not every row of the cache is a twin.
-Neighbours LocateAmongTwins(const CNatRowCache& rows, const BrowsePlace& place) {
-    std::vector<int32_t> twins;
+std::vector<int32_t> RowsLike(const CNatRowCache& rows, const CNatRecordSnapshot& like) {
+    std::vector<int32_t> found;
     const Ref<CNatRecordSnapshot> row = MakeRef<CNatRecordSnapshot>();
     for (int32_t index = 0; index < rows.nRowCount(); ++index) {
         rows.LoadRecord(*row, index);
-        if (bEqualSnapshots(*row, *place.row, Compare::RecordOnly)) twins.push_back(index);
+        if (bEqualSnapshots(*row, like, Compare::RecordOnly)) found.push_back(index);
     }
+    return found;
+}
+
+// The database's "=" may be looser than the record's, so not every row of the cache is a twin.
+Neighbours LocateAmongTwins(const CNatRowCache& rows, const BrowsePlace& place) {
+    const std::vector<int32_t> twins = RowsLike(rows, *place.row);
     if (twins.empty()) return {0, 0};
 
     const bool beyondLast = place.twin.before >= std::ssize(twins);
@@ -32,11 +37,28 @@ Neighbours LocateAmongTwins(const CNatRowCache& rows, const BrowsePlace& place) 
     return beyondLast ? Neighbours{index + 1, index + 1} : Neighbours{index, index};
 }
 
+// The gap that a row has left among rows that the record holds alike, where the database orders them by
+// values finer than the record's: after the row that came before it, or before the one that came after.
+// Without them, the row that a write has made of it stands where it stood, and has been met.
+std::optional<Neighbours> LocateGap(const CNatRowCache& rows, const CNatRecordSnapshot* before,
+                                    const CNatRecordSnapshot* after, const CNatRecordSnapshot* became) {
+    const auto only = [&](const CNatRecordSnapshot* row) {
+        const std::vector<int32_t> found = row ? RowsLike(rows, *row) : std::vector<int32_t>();
+        return found.size() == 1 ? std::optional(found.front()) : std::nullopt;
+    };
+    if (const std::optional<int32_t> previous = only(before)) return Neighbours{*previous + 1, *previous + 1};
+    if (const std::optional<int32_t> next = only(after)) return Neighbours{*next, *next};
+    if (const std::optional<int32_t> written = only(became)) return Neighbours{*written, *written + 1};
+    return std::nullopt;
+}
+
 // A value that the record holds cut stands for all the rows that share it there, whose order among
 // themselves only the database knows: the items of a seek end with it, and those rows are sought as ties.
-std::span<const SortItem> SeekItems(std::span<const SortItem> items) {
-    const auto cut =
-        std::ranges::find_if(items, [](const SortItem& item) { return item.column->bIsCutInRecord(); });
+// NULL is no cut value.
+std::span<const SortItem> SeekItems(std::span<const SortItem> items, const CNatRecordSnapshot& row) {
+    const auto cut = std::ranges::find_if(items, [&](const SortItem& item) {
+        return item.column->bIsCutInRecord() && row.pGetRecord()->bIsPresent(item.column->Item());
+    });
     return cut == items.end() ? items : items.first(static_cast<size_t>(cut - items.begin()) + 1);
 }
 
@@ -47,8 +69,9 @@ TextView SourceTableOf(const CNatColumnValue& column, const CNatDataFile& file) 
     return item ? item->pszGetSourceTable() : TextView();
 }
 
-bool bEndsWithCutValue(std::span<const SortItem> items) {
-    return !items.empty() && items.back().column->bIsCutInRecord();
+bool bEndsWithCutValue(std::span<const SortItem> items, const CNatRecordSnapshot& row) {
+    return !items.empty() && items.back().column->bIsCutInRecord() &&
+           row.pGetRecord()->bIsPresent(items.back().column->Item());
 }
 
 }  // namespace
@@ -98,11 +121,12 @@ ReadOutcome CNatBrowse::nReseek(Direction direction, int64_t count, CNatErrorInf
     GiveUpResult();
     m_keyFilterIsSearch = false;
     const CNatRecordSnapshot& row = *m_place.row;
-    const std::span<const SortItem> items = SeekItems(m_order.DecidingItems(row));
+    const std::span<const SortItem> items = SeekItems(m_order.DecidingItems(row), row);
     if (!bLearnListedValues(items, error) || !m_keyFilter.bInitForKey(items, row, error)) return Failed;
 
-    if (!m_order.bIdentifies(row) || bEndsWithCutValue(items)) {
-        const ReadOutcome outcome = nMoveAmongTwins(direction, count, error);
+    const bool cut = bEndsWithCutValue(items, row);
+    if (!m_order.bIdentifies(row) || cut) {
+        const ReadOutcome outcome = nMoveAmongTwins(direction, count, cut, error);
         if (outcome != RanOff) return outcome;
     }
     m_keyFilter.RestartFilter(direction);
@@ -152,12 +176,18 @@ bool CNatBrowse::bLearnListedValuesOf(TextView table, CNatErrorInfo* error) {
 }
 
 // Selects the rows that tie with the place. When the move passes them all, `count` is what is left of it.
-ReadOutcome CNatBrowse::nMoveAmongTwins(Direction direction, int64_t& count, CNatErrorInfo* error) {
+// Where they tie on a value that the record holds cut, a place whose row has gone is found by its
+// neighbours.
+ReadOutcome CNatBrowse::nMoveAmongTwins(Direction direction, int64_t& count, bool cut, CNatErrorInfo* error) {
     if (!bRunWindowSelect(BrowseSelect(Direction::First), {}, error)) return Failed;
     SetRowCacheMode(true);
     if (!bReadRemainingRows(error)) return Failed;
 
-    const Neighbours place = LocateAmongTwins(*m_cache, m_place);
+    const std::optional<Neighbours> gap =
+        cut && m_place.twin.gone
+            ? LocateGap(*m_cache, m_neighbours.before.get(), m_neighbours.after.get(), m_modifiedRow.get())
+            : std::nullopt;
+    const Neighbours place = gap.value_or(LocateAmongTwins(*m_cache, m_place));
     const bool forward = bIsForward(direction);
     const int64_t available = forward ? m_cache->nRowCount() - place.firstAfter : place.before;
     if (count > available) {
