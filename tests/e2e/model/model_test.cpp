@@ -58,6 +58,10 @@ TEST_P(Model, DeferredQueryWithANullableKey) { Try({&kNullableKey, Road::Query, 
 TEST_P(Model, DeferredQueryWithAUniquePair) { Try({&kUniquePair, Road::Query, kNoCacheSize, kReusing}); }
 TEST_P(Model, DeferredQueryWithANullablePair) { Try({&kNullablePair, Road::Query, kNoCacheSize, kReusing}); }
 TEST_P(Model, DeferredQuery) { Try({&kKeyed, Road::Query, kNoCacheSize, kReusing}); }
+TEST_P(Model, TableWithKeysOrderedOtherwiseThanTheRecordShows) {
+    if (Database().isSqlite()) GTEST_SKIP() << "SQLite has neither ENUM nor fractions of a second";
+    Try({&kListedAndFine, Road::Table});
+}
 TEST_P(Model, RawText) { Try({&kKeyed, Road::RawText, kNoCacheSize, kReusing}); }
 
 }  // namespace
