@@ -24,9 +24,6 @@ public:
     // database's value for none.
     std::optional<int64_t> nRankOf(TextView value) const;
 
-    Kind nGetKind() const { return m_kind; }
-    const std::vector<CNatString>& Members() const { return m_members; }
-
 private:
     std::optional<int64_t> nPlaceOf(TextView member) const;
 
