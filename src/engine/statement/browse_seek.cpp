@@ -39,15 +39,21 @@ Neighbours LocateAmongTwins(const CNatRowCache& rows, const BrowsePlace& place) 
 
 // The gap that a row has left among rows that the record holds alike, where the database orders them by
 // values finer than the record's: after the row that came before it, or before the one that came after.
-// Without them, the row that a write has made of it stands where it stood, and has been met.
+// A row beside it that is not among them lies beyond them. Without either, the row that a write has made
+// of it stands where it stood, and has been met.
 std::optional<Neighbours> LocateGap(const CNatRowCache& rows, const CNatRecordSnapshot* before,
                                     const CNatRecordSnapshot* after, const CNatRecordSnapshot* became) {
     const auto only = [&](const CNatRecordSnapshot* row) {
         const std::vector<int32_t> found = row ? RowsLike(rows, *row) : std::vector<int32_t>();
         return found.size() == 1 ? std::optional(found.front()) : std::nullopt;
     };
-    if (const std::optional<int32_t> previous = only(before)) return Neighbours{*previous + 1, *previous + 1};
-    if (const std::optional<int32_t> next = only(after)) return Neighbours{*next, *next};
+    const std::optional<int32_t> previous = only(before);
+    const std::optional<int32_t> next = only(after);
+    const int32_t end = rows.nRowCount();
+    if (previous) return Neighbours{*previous + 1, *previous + 1};
+    if (next) return Neighbours{*next, *next};
+    if (after) return Neighbours{end, end};
+    if (before) return Neighbours{0, 0};
     if (const std::optional<int32_t> written = only(became)) return Neighbours{*written, *written + 1};
     return std::nullopt;
 }

@@ -61,6 +61,7 @@ TEST_P(Model, DeferredQuery) { Try({&kKeyed, Road::Query, kNoCacheSize, kReusing
 TEST_P(Model, TableWithKeysOrderedOtherwiseThanTheRecordShows) {
     if (Database().isSqlite()) GTEST_SKIP() << "SQLite has neither ENUM nor fractions of a second";
     Try({&kListedAndFine, Road::Table});
+    Try({&kListedAndFine, Road::Table, kSmallBlock});
 }
 TEST_P(Model, RawText) { Try({&kKeyed, Road::RawText, kNoCacheSize, kReusing}); }
 
