@@ -203,6 +203,61 @@ bool CNatOleDbConnection::bProbeCodePointOrder() {
     }
 }
 
+bool CNatOleDbConnection::bCanSortMemos() {
+    if (bIsJetFamily()) return true;
+    switch (Dbms().memoSort) {
+        case MemoSort::Never: return false;
+        case MemoSort::Always: return true;
+        case MemoSort::AsTheDatabaseSays: break;
+    }
+    if (!m_sortsMemos) m_sortsMemos = bProbeMemoOrder();
+    return *m_sortsMemos;
+}
+
+// TEXT is the type of a memo on such a database. One that cannot compare two of them, as a database
+// whose long texts are stored apart from the row, refuses the SELECT; one that refuses a SELECT without a
+// table is taken to sort no memos either, as before it was asked.
+bool CNatOleDbConnection::bProbeMemoOrder() {
+    const auto select = MakeRef<CNatOleDbSqlText>(*this);
+    select->AppendSqlText(u"SELECT 1 WHERE CAST('b' AS TEXT) > CAST('a' AS TEXT)");
+    const auto rows = MakeRef<CAdoRecordset>(u"", *m_ado, Settings().cacheSize);
+    try {
+        const bool opened = rows->bOpenTableRecordset(*select, {.lock = adLockReadOnly, .maxRecords = 1});
+        const bool ordered = opened && !rows->bIsEmpty();
+        rows->CloseIfOpen();
+        return ordered;
+    } catch (const _CXErrorModule17&) {
+        return false;
+    }
+}
+
+TextView CNatOleDbConnection::pszGetListedColumnsQuery() {
+    if (!Dbms().asksForListedColumns) return Dbms().listedColumnsQuery;
+    if (!m_namesColumnTypes) m_namesColumnTypes = bProbeColumnTypes();
+    return *m_namesColumnTypes ? TraitsOf(DbmsKind::MySql).listedColumnsQuery : TextView();
+}
+
+// A catalog whose columns have a COLUMN_TYPE, which names an ENUM's list, is that of MySQL or MariaDB
+// reached as a database of no known kind. The SELECT of no row fails nowhere that has the catalog.
+bool CNatOleDbConnection::bProbeColumnTypes() {
+    constexpr TextView kColumnType = u"COLUMN_TYPE";
+    const auto select = MakeRef<CNatOleDbSqlText>(*this);
+    select->AppendSqlText(u"SELECT * FROM INFORMATION_SCHEMA.COLUMNS WHERE 1 = 0");
+    const auto rows = MakeRef<CAdoRecordset>(u"", *m_ado, Settings().cacheSize);
+    try {
+        bool named = false;
+        if (rows->bOpenTableRecordset(*select, {.lock = adLockReadOnly, .maxRecords = 1})) {
+            const uint32_t count = rows->BuildFieldList();
+            for (uint32_t index = 0; index < count && !named; ++index)
+                named = bEqualsNoCase(rows->GetFieldInfo(index).pszGetColumnName(), kColumnType);
+        }
+        rows->CloseIfOpen();
+        return named;
+    } catch (const _CXErrorModule17&) {
+        return false;
+    }
+}
+
 bool CNatOleDbConnection::bGetProviderTypes(CNatTypedValue& list, CNatErrorInfo* error) const {
     return bCatchErrors(this, error, [&] { list.SetText(m_ado->LoadProviderTypes()); });
 }

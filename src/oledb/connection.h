@@ -40,6 +40,8 @@ public:
     bool bNullsSortFirst() const override;
     bool bTransactionEndClosesCursors() const override { return true; }
     bool bLikeFollowsOrder() override;
+    bool bCanSortMemos() override;
+    TextView pszGetListedColumnsQuery() override;
     uint32_t nGetMaxSortItems() const override;
 
     // Opens the table, or without a name the database's first one, so that the report shows what its
@@ -66,9 +68,14 @@ private:
     bool bFindCatalogTableName(CNatString& name, CNatErrorInfo* error);
     bool bProbeTable(TextView table, CursorOptions options, CNatErrorInfo* error);
     bool bProbeCodePointOrder();
+    bool bProbeMemoOrder();
+    bool bProbeColumnTypes();
 
     Ref<CAdoConnection> m_ado;
-    std::optional<bool> m_ordersByCodePoints;  // asked of a database of no known kind, at the first need
+    // Asked of a database of no known kind, at the first need.
+    std::optional<bool> m_ordersByCodePoints;
+    std::optional<bool> m_sortsMemos;
+    std::optional<bool> m_namesColumnTypes;
 };
 
 LockTypeEnum nLockTypeForLockMode(LockMode mode);

@@ -102,14 +102,20 @@ public:
     virtual bool bNullsSortFirst() const { return true; }
 
     // Whether ORDER BY and comparisons take long texts, so that rows that differ only in a memo can be
-    // told apart by their place in a browse.
-    bool bCanSortMemos() const { return bIsJetFamily() || Dbms().sortsMemos; }
+    // told apart by their place in a browse. The provider's subclass asks a database that the library
+    // does not know.
+    virtual bool bCanSortMemos() { return bIsJetFamily() || Dbms().memoSort == MemoSort::Always; }
 
     // Whether LIKE compares texts as ORDER BY does, so that the rows that it finds for a prefix stand
     // together in a browse. A database the library does not know may ignore case in LIKE alone, as
     // SQLite does; where it orders texts by their code points, a prefix is sought as the range of texts
     // from it up to its last character raised by one. The provider's subclass asks the database.
     virtual bool bLikeFollowsOrder() { return Dbms().likeFollowsOrder; }
+
+    // The text that gives the name and the type of each column of a table that orders its values by a
+    // list of its own, to which the table's name is added as a literal; empty where no column does. The
+    // provider's subclass asks a database that the library does not know.
+    virtual TextView pszGetListedColumnsQuery() { return Dbms().listedColumnsQuery; }
     virtual bool bTransactionEndClosesCursors() const { return false; }
     virtual uint32_t nGetMaxSortItems() const;
 

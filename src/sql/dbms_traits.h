@@ -39,6 +39,9 @@ enum class BinaryForm : uint8_t {
 // Where ORDER BY puts NULL.
 enum class NullsSort : uint8_t { First, Last, AsTheProviderSays };
 
+// Whether ORDER BY and comparisons take long texts.
+enum class MemoSort : uint8_t { Never, Always, AsTheDatabaseSays };
+
 // How many digits of a second the date-part form of a time gives.
 enum class TimeFraction : uint8_t {
     Milliseconds,  // three, which are cut to the item's
@@ -116,13 +119,17 @@ struct DbmsTraits {
     bool filtersInsideSubquery = false;  // a sub-query takes no name, so a count filters within it
     uint32_t maxSortItems = std::numeric_limits<int32_t>::max();
     NullsSort nullsSort = NullsSort::First;
-    bool sortsMemos = false;           // ORDER BY and comparisons take long texts
-    bool likeFollowsOrder = true;      // LIKE compares texts as ORDER BY does
-    bool havingNamesResults = false;   // HAVING reads the select list's names
-    bool equalsTextByLike = false;     // a text is compared for equality with LIKE
-    bool testsComputedForNull = true;  // a computed item can be tested for NULL
-    bool zeroDateIsEmpty = false;      // the date 0000-00-00 counts as no date
-    bool emptyTextIsNull = false;      // an empty text or binary is stored as NULL
+    MemoSort memoSort = MemoSort::Never;
+    // Gives the name and the type of each column of a table, whose name follows as a literal, that orders
+    // by a list of its own (as `CNatListedValues` reads the type); empty where no column does.
+    TextView listedColumnsQuery = {};
+    bool asksForListedColumns = false;  // whether its catalog names such types is asked of the database
+    bool likeFollowsOrder = true;       // LIKE compares texts as ORDER BY does
+    bool havingNamesResults = false;    // HAVING reads the select list's names
+    bool equalsTextByLike = false;      // a text is compared for equality with LIKE
+    bool testsComputedForNull = true;   // a computed item can be tested for NULL
+    bool zeroDateIsEmpty = false;       // the date 0000-00-00 counts as no date
+    bool emptyTextIsNull = false;       // an empty text or binary is stored as NULL
 
     // ---- Tables ----
     TextView computedStart = u"AS (";  // a computed column's expression follows this
@@ -146,10 +153,13 @@ struct DbmsTraits {
 // of their own beside the code that writes them (literal.cpp, date_part.cpp, query/function_form.cpp).
 inline constexpr DbmsTraits kDbmsTraits[] = {
     // Generic: a database that the library does not know by name. It is sent standard SQL, is asked by its
-    // provider where NULL sorts, and is not taken to compare LIKE as it orders.
+    // provider where NULL sorts and by itself whether it sorts memos and whether its catalog names the
+    // lists of ENUM and SET columns, and is not taken to compare LIKE as it orders.
     {.kind = DbmsKind::Generic,
      .concatenatesWithBars = true,
      .nullsSort = NullsSort::AsTheProviderSays,
+     .memoSort = MemoSort::AsTheDatabaseSays,
+     .asksForListedColumns = true,
      .likeFollowsOrder = false},
     // Oracle: an empty text is NULL, and a national text N'…' (an empty one too before version 9); before
     // version 10 a pattern is an 8-bit text. Its limits count bytes, and a national character has two.
@@ -214,7 +224,8 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .namesSubquery = true,
      .maxSortItems = 31},
     // MySQL: LIMIT, `names`, backslashes escape, and memos sort. LONGTEXT from version 4, LONGBLOB before;
-    // bytes are a LONGBLOB.
+    // bytes are a LONGBLOB. An ENUM sorts by its place in its list and a SET by its bits, though either
+    // compares with a text as a text.
     {.kind = DbmsKind::MySql,
      .longVarchar = u"LONGTEXT",
      .longNVarchar = u"LONGTEXT CHARACTER SET ucs2",
@@ -232,7 +243,10 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .likeEscape = LikeEscape::WhereNotBackslash,
      .ownQuote = u"`",
      .rowLimit = RowLimitForm::Limit,
-     .sortsMemos = true,
+     .memoSort = MemoSort::Always,
+     .listedColumnsQuery =
+         u"SELECT COLUMN_NAME, COLUMN_TYPE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = "
+         u"DATABASE() AND DATA_TYPE IN ('enum', 'set') AND TABLE_NAME = ",
      .havingNamesResults = true,
      .foreignKeysInDefinition = true},
     // Kind 6, known only by its number: LIMIT, GENERATED ALWAYS AS, a UUID as text, the columns that a

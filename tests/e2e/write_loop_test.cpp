@@ -88,6 +88,54 @@ TEST_P(WritingLoop, TellsRowsApartByTheirMemo) {
     EXPECT_EQ(Sql("SELECT note FROM t ORDER BY note"), (Rows{{"p+"}, {"q+"}, {"r+"}}));
 }
 
+// Rows that tie on every column but their memo, and identical rows beside them, in a table without a
+// key: a walk that seeks at each row meets each once, also where it writes the memo.
+TEST_P(WritingLoop, MeetsEachRowOnceWhereRowsDifferInTheirMemoAlone) {
+    const auto set = [](Table& table) { table.Modify({{u"note", u"set"}}); };
+    const auto append = [](Table& table) {
+        table.Modify({{u"note", FromUtf8(table[u"note"].ToString() + "+")}});
+    };
+    const struct {
+        const char* rows;
+        std::function<void(Table&)> write;
+        const char* written;
+    } kCases[] = {
+        {"(1, 1, 'p'), (1, 1, 'q'), (1, 1, 'r')", {}, "p q r"},
+        {"(1, 1, NULL), (1, 1, NULL), (1, 1, NULL), (2, 2, NULL)", set, "set set set set"},
+        {"(1, 1, 'p'), (1, 1, 'q'), (1, 1, NULL), (2, 2, NULL)", append, "NULL+ p+ q+ NULL+"},
+    };
+    for (const auto& test : kCases) {
+        for (const bool forwards : {true, false}) {
+            SCOPED_TRACE(std::string(test.rows) + (forwards ? " forwards" : " backwards"));
+            Sql("DROP TABLE IF EXISTS t");
+            CreateGroups(test.rows);
+            Table table = Db().Open(u"t");
+            int met = 0;
+            const auto step = [&] {
+                ++met;
+                if (test.write) test.write(table);
+                Committing(Db())();
+            };
+            (forwards ? Forwards : Backwards)(table, table.By(u"grp"), u"note", step);
+            const Rows all = Sql("SELECT note FROM t");
+            EXPECT_EQ(met, std::ssize(all));
+            std::string notes;
+            for (const Row& row : Sql("SELECT COALESCE(note, 'NULL') FROM t ORDER BY grp, note"))
+                notes += (notes.empty() ? "" : " ") + row[0];
+            if (test.write) {
+                EXPECT_EQ(notes, test.written);
+            }
+        }
+    }
+    // Read-only, the walk meets each row in turn.
+    Sql("DROP TABLE IF EXISTS t");
+    CreateGroups("(1, 1, 'p'), (1, 1, 'q'), (1, 1, 'r')");
+    Table table = Db().Open(u"t");
+    const std::string forwards = Forwards(table, table.By(u"grp"), u"note", Committing(Db()));
+    EXPECT_EQ(forwards, "p q r");
+    EXPECT_EQ(Backwards(table, table.By(u"grp"), u"note", Committing(Db())), "r q p");
+}
+
 TEST_P(WritingLoop, GivesEachOfIdenticalRowsItsMemo) {
     for (const bool commit : {false, true}) {
         Sql("DROP TABLE IF EXISTS t");
@@ -119,9 +167,7 @@ TEST_P(WritingLoop, PassesOverWrittenRowsAmongIdenticalOnes) {
             default: break;
         }
     };
-    const std::string walk = Backwards(table, table.By(u"qty"), u"note", write);
-    if (Database().isSqlite()) GTEST_SKIP() << "SQLite does not sort memos: " << walk;
-    EXPECT_EQ(walk, "cbaa acacc bcacbab NULL NULL bbbccb");
+    EXPECT_EQ(Backwards(table, table.By(u"qty"), u"note", write), "cbaa acacc bcacbab NULL NULL bbbccb");
 }
 
 // A program that changes the browse's own item meets the record again in its new place, also through a
@@ -163,7 +209,6 @@ TEST_P(WritingLoop, KeepsAPlaceApartFromRowsThatDifferInTheirMemo) {
     const host::Position other = byGrp.Save();
     ASSERT_TRUE(byGrp.Next());
     EXPECT_FALSE(table.SameRecord(other, byGrp.Save())) << table[u"note"].ToString();
-    if (Database().isSqlite()) GTEST_SKIP() << "SQLite does not sort memos: such rows count as identical";
 
     ASSERT_TRUE(byGrp.Find(Value(2)));
     ASSERT_EQ(table[u"note"].ToString(), "x");
@@ -188,7 +233,6 @@ TEST_P(WritingLoop, CountsWrittenRowsAgainFromARestoredPlace) {
 
 // A write to a row that differs from a browse's place only in its memo is no write to the place.
 TEST_P(WritingLoop, TellsThePlaceFromARowThatDiffersInItsMemo) {
-    if (Database().isSqlite()) GTEST_SKIP() << "SQLite does not sort memos: such rows count as identical";
     CreateGroups("(4, 2, 'a'), (4, 2, 'b'), (4, 2, 'c')");
     Table table = Db().Open(u"t");
     Browse byGrp = table.By(u"grp");

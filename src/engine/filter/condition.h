@@ -41,6 +41,8 @@ enum class ConditionFlag : uint32_t {
     UpperBound = 0x80,
     // An empty text is compared as it is, though `Generic` is set.
     EmptyIsNoPrefix = 0x100,
+    // The value is the number by which the database orders the column's values, and is bound as it is.
+    Rank = 0x200,
 };
 ZDOLDB_FLAGS(ConditionFlags, ConditionFlag)
 

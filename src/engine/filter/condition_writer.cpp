@@ -39,7 +39,9 @@ constexpr OperatorForm kOperators[] = {
 
 const OperatorForm& FormOf(ConditionOp op) { return *std::ranges::find(kOperators, op, &OperatorForm::op); }
 
-// The dates or date-times whose digits start with a prefix: from `start` up to, but without, `end`.
+// The dates or date-times whose digits start with a prefix: from `start` up to, but without, `end`. All
+// the digits of a date-time stand for its millisecond, which the database may hold finer; all those of a
+// date are the date.
 struct DateRange {
     CNatTypedValue start;
     CNatTypedValue end;
@@ -50,7 +52,8 @@ std::optional<DateRange> DateRangeOf(TextView prefix, ColumnType type) {
     CNatTmDateTime start;
     CNatTmDateTime end;
     start.ParseDate(prefix);
-    if (prefix.size() >= complete || !start.bIsValid() || !end.bParseDatePrefixUpperBound(prefix)) {
+    const bool whole = type == ColumnType::Date ? prefix.size() >= complete : prefix.size() > complete;
+    if (whole || !start.bIsValid() || !end.bParseDatePrefixUpperBound(prefix)) {
         return std::nullopt;
     }
     const auto valueOf = [type](const CNatTmDateTime& time) {
@@ -118,6 +121,8 @@ private:
     bool bIsEquality() const { return m_term.op == Equal || m_term.op == NotEqual; }
 
     bool bAppendComparison() {
+        if (m_leaf.nGetFlags().has(ConditionFlag::Rank))
+            return bAppendValueComparison(m_term.op, m_value, ValueForm::AsItIs);
         if (bIsTextColumn(m_type)) return bAppendTextComparison();
         if (m_leaf.bIsGeneric() && !bIsEmptyValue(m_value)) {
             if (m_type == ColumnType::Time && bIsEquality()) return bAppendLike();

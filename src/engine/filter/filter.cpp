@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/tm_date_time.h"
 #include "engine/filter/composite_key.h"
 #include "engine/filter/key_condition.h"
 #include "values/operators.h"
@@ -36,6 +37,25 @@ std::vector<KeyPart> SearchedParts(CNatColumnValue& key, const CNatTypedValue& v
     }
     MarkNullParts(parts);
     return parts;
+}
+
+// The database may keep a date-time finer than the record, which holds it to the millisecond: the value
+// stands for its whole millisecond, as the start of a date-time that its digits are.
+void TakeAsItsMillisecond(KeyPart& part) {
+    if (part.value.type() != TypeCode::DateTime) return;
+    const CNatTmDateTime time(DateTimeToSystemTime(part.value.raw<CNatDateTime>()));
+    part.value = CNatTypedValue::FromText(time.FormatDateTimeMs(), TypeCode::WideText);
+    part.isPrefix = true;
+}
+
+// The database compares a value of a listed column with a number in the order that it sorts it.
+void TakeAsItsRank(KeyPart& part) {
+    const std::optional<CNatString> text = part.value.ToText();
+    const std::optional<int64_t> rank =
+        text ? part.item.column->pGetListedValues()->nRankOf(*text) : std::nullopt;
+    if (!rank) return;
+    part.value = CNatTypedValue::From(*rank);
+    part.isRank = true;
 }
 
 bool bIsOneValue(const Bound& lower, const Bound& upper) {
@@ -77,8 +97,10 @@ bool CNatFilter::bInitForKey(std::span<const SortItem> items, const CNatRecordSn
                              CNatErrorInfo* error) {
     std::vector<KeyPart> parts;
     for (const SortItem& item : items) {
-        parts.push_back({item, {}});
-        if (!row.bReadSnapshotColumn(*item.column, parts.back().value, error)) return false;
+        KeyPart& part = parts.emplace_back(KeyPart{item, {}});
+        if (!row.bReadSnapshotColumn(*item.column, part.value, error)) return false;
+        if (item.column->bIsCutInRecord() && !part.value.isNull()) TakeAsItsMillisecond(part);
+        if (item.column->pGetListedValues() && !part.value.isNull()) TakeAsItsRank(part);
     }
     Start({piKeyCondition(parts, Less), piKeyCondition(parts, Equal), piKeyCondition(parts, Greater)});
     return true;

@@ -87,6 +87,12 @@ bool CNatColumnValue::bIsDescAutoIncrement() const {
     return m_columnDesc && bIsAutoIdType(m_columnDesc->nGetTypeCode());
 }
 
+bool CNatColumnValue::bIsCutInRecord() const {
+    constexpr uint32_t kRecordSecondDigits = 3;
+    const IItemDesc& described = m_columnDesc ? *m_columnDesc : *m_item;
+    return nGetItemType() == ColumnType::DateTime && described.nGetDecimals() > kRecordSecondDigits;
+}
+
 bool CNatColumnValue::bIsUpdatable() const { return !m_columnDesc || m_columnDesc->bIsWritable(); }
 
 const CNatColumnDesc* CNatColumnValue::pGetQueryItem() const {

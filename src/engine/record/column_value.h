@@ -9,6 +9,7 @@
 #include "core/ref.h"
 #include "core/text.h"
 #include "engine/description/column_desc.h"
+#include "engine/record/listed_values.h"
 #include "engine/record/record_buffer.h"
 #include "sql/sql_column.h"
 #include "values/position_state.h"
@@ -100,6 +101,15 @@ public:
     bool bIsAutoIncrement() const;      // as the item says
     bool bIsDescAutoIncrement() const;  // as the database says; false when that is not known
     bool bIsUpdatable() const;
+
+    // Whether the database keeps a value finer than the record: a date-time with more digits of a second
+    // than the record's three, so that its value there stands for all those within that millisecond.
+    bool bIsCutInRecord() const;
+
+    // The list whose places order the column's values, where the database has one for it; null for
+    // values that order as themselves.
+    const CNatListedValues* pGetListedValues() const { return m_listedValues ? &*m_listedValues : nullptr; }
+    void SetListedValues(std::optional<CNatListedValues> listed) { m_listedValues = std::move(listed); }
 
     // An expression of a query, or a column that the database computes.
     bool bIsComputedColumn() const;
@@ -223,6 +233,7 @@ private:
     CNatRecordBuffer::FlagPlace m_flag;  // the item's in that record
     Ref<CNatValue> m_value;
     MemoEdit m_memoEdit;
+    std::optional<CNatListedValues> m_listedValues;
 
     CNatString m_quotedItemName;
     CNatString m_quotedSqlName;

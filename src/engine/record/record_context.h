@@ -57,6 +57,10 @@ public:
 
     CNatConnection& Connection() const { return *m_connection; }
     bool bIsQueryBased() const { return m_owner.bIsQueryBased(); }
+
+    // Whether the columns have been given the lists that order their values, where the database has any.
+    bool bHasListedValues() const { return m_listedValuesLearnt; }
+    void MarkListedValuesLearnt() { m_listedValuesLearnt = true; }
     CNatDescSnapshot* pGetQuerySnapshot() const override { return m_owner.pGetQuerySnapshot(); }
 
     // ---- Columns ----
@@ -146,6 +150,7 @@ private:
     std::vector<CNatColumnValue*> m_memoColumns;
     std::vector<CNatColumnValue*> m_keyItems;
     CNatColumnValue* m_identityColumn = nullptr;
+    bool m_listedValuesLearnt = false;
 };
 
 }  // namespace zdoldb

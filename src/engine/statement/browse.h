@@ -212,7 +212,9 @@ private:
 
     // browse_seek.cpp
     ReadOutcome nReseek(Direction direction, int64_t count, CNatErrorInfo* error);
-    ReadOutcome nMoveAmongTwins(Direction direction, int64_t& count, CNatErrorInfo* error);
+    bool bLearnListedValues(std::span<const SortItem> items, CNatErrorInfo* error);
+    bool bLearnListedValuesOf(TextView table, CNatErrorInfo* error);
+    ReadOutcome nMoveAmongTwins(Direction direction, int64_t& count, bool cut, CNatErrorInfo* error);
     int64_t nTwinsPassed() const;
 
     // browse_deferred.cpp
@@ -235,6 +237,7 @@ private:
     void RememberWrittenRow(const RowChange& change);
     std::vector<SortItem> ItemColumns() const;
     void FollowWrittenRows(const RowChange& change);
+    bool bKeepNeighbours(const RowChange& change, CNatErrorInfo* error);
     std::vector<Ref<CNatRecordSnapshot>>::iterator FindWrittenRow(const CNatRecordSnapshot& row);
 
     void DropWindow() { m_window.usable = m_inResult = false; }
@@ -267,6 +270,14 @@ private:
     int64_t m_twinsFetched = 0;  // just before the row, from a result without a cache
     std::optional<Ref<CNatRecordSnapshot>> m_committedRow;  // of the deferred row, after a rollback
     Ref<CNatRecordSnapshot> m_modifiedRow;  // what the row has become, when a write moved it away
+
+    // The rows beside the place in the result that it stood in when a write took its row away, along an
+    // order that the record cannot follow within the values that it holds cut: between them lies the gap.
+    struct RowsAround {
+        Ref<CNatRecordSnapshot> before = {};
+        Ref<CNatRecordSnapshot> after = {};
+    };
+    RowsAround m_neighbours;
 
     // Rows that the walk has met, and that a write through the browse has since moved elsewhere among the
     // rows of the same item's value: only the columns that break ties changed. A move passes over them,

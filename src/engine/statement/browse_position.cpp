@@ -19,6 +19,7 @@ bool CNatBrowse::bSetPlace(const BrowsePlace& place, CNatErrorInfo* error) {
     m_inResult = m_keyFilterIsSearch = false;
     m_committedRow.reset();
     m_modifiedRow = nullptr;
+    m_neighbours = {};
     m_writtenRows.clear();
     return true;
 }

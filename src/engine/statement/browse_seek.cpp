@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/description/column_shape.h"
 #include "engine/file/data_file.h"
 #include "engine/statement/browse.h"
+#include "engine/statement/internal_query.h"
 
 namespace zdoldb {
 namespace {
@@ -14,20 +16,68 @@ struct Neighbours {
     int32_t firstAfter;
 };
 
-// The database's "=" may be looser than the record's, so not every row of the cache is a twin.
-Neighbours LocateAmongTwins(const CNatRowCache& rows, const BrowsePlace& place) {
-    std::vector<int32_t> twins;
+std::vector<int32_t> RowsLike(const CNatRowCache& rows, const CNatRecordSnapshot& like) {
+    std::vector<int32_t> found;
     const Ref<CNatRecordSnapshot> row = MakeRef<CNatRecordSnapshot>();
     for (int32_t index = 0; index < rows.nRowCount(); ++index) {
         rows.LoadRecord(*row, index);
-        if (bEqualSnapshots(*row, *place.row, Compare::RecordOnly)) twins.push_back(index);
+        if (bEqualSnapshots(*row, like, Compare::RecordOnly)) found.push_back(index);
     }
+    return found;
+}
+
+// The database's "=" may be looser than the record's, so not every row of the cache is a twin.
+Neighbours LocateAmongTwins(const CNatRowCache& rows, const BrowsePlace& place) {
+    const std::vector<int32_t> twins = RowsLike(rows, *place.row);
     if (twins.empty()) return {0, 0};
 
     const bool beyondLast = place.twin.before >= std::ssize(twins);
     const int32_t index = beyondLast ? twins.back() : twins[static_cast<size_t>(place.twin.before)];
     if (!place.twin.gone) return {index, index + 1};
     return beyondLast ? Neighbours{index + 1, index + 1} : Neighbours{index, index};
+}
+
+// The gap that a row has left among rows that the record holds alike, where the database orders them by
+// values finer than the record's: after the row that came before it, or before the one that came after.
+// A row beside it that is not among them lies beyond them. Without either, the row that a write has made
+// of it stands where it stood, and has been met.
+std::optional<Neighbours> LocateGap(const CNatRowCache& rows, const CNatRecordSnapshot* before,
+                                    const CNatRecordSnapshot* after, const CNatRecordSnapshot* became) {
+    const auto only = [&](const CNatRecordSnapshot* row) {
+        const std::vector<int32_t> found = row ? RowsLike(rows, *row) : std::vector<int32_t>();
+        return found.size() == 1 ? std::optional(found.front()) : std::nullopt;
+    };
+    const std::optional<int32_t> previous = only(before);
+    const std::optional<int32_t> next = only(after);
+    const int32_t end = rows.nRowCount();
+    if (previous) return Neighbours{*previous + 1, *previous + 1};
+    if (next) return Neighbours{*next, *next};
+    if (after) return Neighbours{end, end};
+    if (before) return Neighbours{0, 0};
+    if (const std::optional<int32_t> written = only(became)) return Neighbours{*written, *written + 1};
+    return std::nullopt;
+}
+
+// A value that the record holds cut stands for all the rows that share it there, whose order among
+// themselves only the database knows: the items of a seek end with it, and those rows are sought as ties.
+// NULL is no cut value.
+std::span<const SortItem> SeekItems(std::span<const SortItem> items, const CNatRecordSnapshot& row) {
+    const auto cut = std::ranges::find_if(items, [&](const SortItem& item) {
+        return item.column->bIsCutInRecord() && row.pGetRecord()->bIsPresent(item.column->Item());
+    });
+    return cut == items.end() ? items : items.first(static_cast<size_t>(cut - items.begin()) + 1);
+}
+
+// The table that a column's values come from, as the query names it; empty where that is not known.
+TextView SourceTableOf(const CNatColumnValue& column, const CNatDataFile& file) {
+    if (!file.bIsQueryBased()) return file.pszGetTableName();
+    const CNatColumnDesc* item = column.pGetQueryItem();
+    return item ? item->pszGetSourceTable() : TextView();
+}
+
+bool bEndsWithCutValue(std::span<const SortItem> items, const CNatRecordSnapshot& row) {
+    return !items.empty() && items.back().column->bIsCutInRecord() &&
+           row.pGetRecord()->bIsPresent(items.back().column->Item());
 }
 
 }  // namespace
@@ -77,23 +127,73 @@ ReadOutcome CNatBrowse::nReseek(Direction direction, int64_t count, CNatErrorInf
     GiveUpResult();
     m_keyFilterIsSearch = false;
     const CNatRecordSnapshot& row = *m_place.row;
-    if (!m_keyFilter.bInitForKey(m_order.DecidingItems(row), row, error)) return Failed;
+    const std::span<const SortItem> items = SeekItems(m_order.DecidingItems(row), row);
+    if (!bLearnListedValues(items, error) || !m_keyFilter.bInitForKey(items, row, error)) return Failed;
 
-    if (!m_order.bIdentifies(row)) {
-        const ReadOutcome outcome = nMoveAmongTwins(direction, count, error);
+    const bool cut = bEndsWithCutValue(items, row);
+    if (!m_order.bIdentifies(row) || cut) {
+        const ReadOutcome outcome = nMoveAmongTwins(direction, count, cut, error);
         if (outcome != RanOff) return outcome;
     }
     m_keyFilter.RestartFilter(direction);
     return nReadNewWindow(direction, count, error);
 }
 
+// A seek compares the values of a text column as the database orders them, which may be by a list of the
+// column's own. The columns learn theirs at the first seek that compares a text, table by table.
+bool CNatBrowse::bLearnListedValues(std::span<const SortItem> items, CNatErrorInfo* error) {
+    CNatRecordContext& record = Record();
+    const auto comparesText = [](const SortItem& item) { return bIsTextColumn(item.column->nGetItemType()); };
+    if (record.bHasListedValues() || Connection().pszGetListedColumnsQuery().empty() ||
+        std::ranges::none_of(items, comparesText))
+        return true;
+
+    std::vector<TextView> tables;
+    for (const CNatColumnValue* column : record.FieldColumns()) {
+        const TextView table = SourceTableOf(*column, File());
+        const auto same = [&](TextView other) { return bEqualsNoCase(other, table); };
+        if (!table.empty() && std::ranges::none_of(tables, same)) tables.push_back(table);
+    }
+    for (const TextView table : tables) {
+        if (!bLearnListedValuesOf(table, error)) return false;
+    }
+    record.MarkListedValuesLearnt();
+    return true;
+}
+
+bool CNatBrowse::bLearnListedValuesOf(TextView table, CNatErrorInfo* error) {
+    CNatTextBuffer literal = Connection().NewTextBuffer();
+    Connection().TextToSqlLiteral(literal, table);
+    const Ref<CNatInternalQuery> columns = CNatInternalQuery::piCreate(
+        Concat(Connection().pszGetListedColumnsQuery(), literal.pszGetTextW()), Connection(), error);
+    if (!columns) return false;
+    for (bool end = false;;) {
+        if (!columns->bFetch(end, error)) return false;
+        if (end) return true;
+        CNatString name;
+        CNatString type;
+        if (!columns->bReadText(0, name, error) || !columns->bReadText(1, type, error)) return false;
+        for (CNatColumnValue* column : Record().FieldColumns()) {
+            if (!column->bIsMemo() && bEqualsNoCase(column->pszGetSqlName(), name) &&
+                bEqualsNoCase(SourceTableOf(*column, File()), table))
+                column->SetListedValues(CNatListedValues::Parse(type));
+        }
+    }
+}
+
 // Selects the rows that tie with the place. When the move passes them all, `count` is what is left of it.
-ReadOutcome CNatBrowse::nMoveAmongTwins(Direction direction, int64_t& count, CNatErrorInfo* error) {
+// Where they tie on a value that the record holds cut, a place whose row has gone is found by its
+// neighbours.
+ReadOutcome CNatBrowse::nMoveAmongTwins(Direction direction, int64_t& count, bool cut, CNatErrorInfo* error) {
     if (!bRunWindowSelect(BrowseSelect(Direction::First), {}, error)) return Failed;
     SetRowCacheMode(true);
     if (!bReadRemainingRows(error)) return Failed;
 
-    const Neighbours place = LocateAmongTwins(*m_cache, m_place);
+    const std::optional<Neighbours> gap =
+        cut && m_place.twin.gone
+            ? LocateGap(*m_cache, m_neighbours.before.get(), m_neighbours.after.get(), m_modifiedRow.get())
+            : std::nullopt;
+    const Neighbours place = gap.value_or(LocateAmongTwins(*m_cache, m_place));
     const bool forward = bIsForward(direction);
     const int64_t available = forward ? m_cache->nRowCount() - place.firstAfter : place.before;
     if (count > available) {

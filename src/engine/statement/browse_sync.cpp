@@ -7,6 +7,7 @@
 namespace zdoldb {
 
 bool CNatBrowse::bSyncCacheAfterWrite(const RowChange& change, CNatErrorInfo* error) {
+    if (!bKeepNeighbours(change, error)) return false;
     if (m_onDeferredRows) {
         if (m_clientIndex && !m_clientIndex->bSyncAfterRowChange(change, error)) return false;
     } else if (!bResultOutlives(change)) {
@@ -71,6 +72,29 @@ std::vector<SortItem> CNatBrowse::ItemColumns() const {
     if (!leading.empty()) return {leading.begin(), leading.end()};
     CNatColumnValue* named = pszGetName().empty() ? nullptr : File().pFindColumn(pszGetName(), nullptr);
     return named ? KeyColumns(*named) : std::vector<SortItem>();
+}
+
+// Only the result that the place's row was read in knows where the rows around it stand, where the order
+// has an item that the record holds cut. A write that keeps the row in its place leaves them unused.
+bool CNatBrowse::bKeepNeighbours(const RowChange& change, CNatErrorInfo* error) {
+    const auto cut = [](const SortItem& item) { return item.column->bIsCutInRecord(); };
+    if (!m_inResult || !m_window.usable || !m_cache || m_onDeferredRows || m_place.twin.gone ||
+        !change.before.row || !m_place.row || !std::ranges::any_of(m_order.Items(), cut) ||
+        !bEqualSnapshots(*m_place.row, *change.before.row, Compare::RecordOnly))
+        return true;
+    Ref<CNatRecordSnapshot> around[2];
+    for (const int32_t step : {-1, 1}) {
+        for (int32_t index = m_place.cacheIndex + step; index >= 0; index += step) {
+            if (!bFetchUpTo(index, error)) return false;
+            if (m_cache->bIsOutside(index)) break;
+            if (m_cache->bIsDeleted(index)) continue;
+            around[step > 0] = MakeRef<CNatRecordSnapshot>();
+            m_cache->LoadRecord(*around[step > 0], index);
+            break;
+        }
+    }
+    m_neighbours = m_window.reversed ? RowsAround{around[1], around[0]} : RowsAround{around[0], around[1]};
+    return true;
 }
 
 // Another write may change or delete a row that the walk passes over.

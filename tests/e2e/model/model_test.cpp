@@ -34,11 +34,6 @@ protected:
             }
         }
     }
-
-    void TryWithMemos(const Variant& variant) {
-        if (Database().isSqlite()) GTEST_SKIP() << "SQLite takes rows that differ only in a memo for twins";
-        Try(variant);
-    }
 };
 ON_EACH_DATABASE(Model);
 
@@ -46,10 +41,8 @@ TEST_P(Model, Table) { Try({&kKeyed, Road::Table}); }
 TEST_P(Model, TableInBlocks) { Try({&kKeyed, Road::Table, kSmallBlock}); }
 TEST_P(Model, TableWithoutKey) { Try({&kKeyless, Road::Table}); }
 TEST_P(Model, TableWithoutKeyInBlocks) { Try({&kKeyless, Road::Table, kSmallBlock}); }
-TEST_P(Model, TableWithoutKeyWithAMemo) { TryWithMemos({&kKeylessWithMemo, Road::Table}); }
-TEST_P(Model, TableWithoutKeyWithAMemoInBlocks) {
-    TryWithMemos({&kKeylessWithMemo, Road::Table, kSmallBlock});
-}
+TEST_P(Model, TableWithoutKeyWithAMemo) { Try({&kKeylessWithMemo, Road::Table}); }
+TEST_P(Model, TableWithoutKeyWithAMemoInBlocks) { Try({&kKeylessWithMemo, Road::Table, kSmallBlock}); }
 TEST_P(Model, TableWithANullableKey) { Try({&kNullableKey, Road::Table}); }
 TEST_P(Model, TableWithANullableKeyInBlocks) { Try({&kNullableKey, Road::Table, kSmallBlock}); }
 TEST_P(Model, TableWithAUniquePair) { Try({&kUniquePair, Road::Table}); }
@@ -67,6 +60,11 @@ TEST_P(Model, DeferredQueryWithANullableKey) { Try({&kNullableKey, Road::Query, 
 TEST_P(Model, DeferredQueryWithAUniquePair) { Try({&kUniquePair, Road::Query, kNoCacheSize, kReusing}); }
 TEST_P(Model, DeferredQueryWithANullablePair) { Try({&kNullablePair, Road::Query, kNoCacheSize, kReusing}); }
 TEST_P(Model, DeferredQuery) { Try({&kKeyed, Road::Query, kNoCacheSize, kReusing}); }
+TEST_P(Model, TableWithKeysOrderedOtherwiseThanTheRecordShows) {
+    if (Database().isSqlite()) GTEST_SKIP() << "SQLite has neither ENUM nor fractions of a second";
+    Try({&kListedAndFine, Road::Table});
+    Try({&kListedAndFine, Road::Table, kSmallBlock});
+}
 TEST_P(Model, RawText) { Try({&kKeyed, Road::RawText, kNoCacheSize, kReusing}); }
 
 }  // namespace

@@ -58,7 +58,10 @@ void Scenario::CreateTable() {
 
     std::string rows;
     for (size_t count = m_dice.OneIn(8) ? 0 : m_dice.Below(30); count > 0; --count) {
-        const Cells cells = NewCells();
+        Cells cells = NewCells();
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (m_shape.columns[i].kind == Kind::Moment) cells[i] = WithMicroseconds(cells[i], m_dice);
+        }
         if (Collides(cells, 0)) continue;
         m_rows.push_back({cells, ++m_lastSerial});
         rows += rows.empty() ? "(" : ", (";
@@ -88,11 +91,12 @@ void Scenario::OpenTable() {
 
         std::vector<size_t> order = key;
         order.insert(order.end(), m_shape.tieBreakers.begin(), m_shape.tieBreakers.end());
-        if (!m_database.isSqlite())
-            order.insert(order.end(), m_shape.memoTieBreakers.begin(), m_shape.memoTieBreakers.end());
+        order.insert(order.end(), m_shape.memoTieBreakers.begin(), m_shape.memoTieBreakers.end());
+        const bool onlyWalked =
+            std::ranges::find(m_shape.onlyWalked, key.front()) != m_shape.onlyWalked.end();
         m_walkers.push_back({m_table->By(item, m_variant.options),
                              {key, order, unique, Directions(key, order)},
-                             !indexed || (first.unique && !first.nullable)});
+                             !onlyWalked && (!indexed || (first.unique && !first.nullable))});
     }
 }
 
@@ -143,6 +147,12 @@ Cells Scenario::Record() {
     for (const ModelColumn& column : m_shape.columns)
         cells.push_back(ToCell(m_table->Get(FromUtf8(column.name)).ToString(), column.kind));
     return cells;
+}
+
+Cells Scenario::Shown(const Cells& cells) const {
+    Cells shown;
+    for (size_t i = 0; i < cells.size(); ++i) shown.push_back(test::Shown(cells[i], m_shape.columns[i].kind));
+    return shown;
 }
 
 ModelRow* Scenario::Stored(int serial) {

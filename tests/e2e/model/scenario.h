@@ -44,6 +44,7 @@ private:
     enum class Keys { All, OfOneColumn };
     bool Collides(const Cells& cells, int serial, Keys keys = Keys::All) const;
     Cells Record();
+    Cells Shown(const Cells& cells) const;
     ModelRow* Stored(int serial);
     ModelRow* Current() { return Stored(m_current); }
     bool HasTwin(const ModelRow& row) const;

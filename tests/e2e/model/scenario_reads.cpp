@@ -20,7 +20,7 @@ void Scenario::Arrive(Walker& walker, bool reached, const std::optional<ModelRow
     const std::string wanted = expected ? Show(expected->cells) : "no row";
     Note("    -> " + wanted);
     Require(reached == expected.has_value(), "reached " + (reached ? Show(Record()) : "no row"));
-    if (expected) Require(Record() == expected->cells, "reached " + Show(Record()));
+    if (expected) Require(Record() == Shown(expected->cells), "reached " + Show(Record()));
     Require(walker.real.Found() == (expected && walker.model.Answers(*expected)), "found is wrong");
     if (!expected) return;
 
@@ -62,9 +62,10 @@ Cells Scenario::RandomKey(const Walker& walker) {
 }
 
 Value Scenario::KeyValue(const Walker& walker, const Cells& key) {
-    if (walker.model.key.size() == 1) return ToValue(key.front());
+    const auto kindOf = [&](size_t part) { return m_shape.columns[walker.model.key[part]].kind; };
+    if (walker.model.key.size() == 1) return ToValue(key.front(), kindOf(0));
     std::vector<Value> components;
-    for (const Cell& cell : key) components.push_back(ToValue(cell));
+    for (size_t part = 0; part < key.size(); ++part) components.push_back(ToValue(key[part], kindOf(part)));
     return m_table->KeyOf(walker.real.item(), components);
 }
 
@@ -106,7 +107,8 @@ void Scenario::WalkAll(Walker& walker) {
 
     for (bool more = forward ? walker.real.First() : walker.real.Last(); more;
          more = forward ? walker.real.Next() : walker.real.Previous()) {
-        const auto row = std::ranges::find(left, Record(), &ModelRow::cells);
+        const auto row =
+            std::ranges::find(left, Record(), [&](const ModelRow& row) { return Shown(row.cells); });
         Require(row != left.end() && row->At(walker.model.key) == left.front().At(walker.model.key),
                 "met " + Show(Record()) + " out of turn" +
                     (left.empty() ? std::string() : ", where " + Show(left.front().cells) + " was due"));

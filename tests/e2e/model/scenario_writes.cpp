@@ -14,8 +14,10 @@ WriteOptions Scenario::RandomWriteOptions() {
 bool Scenario::Store(const Cells& cells, int serial, void (Table::*write)(const host::Fields&, WriteOptions),
                      WriteOptions options) {
     const Cells before = Record();
+    const Cells shown = Shown(cells);
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i] != before[i]) m_table->Set(FromUtf8(m_shape.columns[i].name), ToValue(cells[i]));
+        const ModelColumn& column = m_shape.columns[i];
+        if (shown[i] != before[i]) m_table->Set(FromUtf8(column.name), ToValue(cells[i], column.kind));
     }
 
     const bool collides = Collides(cells, serial);
@@ -32,7 +34,7 @@ bool Scenario::Store(const Cells& cells, int serial, void (Table::*write)(const 
     } else {
         (*m_table.*write)({}, options);
     }
-    Require(Record() == cells, "the write left " + Show(Record()));
+    Require(Record() == shown, "the write left " + Show(Record()));
     return !collides;
 }
 
@@ -93,7 +95,11 @@ void Scenario::Rewrite(Walker&, const std::vector<size_t>& columns, WriteOptions
     ModelRow row = *Current();
     do {
         const size_t column = m_dice.Among(columns);
-        row.cells[column] = m_dice.CellOf(m_shape.columns[column]);
+        const Kind kind = m_shape.columns[column].kind;
+        const Cell cell = m_dice.CellOf(m_shape.columns[column]);
+        // A value that the record shows as it was is not written, and keeps what the record cannot show.
+        const Cell& was = Current()->cells[column];
+        row.cells[column] = test::Shown(cell, kind) == test::Shown(was, kind) ? was : cell;
     } while (m_dice.OneIn(2));
     Note("modify " + Show(Current()->cells) + " to " + Show(row.cells) +
          (options.empty() ? "" : ", moving the browses"));
@@ -140,7 +146,7 @@ void Scenario::Delete(Walker&) {
 void Scenario::Reread(Walker&) {
     if (!Current()) return;
     Note("reread");
-    Require(m_table->Reread() && Record() == Current()->cells, "read " + Show(Record()));
+    Require(m_table->Reread() && Record() == Shown(Current()->cells), "read " + Show(Record()));
 }
 
 void Scenario::Transact(Walker&) {

@@ -10,8 +10,9 @@
 
 namespace zdoldb::test {
 
-// Each draws from few values, so that many rows tie.
-enum class Kind { Identifier, Code, Small, Word, Date, Memo };
+// Each draws from few values, so that many rows tie. A rating is its place in an ENUM's list, and a moment
+// its twenty digits down to the microsecond, of which the record shows the millisecond.
+enum class Kind { Identifier, Code, Small, Word, Date, Memo, Rating, Moment };
 
 struct ModelColumn {
     std::string name;
@@ -27,8 +28,9 @@ struct Shape {
     std::vector<std::vector<size_t>> keys;  // the columns of each item that is browsed
     std::vector<size_t> tieBreakers;
     std::vector<std::vector<size_t>> uniqueKeys = {};  // of more than one column
-    std::vector<size_t> memoTieBreakers = {};          // where the database sorts memos
+    std::vector<size_t> memoTieBreakers = {};          // after the others
     std::vector<size_t> descending = {};               // the columns that their indexes sort descending
+    std::vector<size_t> onlyWalked = {};               // the columns of keys that whole walks alone follow
 
     // One that every row has a value of, and so no two rows tie on.
     bool HasUniqueKey() const;
@@ -44,6 +46,7 @@ extern const Shape kNullableKey;      // whose only unique key may be NULL, wher
 extern const Shape kUniquePair;       // whose only unique key has two columns
 extern const Shape kNullablePair;     // the same, where a part may be NULL and rows tie
 extern const Shape kAddress;          // a key whose middle part may be NULL, and indexes that descend
+extern const Shape kListedAndFine;    // keys that MariaDB orders otherwise than the record shows them
 
 // With `ReadOption::KeepBrowse`, client-side indexes order the rows of a query.
 enum class Road { Table, Query, RawText };
@@ -75,11 +78,17 @@ private:
     std::mt19937 m_engine;
 };
 
-Value ToValue(const Cell& cell);
+Value ToValue(const Cell& cell, Kind kind);
 std::string ToSql(const Cell& cell, Kind kind);
 
 // From the text that the library or plain ODBC gives.
 Cell ToCell(std::string text, Kind kind);
+
+// The cell as the record holds it.
+Cell Shown(const Cell& cell, Kind kind);
+
+// A moment that only a write around the library gives, within the millisecond of `cell`.
+Cell WithMicroseconds(const Cell& cell, Dice& dice);
 
 std::string Show(const Cells& cells);
 
