@@ -238,19 +238,19 @@ TextView CNatOleDbConnection::pszGetListedColumnsQuery() {
 }
 
 // A catalog whose columns have a COLUMN_TYPE, which names an ENUM's list, is that of MySQL or MariaDB
-// reached as a database of no known kind. The SELECT of no row fails nowhere that has the catalog.
+// reached as a database of no known kind. The catalog is asked about itself, so that the SELECT fails
+// nowhere that has one, and within a sub-query: a driver that looks up the tables that a statement's FROM
+// names leaks what it learns of the catalog's own (PostgreSQL's, under the sanitizer).
 bool CNatOleDbConnection::bProbeColumnTypes() {
-    constexpr TextView kColumnType = u"COLUMN_TYPE";
     const auto select = MakeRef<CNatOleDbSqlText>(*this);
-    select->AppendSqlText(u"SELECT * FROM INFORMATION_SCHEMA.COLUMNS WHERE 1 = 0");
+    select->AppendSqlText(
+        u"SELECT 1 AS named FROM (SELECT 1 AS one FROM INFORMATION_SCHEMA.COLUMNS"
+        u" WHERE UPPER(TABLE_SCHEMA) = 'INFORMATION_SCHEMA' AND UPPER(TABLE_NAME) = 'COLUMNS'"
+        u" AND UPPER(COLUMN_NAME) = 'COLUMN_TYPE') probe");
     const auto rows = MakeRef<CAdoRecordset>(u"", *m_ado, Settings().cacheSize);
     try {
-        bool named = false;
-        if (rows->bOpenTableRecordset(*select, {.lock = adLockReadOnly, .maxRecords = 1})) {
-            const uint32_t count = rows->BuildFieldList();
-            for (uint32_t index = 0; index < count && !named; ++index)
-                named = bEqualsNoCase(rows->GetFieldInfo(index).pszGetColumnName(), kColumnType);
-        }
+        const bool opened = rows->bOpenTableRecordset(*select, {.lock = adLockReadOnly, .maxRecords = 1});
+        const bool named = opened && !rows->bIsEmpty();
         rows->CloseIfOpen();
         return named;
     } catch (const _CXErrorModule17&) {
