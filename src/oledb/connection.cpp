@@ -285,7 +285,10 @@ void CNatOleDbConnection::BuildTypeMap(CNatTypeNameMap& names) const {
     if (Provider().bIsOracle()) return SetOracleTypeNames(names);
     if (Provider().bIsSqlServer()) return SetSqlServerTypeNames(names);
     if (Provider().bIsJetFamily()) return SetJetTypeNames(names);
-    names.SetTypeName({ColumnType::Binary, ColumnType::BinaryMemo, ColumnType::Type39}, Dbms().binaryType);
+    const std::optional<CNatString> own =
+        Dbms().asksBinaryType ? m_ado->LongBinaryTypeName() : std::optional<CNatString>();
+    names.SetTypeName({ColumnType::Binary, ColumnType::BinaryMemo, ColumnType::Type39},
+                      own ? TextView(*own) : Dbms().binaryType);
 }
 
 bool CNatOleDbConnection::bDateTimeToSqlLiteral(CNatTextBuffer& literal, const CNatTypedValue& value,

@@ -135,7 +135,9 @@ private:
                 return true;
             if (!m_file.bReadInsertedIdentity(error)) return false;
         }
-        return CNatOleDbColumnValue::Of(column).bWriteToField(m_recordset, m_write, error);
+        if (CNatOleDbColumnValue::Of(column).bWriteToField(m_recordset, m_write, error)) return true;
+        if (error) error->SetFileItem(m_file.pszGetTableName(), column.pszGetItemName());
+        return false;
     }
 
     bool bProviderGivesIdentifier(CNatColumnValue& column) {

@@ -85,6 +85,7 @@ struct DbmsTraits {
     uint32_t maxDecimalScale = 0;
     TextView doubleType = u"FLOAT";
     TextView binaryType = u"LONG RAW";  // of a binary column, where the provider has no name of its own
+    bool asksBinaryType = false;        // a binary column takes the provider's largest long binary type
 
     // ---- Literals and patterns ----
     Backslash backslash = Backslash::Ordinary;
@@ -153,9 +154,11 @@ struct DbmsTraits {
 // of their own beside the code that writes them (literal.cpp, date_part.cpp, query/function_form.cpp).
 inline constexpr DbmsTraits kDbmsTraits[] = {
     // Generic: a database that the library does not know by name. It is sent standard SQL, is asked by its
-    // provider where NULL sorts and by itself whether it sorts memos and whether its catalog names the
-    // lists of ENUM and SET columns, and is not taken to compare LIKE as it orders.
+    // provider where NULL sorts and which type holds bytes, and by itself whether it sorts memos and
+    // whether its catalog names the lists of ENUM and SET columns, and is not taken to compare LIKE as it
+    // orders.
     {.kind = DbmsKind::Generic,
+     .asksBinaryType = true,
      .concatenatesWithBars = true,
      .nullsSort = NullsSort::AsTheProviderSays,
      .memoSort = MemoSort::AsTheDatabaseSays,

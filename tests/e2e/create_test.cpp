@@ -135,6 +135,26 @@ TEST_P(Creating, EveryTypeKeepsItsValues) {
     });
 }
 
+// A database of a kind that the library does not know gives its binary columns the type of the provider's
+// that holds the most.
+class CreatingOnAGenericSource : public Creating {};
+INSTANTIATE_TEST_SUITE_P(, CreatingOnAGenericSource, testing::ValuesIn(kEachGenericSource),
+                         testing::PrintToStringParamName());
+
+TEST_P(CreatingOnAGenericSource, BinaryItemsKeepEveryByte) {
+    const TypeCase kCases[] = {{Binary, 16, {Counting(16)}}, {BinaryMemo, 0, {Counting(70000)}}};
+    OnBothWays([&](Way way) {
+        for (const TypeCase& c : kCases) {
+            SCOPED_TRACE("type " + std::to_string(nValueOf(c.type)));
+            TableBuilder table(u"t");
+            table.Column(u"id", Int32).PrimaryKey().Column(u"v", c.type, c.length);
+            EXPECT_NO_THROW(ExpectRoundTrip(Db(), Build(table, way), c.values));
+            EXPECT_EQ(Sql("SELECT OCTET_LENGTH(v) FROM t WHERE id = 1"),
+                      Rows{{std::to_string(c.values[0].AsBytes().size())}});
+        }
+    });
+}
+
 TEST_P(Creating, AutomaticValuesAreFilledIn) {
     for (const ColumnType type : {AutoId32, AutoId64}) {
         Table table = Db().Create(TableBuilder(u"t")

@@ -117,28 +117,41 @@ TEST_P(SqlValues, ADateThatIsNoneIsRefused) {
 }
 
 // A decimal wider than Automation's reaches a column that holds it with every digit, by an add and by a
-// parameter, and comes back with every digit.
+// parameter, and comes back with every digit. SQLite keeps no more digits than a real has, so there an
+// add of a wider one is refused, and the refusal names its item.
 class WideDecimals : public DatabaseTest {};
 INSTANTIATE_TEST_SUITE_P(, WideDecimals,
-                         testing::Values(Route::MySqlProvider, Route::MySqlDataSource, Route::PostgreSql),
+                         testing::Values(Route::Sqlite, Route::MySqlProvider, Route::MySqlDataSource,
+                                         Route::PostgreSql),
                          testing::PrintToStringParamName());
 
 TEST_P(WideDecimals, KeepEveryDigit) {
     const struct {
         const char16_t* sent;
         std::string stored;
+        bool isWiderThanAReal;
     } kCases[] = {
-        {u"1234567890123456789012345678.0123456789", "1234567890123456789012345678.0123456789"},
-        {u"-123456789012345678901234.5", "-123456789012345678901234.5000000000"},
-        {u"98765432109876543210.0000000001", "98765432109876543210.0000000001"},
-        {u"-0.0000000001", "-0.0000000001"},
+        {u"1234567890123456789012345678.0123456789", "1234567890123456789012345678.0123456789", true},
+        {u"-123456789012345678901234.5", "-123456789012345678901234.5000000000", true},
+        {u"98765432109876543210.0000000001", "98765432109876543210.0000000001", true},
+        {u"-0.0000000001", "-0.0000000001", false},
     };
     Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, v DECIMAL(38,10))");
-    SqlConnection db = Library().ConnectSql(Parameters());
     Table table = Db().Open(u"t");
+    if (Database().isSqlite()) {
+        for (const auto& [sent, text, isWiderThanAReal] : kCases) {
+            if (!isWiderThanAReal) continue;
+            const Error refused = ErrorOf([&] { table.Add({{u"id", 1}, {u"v", sent}}); });
+            EXPECT_EQ(refused.id, Err::FieldWriteFailed) << text;
+            EXPECT_EQ(refused.table + "." + refused.item, "t.v") << text;
+        }
+        EXPECT_EQ(Sql("SELECT COUNT(*) FROM t"), Rows{{"0"}});
+        return;
+    }
+    SqlConnection db = Library().ConnectSql(Parameters());
     Rows stored, read;
     int32_t id = 0;
-    for (const auto& [sent, text] : kCases) {
+    for (const auto& [sent, text, isWiderThanAReal] : kCases) {
         table.Add({{u"id", ++id}, {u"v", sent}});
         db.Execute(u"INSERT INTO t VALUES (?, ?)", {++id, Typed(TypeCode::Decimal, sent)});
         for (int32_t added = id - 1; added <= id; ++added) {
@@ -153,6 +166,7 @@ TEST_P(WideDecimals, KeepEveryDigit) {
 
 // Rows that differ only beyond the fifteenth digit keep their places when a walk seeks between its reads.
 TEST_P(WideDecimals, AKeyOfThemIsWalkedAndSoughtByEveryDigit) {
+    if (Database().isSqlite()) GTEST_SKIP() << "SQLite keeps these as reals, which cannot tell them apart.";
     Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, v DECIMAL(38,10))");
     Sql("CREATE INDEX by_v ON t (v)");
     Sql("INSERT INTO t VALUES (1, 1234567890123456789012345678.03), (2, 1234567890123456789012345678.01),"

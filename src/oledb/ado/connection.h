@@ -90,6 +90,10 @@ public:
     // A line for each of its data types: the name, a tab, and the code under which the runtime lists it.
     CNatString LoadProviderTypes() const;
 
+    // The name of the provider's long binary type that holds the most. Nothing where it lists none, or
+    // cannot list its types.
+    std::optional<CNatString> LongBinaryTypeName() const;
+
     // ---- What has been learnt by trying ----
 
     CursorSettingsTable& Cursors() { return m_cursors; }

@@ -1,4 +1,5 @@
 // What a connection asks the provider about itself: its literals and its data types.
+#include <limits>
 #include <optional>
 
 #include "oledb/ado/connection.h"
@@ -23,13 +24,23 @@ public:
     // NULL is neither.
     CNatString Text(TextView column) const { return Value(column, VT_BSTR).text(); }
     int32_t nNumber(TextView column) const { return Value(column, VT_I4).lVal; }
+    // Nothing for NULL, which a size is where the type has no limit.
+    std::optional<int64_t> nSize(TextView column) const {
+        if (RawValue(column).isNull()) return std::nullopt;
+        return Value(column, VT_I8).llVal;
+    }
 
 private:
     bool bIsAtEnd() const { return GetProperty(m_rows, &ado::Recordset::get_EOF); }
 
-    Variant Value(TextView column, VARTYPE type) const {
+    Variant RawValue(TextView column) const {
         Variant value;
         CheckCom(piGetItem<ado::Field>(m_fields, Variant::Text(column))->get_Value(value.put()));
+        return value;
+    }
+
+    Variant Value(TextView column, VARTYPE type) const {
+        Variant value = RawValue(column);
         if (value.vt != type) CheckCom(VariantChangeType(&value, &value, 0, type));
         return value;
     }
@@ -179,6 +190,24 @@ CNatString CAdoConnection::LoadProviderTypes() const {
     GuardWithFaultSite(Site{18}, Site{19}, read,
                        [](const FailedCall& failed) { return failed.As(Failure(Err::ProviderTypesFailed)); });
     return list;
+}
+
+std::optional<CNatString> CAdoConnection::LongBinaryTypeName() const {
+    constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
+    std::optional<CNatString> name;
+    int64_t largest = -1;
+    const auto read = [&] {
+        SchemaRows rows(RequireCom(m_connection), adSchemaProviderTypes);
+        rows.ForEach([&] {
+            if (rows.nNumber(u"DATA_TYPE") != adLongVarBinary) return;
+            const int64_t size = rows.nSize(u"COLUMN_SIZE").value_or(kNoLimit);
+            if (size <= largest) return;
+            largest = size;
+            name = rows.Text(u"TYPE_NAME");
+        });
+    };
+    if (FAILED(Attempt(Site{23}, read).result)) return std::nullopt;
+    return name;
 }
 
 }  // namespace zdoldb

@@ -142,6 +142,35 @@ TEST_F(OleDbConnection, NamesColumnTypesAsItsProviderDoes) {
     }
 }
 
+// A size of NULL is no limit.
+TEST_F(OleDbConnection, NamesABinaryColumnOfAnUnknownDatabaseAfterItsLargestLongBinaryType) {
+    const auto row = [](TextView name, int32_t type, Variant size) {
+        return std::vector{Variant::Text(name), Variant::Int32(type), std::move(size)};
+    };
+    const struct {
+        std::vector<std::vector<Variant>> types;
+        const char16_t* name;
+    } kCases[] = {
+        {{row(u"blob", adLongVarBinary, Variant::Int32(65535)),
+          row(u"varbinary", adVarBinary, Variant::Null()),
+          row(u"longblob", adLongVarBinary, Variant::Double(4294967295.0)),
+          row(u"mediumblob", adLongVarBinary, Variant::Int32(16777215))},
+         u"longblob"},
+        {{row(u"blob", adLongVarBinary, Variant::Int32(65535)),
+          row(u"bytea", adLongVarBinary, Variant::Null())},
+         u"bytea"},
+        {{row(u"varbinary", adVarBinary, Variant::Int32(255))}, u"LONG RAW"},
+    };
+    const auto table = host::TableBuilder(u"t").Column(u"c", ColumnType::Binary, 16).Build();
+    for (const auto& [types, name] : kCases) {
+        provider.Can(adSchemaProviderTypes, {{{"TYPE_NAME"}, {"DATA_TYPE"}, {"COLUMN_SIZE"}}, types});
+        CNatString sql;
+        ASSERT_TRUE(Connect({.provider = u"Other"})
+                        .bGetColumnTypeSql(*HostRef<IItemDesc>::Adopt(table->piGetItem(0)), sql, nullptr));
+        EXPECT_EQ(sql, CNatString(name));
+    }
+}
+
 TEST_F(OleDbConnection, WritesATimeForSqlServerAsADateTime) {
     const auto literal = [&](TextView name, TextView digits) {
         CNatTextBuffer text = Connect({.provider = name}).NewTextBuffer();

@@ -138,7 +138,9 @@ std::vector<ProviderType> Driver::ListTypes() const {
     std::vector<ProviderType> types;
     for (const TextRow& row : ReadTypeInfo(link())) {
         if (std::ranges::count(types, row.text(kName), &ProviderType::name) > 0) continue;
-        types.push_back({row.text(kName), Driver::TypeOf(ColumnOfType(row))});
+        const bool isLimited = row[kSize] && row.number(kSize) >= 0;
+        types.push_back({row.text(kName), Driver::TypeOf(ColumnOfType(row)),
+                         isLimited ? std::optional(row.number(kSize)) : std::nullopt});
     }
     return types;
 }

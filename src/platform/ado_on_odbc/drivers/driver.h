@@ -57,6 +57,7 @@ struct TypeName {
 struct ProviderType {
     std::string name;
     DataType type;
+    std::optional<int64_t> columnSize;  // the most that a column of the type holds; nothing for no limit
 };
 
 class Driver {

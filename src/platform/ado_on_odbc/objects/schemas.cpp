@@ -44,10 +44,13 @@ std::shared_ptr<Result> pLiterals(const Driver& driver) {
 }
 
 std::shared_ptr<Result> pProviderTypes(const Driver& driver) {
-    auto result =
-        pNewResult({{"TYPE_NAME", adVarWChar}, {"DATA_TYPE", adUnsignedSmallInt}, {"IS_LONG", adBoolean}});
-    for (const auto& [name, type] : driver.ListTypes()) {
-        AddRow(*result, {Cell::OfText(name), Cell::OfInteger(type.code), Cell::OfInteger(type.isLong())});
+    auto result = pNewResult({{"TYPE_NAME", adVarWChar},
+                              {"DATA_TYPE", adUnsignedSmallInt},
+                              {"COLUMN_SIZE", adUnsignedInt},
+                              {"IS_LONG", adBoolean}});
+    for (const auto& [name, type, columnSize] : driver.ListTypes()) {
+        AddRow(*result, {Cell::OfText(name), Cell::OfInteger(type.code),
+                         columnSize ? Cell::OfInteger(*columnSize) : Cell{}, Cell::OfInteger(type.isLong())});
     }
     return result;
 }

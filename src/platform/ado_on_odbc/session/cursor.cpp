@@ -179,11 +179,13 @@ Cursor::Edit& Cursor::EditOf(size_t field) {
     return m_edits[field];
 }
 
-// A value that is refused leaves the field as it was before the edit.
+// A value that is refused leaves the field as it was before the edit. One that the database would not
+// keep is refused here, where the refusal belongs to its field.
 void Cursor::SetValue(size_t field, const VARIANT& value) {
     Edit& edit = EditOf(field);
     edit.state = Edit::State::None;
     ConvertForColumn(value, fields()[field].type, edit.value);
+    m_session->driver().CheckStorable(edit.value.get());
     edit.state = Edit::State::Value;
     m_isEditing = true;
 }
