@@ -187,21 +187,24 @@ bool CNatOleDbConnection::bLikeFollowsOrder() {
     return !*m_ordersByCodePoints;
 }
 
-// A database that puts "B" before "a" compares texts by their code points. One that cannot say, or
-// refuses a SELECT without a table, is taken to compare them as its LIKE does.
-bool CNatOleDbConnection::bProbeCodePointOrder() {
+// Whether the SELECT gives a row. One that the database refuses gives none.
+bool CNatOleDbConnection::bSelectFindsARow(TextView text) {
     const auto select = MakeRef<CNatOleDbSqlText>(*this);
-    select->AppendSqlText(u"SELECT 1 WHERE 'B' < 'a'");
+    select->AppendSqlText(text);
     const auto rows = MakeRef<CAdoRecordset>(u"", *m_ado, Settings().cacheSize);
     try {
         const bool opened = rows->bOpenTableRecordset(*select, {.lock = adLockReadOnly, .maxRecords = 1});
-        const bool ordered = opened && !rows->bIsEmpty();
+        const bool found = opened && !rows->bIsEmpty();
         rows->CloseIfOpen();
-        return ordered;
+        return found;
     } catch (const _CXErrorModule17&) {
         return false;
     }
 }
+
+// A database that puts "B" before "a" compares texts by their code points. One that cannot say, or
+// refuses a SELECT without a table, is taken to compare them as its LIKE does.
+bool CNatOleDbConnection::bProbeCodePointOrder() { return bSelectFindsARow(u"SELECT 1 WHERE 'B' < 'a'"); }
 
 bool CNatOleDbConnection::bCanSortMemos() {
     if (bIsJetFamily()) return true;
@@ -218,17 +221,7 @@ bool CNatOleDbConnection::bCanSortMemos() {
 // whose long texts are stored apart from the row, refuses the SELECT; one that refuses a SELECT without a
 // table is taken to sort no memos either, as before it was asked.
 bool CNatOleDbConnection::bProbeMemoOrder() {
-    const auto select = MakeRef<CNatOleDbSqlText>(*this);
-    select->AppendSqlText(u"SELECT 1 WHERE CAST('b' AS TEXT) > CAST('a' AS TEXT)");
-    const auto rows = MakeRef<CAdoRecordset>(u"", *m_ado, Settings().cacheSize);
-    try {
-        const bool opened = rows->bOpenTableRecordset(*select, {.lock = adLockReadOnly, .maxRecords = 1});
-        const bool ordered = opened && !rows->bIsEmpty();
-        rows->CloseIfOpen();
-        return ordered;
-    } catch (const _CXErrorModule17&) {
-        return false;
-    }
+    return bSelectFindsARow(u"SELECT 1 WHERE CAST('b' AS TEXT) > CAST('a' AS TEXT)");
 }
 
 TextView CNatOleDbConnection::pszGetListedColumnsQuery() {
@@ -242,20 +235,10 @@ TextView CNatOleDbConnection::pszGetListedColumnsQuery() {
 // nowhere that has one, and within a sub-query: a driver that looks up the tables that a statement's FROM
 // names leaks what it learns of the catalog's own (PostgreSQL's, under the sanitizer).
 bool CNatOleDbConnection::bProbeColumnTypes() {
-    const auto select = MakeRef<CNatOleDbSqlText>(*this);
-    select->AppendSqlText(
+    return bSelectFindsARow(
         u"SELECT 1 AS named FROM (SELECT 1 AS one FROM INFORMATION_SCHEMA.COLUMNS"
         u" WHERE UPPER(TABLE_SCHEMA) = 'INFORMATION_SCHEMA' AND UPPER(TABLE_NAME) = 'COLUMNS'"
         u" AND UPPER(COLUMN_NAME) = 'COLUMN_TYPE') probe");
-    const auto rows = MakeRef<CAdoRecordset>(u"", *m_ado, Settings().cacheSize);
-    try {
-        const bool opened = rows->bOpenTableRecordset(*select, {.lock = adLockReadOnly, .maxRecords = 1});
-        const bool named = opened && !rows->bIsEmpty();
-        rows->CloseIfOpen();
-        return named;
-    } catch (const _CXErrorModule17&) {
-        return false;
-    }
 }
 
 bool CNatOleDbConnection::bGetProviderTypes(CNatTypedValue& list, CNatErrorInfo* error) const {

@@ -67,6 +67,7 @@ private:
     Ref<CAdoConnection> piCreateAdoConnection() const;
     bool bFindCatalogTableName(CNatString& name, CNatErrorInfo* error);
     bool bProbeTable(TextView table, CursorOptions options, CNatErrorInfo* error);
+    bool bSelectFindsARow(TextView text);
     bool bProbeCodePointOrder();
     bool bProbeMemoOrder();
     bool bProbeColumnTypes();

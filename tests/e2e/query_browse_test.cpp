@@ -9,20 +9,6 @@ using host::Query;
 
 constexpr ReadOptions kOnClient = ReadOption::KeepBrowse | ReadOption::ThroughDeferredResult;
 
-// The words of a walk, last first.
-std::string Reversed(const std::string& walk) {
-    std::vector<std::string> words;
-    for (size_t start = 0; start <= walk.size();) {
-        const size_t end = std::min(walk.find(' ', start), walk.size());
-        words.push_back(walk.substr(start, end - start));
-        start = end + 1;
-    }
-    std::string reversed;
-    for (auto word = words.rbegin(); word != words.rend(); ++word)
-        reversed += (reversed.empty() ? "" : " ") + *word;
-    return reversed;
-}
-
 class BrowsingAQuery : public DatabaseTest {
 protected:
     BrowsingAQuery() {

@@ -1,7 +1,9 @@
 // Short ways to say what a browse has met.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/fixture.h"
 
@@ -28,6 +30,20 @@ inline std::string Forwards(Table& table, Browse browse, TextView item,
 inline std::string Backwards(Table& table, Browse browse, TextView item,
                              const std::function<void()>& between = {}) {
     return Walk(table, browse, item, browse.Last(), Direction::Previous, between);
+}
+
+// The words of a walk, last first.
+inline std::string Reversed(const std::string& walk) {
+    std::vector<std::string> words;
+    for (size_t start = 0; start <= walk.size();) {
+        const size_t end = std::min(walk.find(' ', start), walk.size());
+        words.push_back(walk.substr(start, end - start));
+        start = end + 1;
+    }
+    std::string reversed;
+    for (auto word = words.rbegin(); word != words.rend(); ++word)
+        reversed += (reversed.empty() ? "" : " ") + *word;
+    return reversed;
 }
 
 // A transaction's end takes every browse's result away, so that its next move has to seek.
