@@ -46,7 +46,8 @@ public:
     // The context is not used once `owner` is gone.
     CNatRecordContext(IRecordOwner& owner, CNatConnection& connection);
 
-    // Once, before anything else. `bound` is the database's own description of the table, or null.
+    // Once, before anything else. `bound` is the database's own description of the table, or null. A
+    // description without items fails with `TableHasNoItems`. The context holds a reference on it.
     bool bSetUpRecordContext(ITableDesc& description, const CNatTableDesc* bound, CNatErrorInfo* error);
 
     // Gives each column the item of its name in `bound`, or none, as its column description.
@@ -74,6 +75,7 @@ public:
     Columns FieldColumns() const { return m_fieldColumns; }
     Columns MemoColumns() const { return m_memoColumns; }
 
+    // Names compare as the runtime compares them.
     CNatColumnValue* pFindColumnByName(TextView name) const;
 
     // In a table by the item's ordinal. In a query by its table and SQL name, else by its name.
@@ -108,26 +110,33 @@ public:
     CNatRecordBuffer& CurrentRecord() const { return *m_current->pGetRecord(); }
     CNatRecordBuffer& OriginalRecord() const { return *m_original->pGetRecord(); }
 
-    // Copies the image into the current record. A record of another layout is refused.
+    // Copies the image into the current record. A record of another layout is refused with
+    // `NotSupported`, and the current record is unchanged.
     bool bSetCurrentRecordBuffer(const CNatRecordBuffer& record, CNatErrorInfo* error);
 
-    // Every field column reads the source's current row. Stops at the first failure.
+    // Every field column reads the source's current row into the current values. Stops at the first
+    // failure.
     bool bReadRow(IRowSource& source, CNatErrorInfo* error);
 
     // Copy one snapshot, with its row flags, into the other. Restoring drops the edits of the memos.
+    // Whether a row was ever read is `bHasOriginalValues`, which saving sets even when the copy fails.
     bool bSaveOriginalValues(CNatErrorInfo* error);
     bool bRestoreCurrentValues(CNatErrorInfo* error);
     bool bHasOriginalValues() const { return m_hasOriginalValues; }
 
+    // The current values are those of a row that is not stored.
     void MarkCurrentAsNew() { m_current->SetRowFlags(RowFlag::NotStored); }
 
+    // Keeps both snapshots and the edits of the memos, and puts them back. Putting back fails with
+    // `NotSupported`, and changes nothing, once the layout has changed since.
     bool bKeepRecord(KeptRecord& kept, CNatErrorInfo* error) const;
     bool bPutBack(const KeptRecord& kept, CNatErrorInfo* error);
 
     // Memos are not compared.
     bool bCurrentEqualsSnapshot(const CNatRecordSnapshot& snapshot) const;
 
-    // Whether the current record holds the value that is searched for. True without a search.
+    // Whether the current record holds the value that is searched for. True without a search, and false
+    // when the search's item has no column here.
     bool bMatchesRecord(const CNatPositionState& search, CNatErrorInfo* error) const;
 
     // The position key, the NULL flags and a line for each column, for a diagnosis.

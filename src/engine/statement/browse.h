@@ -32,35 +32,52 @@ public:
     // ---- What is browsed ----
 
     // Takes the order and the options of a read. The own order of a query or a table is asked for by
-    // `ReadOption::QueryOrder` or by an empty name.
+    // `ReadOption::QueryOrder` or by an empty name. Another item, or options that make other rows, give up
+    // the open result, but not deferred rows nor that of a text run as written; the place stays, by its
+    // values. `UnknownItem`, for an item that the record lacks, changes nothing.
     bool bSetBrowse(TextView item, ReadOptions options, CNatErrorInfo* error);
 
+    // Whether the browse has been read, even to no row, or given a place by `bSetPlace`.
     bool bIsPositioned() const { return m_positioned; }
     ReadOptions nGetReadOptions() const { return m_options; }
 
     // Null in the own order.
     CNatColumnValue* pGetBrowseItem() const { return m_item; }
 
-    // Whether a SELECT can take the browse on from the values of a row.
+    // Whether a SELECT can take the browse on from the values of a row. A browse that cannot must keep to
+    // its result, or to deferred rows.
     bool bCanBrowseFile() const;
 
-    // The runtime's filter, on or off, or null; and the same only when it is on.
+    // The runtime's filter, on or off, or null; and the same only when it is on. A move gives up an open
+    // result that another filter made.
     CNatBoundsFilter* pGetCurrentFilter() const { return m_filter.get(); }
     CNatBoundsFilter* pGetActiveFilter() const;
     void SetCurrentFilter(Ref<CNatBoundsFilter> filter) { m_filter = std::move(filter); }
 
-    // Starts a search on the browse item, which takes the place away until the next read; and ends it.
+    // Starts a search on the browse item, which takes the place away until the next read; and ends it,
+    // leaving the place as it is. The browse needs an item.
     void SetKeyPosition(const CNatTypedValue& value, KeyMatch match);
     void ClearKeyPosition();
 
-    // ---- Reading. A read that reaches no row leaves the record and the place alone. ----
+    // ---- Reading. A read answers false only when it fails. ----
+
+    // A read that reaches a row reads it into the record. One that reaches none, or fails, leaves the
+    // browse out of range.
 
     enum class OpenResult { Reuse, Replace };
 
-    // First and last go to the ends of the browse, or to the value of its search.
+    // First and last go to the `count`-th row from the ends of the browse, or from the value of its
+    // search. `Reuse` reads in the open result when that still serves, rather than selecting again. A `count`
+    // below 1 reaches no row, and takes the place away. The rows written during a walk are forgotten.
     bool bReadFromEnd(Direction direction, int64_t count, OpenResult result, CNatErrorInfo* error);
+
+    // Moves `count` rows from the place, or without a place reads from the end that the move starts
+    // from. A move that reaches no row leaves the record and the place alone. Fails with
+    // `CannotReadBackwards` or `CannotReseek` where the rows cannot be walked that way.
     bool bMove(Direction direction, int64_t count, CNatErrorInfo* error);
 
+    // Whether the last read reached no row; whether it reached one that matches the search, or any row
+    // without a search.
     bool bIsOutOfRange() const { return m_outOfRange; }
     bool bIsFound() const { return m_found; }
 
@@ -72,7 +89,8 @@ public:
     bool bIsInResult() const { return m_inResult; }
     int32_t nGetRowIndex() const { return m_place.cacheIndex; }
 
-    // Counting the twins before it may ask the database.
+    // Counting the twins before it may ask the database. `bSetPlace` takes a copy of the row, stands outside
+    // the open result, and forgets the rows written during a walk; the record is unchanged.
     const BrowsePlace& GetPlace();
     bool bSetPlace(const BrowsePlace& place, CNatErrorInfo* error);
 
@@ -91,10 +109,14 @@ public:
     // The writes that the place has followed may be about to be undone.
     void ExpectRollback(const CNatDeferredResult* deferred);
 
+    // The position names the browse, its place, search and filter, and the row of a write that moved the
+    // place's row away. Restoring reads the place's row into the record, and leaves a position without
+    // one out of range with no place; the filter comes back with `RestoreOption::WithFilter`.
     bool bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error);
     bool bRestorePosition(const CNatSavedPosition& position, RestoreOptions options, CNatErrorInfo* error);
 
-    // The rows that come before the place, of the `total` that the browse has.
+    // The rows that come before the place, of the `total` that the browse has; 0 without a place. Where
+    // it must count in the database and cannot select from the place, it fails with `CannotReseek`.
     bool bCountRowsBefore(int64_t total, int64_t& count, CNatErrorInfo* error);
 
     // ---- Counting ----
@@ -117,7 +139,8 @@ public:
     CNatRowCache* pGetRowCache() const { return m_cache.get(); }
     bool bReadRemainingRows(CNatErrorInfo* error);
 
-    // Makes the deferred rows those of the browse, and gives them up again.
+    // Makes the deferred rows those of the browse, in place of its own result, and gives them up again,
+    // keeping the place by its values.
     bool bUseDeferredRows(CNatDeferredResult& deferred, CNatErrorInfo* error);
     void CloseAlternativeRows();
     bool bIsOnDeferredRows() const { return m_onDeferredRows; }
