@@ -165,9 +165,9 @@ public:
     // last. An unknown browse is no failure.
     void DeactivateKeyFilter(std::optional<TextView> browse);
 
-    // Whether the browse's last read reached no row; whether it reached one that matches its search (any
-    // row, without a search). `UnknownBrowse` for a name that the file has no browse of leaves the answers
-    // unchanged.
+    // Whether the browse's last read reached no row; and `found`, whether it reached one that matches its
+    // search (any row, without a search). `UnknownBrowse` for a name that the file has no browse of leaves
+    // the answers unchanged.
     bool bGetOutOfRange(TextView browse, bool& outOfRange, CNatErrorInfo* error) const;
     bool bGetBrowseStates(TextView browse, bool& found, bool& inRange, CNatErrorInfo* error) const;
 
@@ -193,8 +193,8 @@ public:
 
     // ---- Filters and counts (data_file_filter.cpp) ----
 
-    // Gives the browse of the item `browse` (made when new, and made current) a filter of `request`'s
-    // bounds, which its next read goes by, and switches off the filters of all the others; the place stays.
+    // Gives the browse of the item `browse` (made when new, and made current) the filter of `request`,
+    // which its next read goes by, and switches off the filters of all the others; the place stays.
     // `UnknownItem`, or `ConversionFailed` for a bound that the item cannot hold, change nothing.
     bool bSetFilter(TextView browse, const FilterRequest& request, CNatErrorInfo* error);
 
