@@ -30,7 +30,9 @@ public:
         if (close == text.npos) throw std::runtime_error("A name in the counts has no closing parenthesis");
         const std::string number(text.substr(1, close - 1));
         std::string& name = m_names[number];
-        if (close + 1 < text.size()) name = text.substr(text.find_first_not_of(' ', close + 1));
+        if (const size_t start = text.find_first_not_of(' ', close + 1); start != text.npos) {
+            name = text.substr(start);
+        }
         return name;
     }
 
@@ -119,33 +121,39 @@ int64_t nOwnInstructionsIn(const std::filesystem::path& counts) {
     int64_t own = 0;
     for (std::string text; std::getline(file, text);) {
         const std::string_view line = text;
+        std::string_view rest;
+        const auto key = [&](std::string_view name) {
+            if (!line.starts_with(name)) return false;
+            rest = line.substr(name.size());
+            return true;
+        };
         if (bIsCostLine(line)) {
             if (!callCost && place.bOwn()) own += nInstructionsOf(line, positions);
             callCost = false;
-        } else if (line.starts_with("calls=")) {
+        } else if (key("calls=")) {
             callCost = true;
-        } else if (line.starts_with("ob=")) {
-            place.Object(objects.Take(line.substr(3)));
-        } else if (line.starts_with("cob=")) {
-            objects.Take(line.substr(4));
-        } else if (line.starts_with("fl=") || line.starts_with("fi=") || line.starts_with("fe=")) {
-            place.File(files.Take(line.substr(3)));
-        } else if (line.starts_with("cfi=") || line.starts_with("cfl=")) {
-            files.Take(line.substr(4));
-        } else if (line.starts_with("fn=")) {
-            place.Function(functions.Take(line.substr(3)));
-        } else if (line.starts_with("cfn=")) {
-            functions.Take(line.substr(4));
-        } else if (line.starts_with("positions:")) {
+        } else if (key("ob=")) {
+            place.Object(objects.Take(rest));
+        } else if (key("fl=") || key("fi=") || key("fe=")) {
+            place.File(files.Take(rest));
+        } else if (key("fn=")) {
+            place.Function(functions.Take(rest));
+        } else if (key("cob=")) {
+            objects.Take(rest);
+        } else if (key("cfi=") || key("cfl=")) {
+            files.Take(rest);
+        } else if (key("cfn=")) {
+            functions.Take(rest);
+        } else if (key("positions:")) {
             // One for `positions: line`, two for `positions: instr line`.
-            positions = WordsOf(line.substr(10)).size();
-        } else if (line.starts_with("events:")) {
-            events = true;
-            const std::vector<std::string> names = WordsOf(line.substr(7));
+            positions = WordsOf(rest).size();
+        } else if (key("events:")) {
+            const std::vector<std::string> names = WordsOf(rest);
             if (names.empty() || names.front() != kInstructionEvent) {
                 throw std::runtime_error("The counts in " + counts.string() +
                                          " do not begin with instructions");
             }
+            events = true;
         }
     }
     if (!events) throw std::runtime_error("The counts in " + counts.string() + " name no events");

@@ -90,7 +90,7 @@ struct Counted {
     double Database::*limit;
 };
 
-constexpr Counted kCounteds[] = {
+constexpr Counted kCountedWorkloads[] = {
     {"scan-instructions", "a row", kCountedRows,
      [](auto& samples, int32_t rows, auto& meter) {
          SampleDatabase& sample = samples.Of(rows);
@@ -268,7 +268,7 @@ void Report(host::Client& client, const Database& database, const Choice& choice
 void ReportInstructions(host::Client& client, const Database& database, InstructionCounter& counter) {
     CountedSamples samples{{client, database.route, kCountedRows},
                            {client, database.route, 2 * kCountedRows}};
-    for (const Counted& counted : kCounteds) ReportCounted(database, counted, samples, counter);
+    for (const Counted& counted : kCountedWorkloads) ReportCounted(database, counted, samples, counter);
 }
 
 }  // namespace
