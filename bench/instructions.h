@@ -2,12 +2,13 @@
 //
 // Callgrind is told to count only inside the work that `nOwnInstructions` runs, and to write its counts out
 // each time that returns (scripts/bench gives the options). They are read back by object, source file and
-// function. The library's own are those of its shared object, less those of our ADO on ODBC that is linked
-// into it: code whose source lies in the ADO's folder, also where it is inlined into the library's, and
-// the functions of the ADO's namespace, including the standard library's templates made for its types.
-// Other templates of the standard library that are compiled into the library count as its own, whoever
-// calls them. Nothing outside the library's object counts, even where the library calls it: not the C and
-// C++ runtimes, the driver manager and the driver, nor the stand-in runtime or the benchmark.
+// function. The library's own are those of its shared object, its platform layer and the VARIANTs of our
+// Automation among them, less those of our ADO on ODBC that is linked into it: code whose source lies in
+// the ADO's folder, also where it is inlined into the library's, and the functions of the ADO's namespace,
+// including the standard library's templates made for its types. Other templates of the standard library
+// that are compiled into the library count as its own, whoever calls them. Nothing outside the library's
+// object counts, even where the library calls it: not the C and C++ runtimes, the driver manager and the
+// driver, nor the stand-in runtime or the benchmark.
 #pragma once
 
 #include <cstdint>
