@@ -1,11 +1,14 @@
-// Measures the built library against plain ODBC, and against itself on a table ten times as large.
-// Arguments choose among the databases and among the measurements; without any, all of them run.
+// Measures the built library against plain ODBC, and against itself on a table ten times as large; or,
+// under callgrind, counts the instructions of its own code.
+// Arguments choose among the databases and among the measurements; without any, all of them run but the
+// instructions, which are counted alone.
 #include <algorithm>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
 #include <string>
 
+#include "bench/instructions.h"
 #include "bench/sample_database.h"
 #include "bench/sampler.h"
 
@@ -18,38 +21,39 @@ constexpr int kTurns = 5;
 constexpr size_t kLeastSamples = 4'000;
 constexpr double kMicroseconds = 1e6;
 
-// The library's time as a multiple of plain ODBC's, which it should not exceed.
+// What the library should not exceed: its time as a multiple of plain ODBC's, and the instructions of its
+// own code for a row of a scan, a search and an add.
 struct Database {
     const char* name;
     test::Route route;
     double scanLimit, seekLimit, addLimit;
+    double scanInstructionLimit, seekInstructionLimit, addInstructionLimit;
 };
 
+// An add's limit is half of the 7,540 instructions that it took on each database when they were first
+// counted.
 constexpr Database kDatabases[] = {
-    {"sqlite", test::Route::Sqlite, 1.3, 1.3, 1.3},
-    {"mariadb", test::Route::MySqlProvider, 1.5, 1.2, 1.15},
+    {"sqlite", test::Route::Sqlite, 1.3, 1.3, 1.3, 2'500, 12'000, 3'770},
+    {"mariadb", test::Route::MySqlProvider, 1.5, 1.2, 1.15, 2'500, 12'000, 3'770},
 };
 
 constexpr double kGrowthLimit = 1.3;
 constexpr double kExtraBytesLimit = 150;
 
-// The percentage of a row that the library spends itself, beside its ADO layer. Only this share is the same
-// on Windows, where the ADO is Windows' own.
-constexpr double kOwnShareLimit = 10;
-constexpr double kNoShareLimit = 100;
-
 struct Workload {
     const char* name;
-    void (SampleDatabase::*run)(Side&, const Meter&);
+    void (*run)(SampleDatabase&, Side&, const Meter&);
     int32_t rows;
     double Database::*limit;
-    double ownShareLimit;
 };
 
 constexpr Workload kWorkloads[] = {
-    {"scan", &SampleDatabase::Scan, kRows, &Database::scanLimit, kOwnShareLimit},
-    {"seek", &SampleDatabase::Seek, kSearches, &Database::seekLimit, kNoShareLimit},
-    {"add", &SampleDatabase::Add, kAdditions, &Database::addLimit, kNoShareLimit},
+    {"scan", [](auto& sample, auto& side, auto& meter) { sample.Scan(side, meter); }, kRows,
+     &Database::scanLimit},
+    {"seek", [](auto& sample, auto& side, auto& meter) { sample.Seek(side, meter); }, kSearches,
+     &Database::seekLimit},
+    {"add", [](auto& sample, auto& side, auto& meter) { sample.Add(side, meter); }, kAdditions,
+     &Database::addLimit},
 };
 
 // Work whose time for a row should not grow with the table.
@@ -65,6 +69,47 @@ constexpr Growth kGrowths[] = {
 };
 
 constexpr const char* kMemory = "scan-memory";
+
+// Callgrind runs the work some fifty times as slowly, so it counts on smaller tables.
+constexpr int32_t kCountedRows = 2'000;
+constexpr int32_t kCountedCalls = 1'000;
+
+// A table of the counted rows and one of twice as many.
+struct CountedSamples {
+    SampleDatabase single, twice;
+
+    SampleDatabase& Of(int32_t rows) { return rows == single.nRowCount() ? single : twice; }
+};
+
+// Work whose instructions are counted for `count` of its units: a scan's rows are those of its table.
+struct Counted {
+    const char* name;
+    const char* unit;
+    int32_t count;
+    void (*run)(CountedSamples&, int32_t count, const Meter&);
+    double Database::*limit;
+};
+
+constexpr Counted kCountedWorkloads[] = {
+    {"scan-instructions", "a row", kCountedRows,
+     [](auto& samples, int32_t rows, auto& meter) {
+         SampleDatabase& sample = samples.Of(rows);
+         sample.Scan(sample.Library(), meter);
+     },
+     &Database::scanInstructionLimit},
+    {"seek-instructions", "a search", kCountedCalls,
+     [](auto& samples, int32_t searches, auto& meter) {
+         samples.single.Seek(samples.single.Library(), meter, searches);
+     },
+     &Database::seekInstructionLimit},
+    {"add-instructions", "an add", kCountedCalls,
+     [](auto& samples, int32_t additions, auto& meter) {
+         samples.single.Add(samples.single.Library(), meter, additions);
+     },
+     &Database::addInstructionLimit},
+};
+
+constexpr const char* kInstructions = "instructions";
 
 // ---- Measuring ----
 
@@ -115,8 +160,8 @@ void PrintFigure(const Database& database, const char* name, double figure, doub
 }
 
 void ReportWorkload(const Database& database, const Workload& workload, SampleDatabase& sample) {
-    const Run library = std::bind_front(workload.run, &sample, std::ref(sample.Library()));
-    const Run odbc = std::bind_front(workload.run, &sample, std::ref(sample.Odbc()));
+    const Run library = std::bind_front(workload.run, std::ref(sample), std::ref(sample.Library()));
+    const Run odbc = std::bind_front(workload.run, std::ref(sample), std::ref(sample.Odbc()));
     const Comparison times = Compare(library, workload.rows, odbc, workload.rows);
     const Shares shares = SharesOf(library);
 
@@ -126,11 +171,6 @@ void ReportWorkload(const Database& database, const Workload& workload, SampleDa
         "%.0f%%\n",
         times.first, times.second, shares.Percent(Layer::Ado), shares.Percent(Layer::Library),
         shares.Percent(Layer::Odbc), shares.Percent(Layer::Caller));
-    if (workload.ownShareLimit < kNoShareLimit) {
-        PrintFigure(database, (workload.name + std::string("-own-share")).c_str(),
-                    shares.Percent(Layer::Library), workload.ownShareLimit, 0);
-        std::printf(" %% of a row in the library itself\n");
-    }
 }
 
 void ReportGrowth(const Database& database, const Growth& growth, SampleDatabase& large,
@@ -149,6 +189,28 @@ void ReportMemory(const Database& database, SampleDatabase& sample) {
     std::printf(" %.0f bytes a row of %d against %.0f\n", library, sample.nRowCount(), odbc);
 }
 
+// The instructions of `count` units are taken from those of twice as many, so that what a run costs once,
+// such as opening the table, falls out. A run of each size before warms what a connection learns once.
+void ReportCounted(const Database& database, const Counted& counted, CountedSamples& samples,
+                   InstructionCounter& counter) {
+    const auto count = [&](int32_t units) {
+        int64_t instructions = 0;
+        counted.run(samples, units, [&](const Work& work) { instructions = counter.nOwnInstructions(work); });
+        return instructions;
+    };
+    const Meter uncounted = [](const Work& work) { work(); };
+    counted.run(samples, counted.count, uncounted);
+    counted.run(samples, 2 * counted.count, uncounted);
+    const int64_t once = count(counted.count);
+    const int64_t twice = count(2 * counted.count);
+
+    PrintFigure(database, counted.name, static_cast<double>(twice - once) / counted.count,
+                database.*counted.limit, 0);
+    std::printf(" instructions of its own code %s: %lld for %d, %lld for %d\n", counted.unit,
+                static_cast<long long>(once), counted.count, static_cast<long long>(twice),
+                2 * counted.count);
+}
+
 // ---- Choosing ----
 
 // The names that the arguments pick of a kind: all of them, when they pick none.
@@ -162,8 +224,13 @@ public:
 
         Names databases, measurements;
         for (const std::string name : arguments) {
-            if (!bHas(name)) throw std::invalid_argument("There is no database or measurement " + name);
+            if (!bHas(name) && name != kInstructions) {
+                throw std::invalid_argument("There is no database or measurement " + name);
+            }
             (m_databases.contains(name) ? databases : measurements).insert(name);
+        }
+        if (measurements.contains(kInstructions) && measurements.size() > 1) {
+            throw std::invalid_argument("The instructions are counted alone, under callgrind");
         }
         if (!databases.empty()) m_databases = databases;
         if (!measurements.empty()) m_measurements = measurements;
@@ -172,6 +239,8 @@ public:
     bool bHas(const std::string& name) const {
         return m_databases.contains(name) || m_measurements.contains(name);
     }
+
+    bool bCountsInstructions() const { return m_measurements.contains(kInstructions); }
 
 private:
     using Names = std::set<std::string>;
@@ -196,6 +265,12 @@ void Report(host::Client& client, const Database& database, const Choice& choice
     if (choice.bHas(kMemory)) ReportMemory(database, large());
 }
 
+void ReportInstructions(host::Client& client, const Database& database, InstructionCounter& counter) {
+    CountedSamples samples{{client, database.route, kCountedRows},
+                           {client, database.route, 2 * kCountedRows}};
+    for (const Counted& counted : kCountedWorkloads) ReportCounted(database, counted, samples, counter);
+}
+
 }  // namespace
 }  // namespace zdoldb::bench
 
@@ -203,10 +278,17 @@ int main(int argc, char** argv) try {
     using namespace zdoldb;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const bench::Choice choice({argv + 1, argv + argc});
+    std::optional<bench::InstructionCounter> counter;
+    if (choice.bCountsInstructions()) counter.emplace();
     const host::Runtime runtime;
     host::Client client(runtime);
     for (const bench::Database& database : bench::kDatabases) {
-        if (choice.bHas(database.name)) bench::Report(client, database, choice);
+        if (!choice.bHas(database.name)) continue;
+        if (counter) {
+            bench::ReportInstructions(client, database, *counter);
+        } else {
+            bench::Report(client, database, choice);
+        }
     }
     return EXIT_SUCCESS;
 } catch (const std::exception& error) {

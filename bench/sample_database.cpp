@@ -24,16 +24,16 @@ void SampleDatabase::Scan(Side& side, const Meter& meter) {
     meter([&] { Expect(side.Scan(), m_sum); });
 }
 
-void SampleDatabase::Seek(Side& side, const Meter& meter) {
-    const std::vector<int32_t> ids = ScatteredIds(kSearches, m_rowCount);
+void SampleDatabase::Seek(Side& side, const Meter& meter, int32_t searches) {
+    const std::vector<int32_t> ids = ScatteredIds(searches, m_rowCount);
     SampleRows rows;
     for (const int32_t id : ids) rows.push_back(MakeRows(id, 1).front());
     const Sum expected = SumOf(rows);
     meter([&] { Expect(side.Seek(ids), expected); });
 }
 
-void SampleDatabase::Add(Side& side, const Meter& meter) {
-    const SampleRows rows = MakeRows(m_rowCount + 1, kAdditions);
+void SampleDatabase::Add(Side& side, const Meter& meter, int32_t additions) {
+    const SampleRows rows = MakeRows(m_rowCount + 1, additions);
     meter([&] { side.Add(rows); });
     Expect(m_odbc.ScanFrom(m_rowCount + 1), SumOf(rows));
     m_database.Run("DELETE FROM t WHERE id > " + std::to_string(m_rowCount));

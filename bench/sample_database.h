@@ -25,8 +25,10 @@ public:
     Side& Odbc() { return m_odbc; }
 
     void Scan(Side& side, const Meter& meter);
-    void Seek(Side& side, const Meter& meter);
-    void Add(Side& side, const Meter& meter);
+    void Seek(Side& side, const Meter& meter, int32_t searches = kSearches);
+
+    // Takes the added rows away again, after the work.
+    void Add(Side& side, const Meter& meter, int32_t additions = kAdditions);
 
     // Building a client-side index and walking it count. Fetching its rows does not.
     void WalkIndex(TextView item, const Meter& meter);

@@ -7,6 +7,7 @@ build_packages=(g++ cmake ninja-build ccache googletest unixodbc-dev)
 sqlite_packages=(libsqliteodbc)
 mariadb_packages=(mariadb-server-core mariadb-client-core odbc-mariadb)
 postgresql_packages=(postgresql odbc-postgresql)
+instruction_packages=(valgrind)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 odbcinst)
 
 step() {
