@@ -105,11 +105,11 @@ bool CNatOleDbColumnBuffer::bSetFromDecimal(CNatErrorInfo* error) {
     return bStoreWideText(text.view(), error);
 }
 
-// Jet stores dates that are none.
 bool CNatOleDbColumnBuffer::bSetFromDate(CNatErrorInfo* error) {
     if (const std::optional<SYSTEMTIME> time = SplitVariantDate(m_variant.date))
         return bSetFromSystemTime(*time, error);
-    if (!bIsOnJet())
+    const DbmsTraits* dbms = pGetDbms();
+    if (!dbms || !dbms->unreadableDatesAreNone)
         return bRaiseConversionError(VT_DATE, kUnreadable, Unit::OleDbColumnBuffer, Site{3}, error);
     SetNull();
     return true;
@@ -201,7 +201,9 @@ bool CNatOleDbColumnBuffer::bPutBytes(CNatErrorInfo* error) {
 
 bool CNatOleDbColumnBuffer::bPutTypedValue(CNatTypedValue value, CNatErrorInfo* error) {
     value.SetFlags(0);
-    const InexactCurrency inexact = bIsOnJet() ? InexactCurrency::Rounded : InexactCurrency::AsDecimal;
+    const DbmsTraits* dbms = pGetDbms();
+    const InexactCurrency inexact =
+        dbms && dbms->roundsCurrency ? InexactCurrency::Rounded : InexactCurrency::AsDecimal;
     if (nValueToVariant(value, m_variant, m_parameterSize, inexact) == Status::Ok) return true;
 
     if (bIsDateOrTimeType(type())) return bReport(Failure(Err::InvalidDateTime, GetText()), Site{7}, error);
@@ -229,9 +231,9 @@ bool CNatOleDbColumnBuffer::bVariantDateFromValue(TextView text, CNatErrorInfo* 
 
 // ---- Errors ----
 
-bool CNatOleDbColumnBuffer::bIsOnJet() const {
+const DbmsTraits* CNatOleDbColumnBuffer::pGetDbms() const {
     const auto* connection = static_cast<const CNatConnection*>(pGetContext());
-    return connection && connection->nGetDbmsKind() == DbmsKind::Jet;
+    return connection ? &connection->Dbms() : nullptr;
 }
 
 bool CNatOleDbColumnBuffer::bRefuseValue(TextView valueText, Site site, CNatErrorInfo* error) const {

@@ -4,6 +4,7 @@
 #include "core/failure.h"
 #include "oledb/ado/field_info.h"
 #include "platform/automation.h"
+#include "sql/dbms_traits.h"
 #include "values/value.h"
 #include "values/variant.h"
 
@@ -54,7 +55,8 @@ private:
     bool bVariantDecimalFromText(TextView text, CNatErrorInfo* error);
     bool bVariantDateFromValue(TextView text, CNatErrorInfo* error);
 
-    bool bIsOnJet() const;
+    // The facts of the connection's database; none without a connection.
+    const DbmsTraits* pGetDbms() const;
     bool bRefuseValue(TextView valueText, Site site, CNatErrorInfo* error) const;
     bool bReport(Failure failure, Site site, CNatErrorInfo* error) const;
 

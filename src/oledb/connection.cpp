@@ -12,9 +12,6 @@
 namespace zdoldb {
 namespace {
 
-constexpr uint32_t kJetMaxSortItems = 128;
-constexpr int kYearOfSqlServerTimes = 2000;
-
 // Of several options in a group, the first that is tested wins.
 LockTypeEnum nLockTypeOf(CursorOptions options, LockTypeEnum otherwise) {
     if (options.has(CursorOption::Optimistic)) return adLockOptimistic;
@@ -34,43 +31,8 @@ CursorTypeEnum nCursorTypeOf(CursorOptions options) {
     return options.has(CursorOption::Dynamic) ? adOpenDynamic : adOpenUnspecified;
 }
 
-void SetOracleTypeNames(CNatTypeNameMap& names) {
-    using enum ColumnType;
-    names.SetTypeName({Int8, UInt8, Boolean}, u"NUMERIC(3,0)");
-    names.SetTypeName({Int16, UInt16}, u"NUMERIC(5,0)");
-    names.SetTypeName({AutoId32, Int32, UInt32}, u"NUMERIC(10,0)");
-    names.SetTypeName({AutoId64, Int64, Type25}, u"NUMERIC(19,0)");
-    names.SetTypeName({UInt64}, u"NUMERIC(20,0)");
-    names.SetTypeName({Text}, u"VARCHAR2(%d)");
-    names.SetTypeName({UnicodeText}, u"NVARCHAR2(%d)");
-    names.SetTypeName({TextMemo}, u"CLOB");
-    names.SetTypeName({UnicodeMemo}, u"NCLOB");
-    names.SetTypeName({Binary, BinaryMemo, Type39}, u"BLOB");
-    names.SetTypeName({CountedBinary}, u"RAW(%d)");
-    names.SetTypeName({DateText, Time, Date, DateTime}, u"DATE");
-}
-
-void SetSqlServerTypeNames(CNatTypeNameMap& names) {
-    using enum ColumnType;
-    names.SetTypeName({AutoId32}, u"INTEGER  IDENTITY");
-    names.SetTypeName({AutoId64}, u"BIGINT  IDENTITY");
-    names.SetTypeName({Int8, Int16}, u"SMALLINT");
-    names.SetTypeName({Int32}, u"INT");
-    names.SetTypeName({Int64}, u"BIGINT");
-    names.SetTypeName({UInt8}, u"TINYINT");
-    names.SetTypeName({UInt16}, u"NUMERIC(5,0)");
-    names.SetTypeName({UInt32}, u"NUMERIC(10,0)");
-    names.SetTypeName({UInt64}, u"NUMERIC(20,0)");
-    names.SetTypeName({Binary, BinaryMemo, Type39}, u"IMAGE");
-    names.SetTypeName({DateText, Time, Date, DateTime}, u"DATETIME");
-}
-
-void SetJetTypeNames(CNatTypeNameMap& names) {
-    using enum ColumnType;
-    names.SetTypeName({AutoId32, AutoId64}, u"COUNTER");
-    names.SetTypeName({Currency}, u"DECIMAL(24,6)");
-    names.SetTypeName({Decimal}, u"DECIMAL(%d,%d)");
-    names.SetTypeName({Binary, BinaryMemo, Type39}, u"IMAGE");
+void SetTypeNames(CNatTypeNameMap& names, std::span<const OwnTypeName> own) {
+    for (const OwnTypeName& type : own) names.SetTypeName(type.types, type.name);
 }
 
 }  // namespace
@@ -207,7 +169,7 @@ bool CNatOleDbConnection::bSelectFindsARow(TextView text) {
 bool CNatOleDbConnection::bProbeCodePointOrder() { return bSelectFindsARow(u"SELECT 1 WHERE 'B' < 'a'"); }
 
 bool CNatOleDbConnection::bCanSortMemos() {
-    if (bIsJetFamily()) return true;
+    if (Provider().Provider().sortsMemos) return true;
     switch (Dbms().memoSort) {
         case MemoSort::Never: return false;
         case MemoSort::Always: return true;
@@ -227,7 +189,7 @@ bool CNatOleDbConnection::bProbeMemoOrder() {
 TextView CNatOleDbConnection::pszGetListedColumnsQuery() {
     if (!Dbms().asksForListedColumns) return Dbms().listedColumnsQuery;
     if (!m_namesColumnTypes) m_namesColumnTypes = bProbeColumnTypes();
-    return *m_namesColumnTypes ? TraitsOf(DbmsKind::MySql).listedColumnsQuery : TextView();
+    return *m_namesColumnTypes ? Dbms().listedColumnsQuery : TextView();
 }
 
 // A catalog whose columns have a COLUMN_TYPE, which names an ENUM's list, is that of MySQL or MariaDB
@@ -257,7 +219,8 @@ bool CNatOleDbConnection::bNullsSortFirst() const {
 }
 
 uint32_t CNatOleDbConnection::nGetMaxSortItems() const {
-    return bIsJetFamily() ? kJetMaxSortItems : CNatConnection::nGetMaxSortItems();
+    const uint32_t own = Provider().Provider().maxSortItems;
+    return own ? own : CNatConnection::nGetMaxSortItems();
 }
 
 std::optional<CNatString> CNatOleDbConnection::GetNativeTypeName(uint32_t type) const {
@@ -265,9 +228,8 @@ std::optional<CNatString> CNatOleDbConnection::GetNativeTypeName(uint32_t type) 
 }
 
 void CNatOleDbConnection::BuildTypeMap(CNatTypeNameMap& names) const {
-    if (Provider().bIsOracle()) return SetOracleTypeNames(names);
-    if (Provider().bIsSqlServer()) return SetSqlServerTypeNames(names);
-    if (Provider().bIsJetFamily()) return SetJetTypeNames(names);
+    if (!Dbms().typeNames.empty()) return SetTypeNames(names, Dbms().typeNames);
+    if (!Provider().Provider().typeNames.empty()) return SetTypeNames(names, Provider().Provider().typeNames);
     const std::optional<CNatString> own =
         Dbms().asksBinaryType ? m_ado->LongBinaryTypeName() : std::optional<CNatString>();
     names.SetTypeName({ColumnType::Binary, ColumnType::BinaryMemo, ColumnType::Type39},
@@ -279,10 +241,11 @@ bool CNatOleDbConnection::bDateTimeToSqlLiteral(CNatTextBuffer& literal, const C
     // A blank time is NULL and one that is not digits is refused, on every database.
     const TextView digits =
         value.type() == TypeCode::WideTimeText ? WithoutTrailingBlanks(value.text()) : u"";
-    if (!bIsSqlServer() || digits.empty() || !std::ranges::all_of(digits, bIsDigit)) {
+    const int32_t year = Dbms().yearOfTimeLiterals;
+    if (!year || digits.empty() || !std::ranges::all_of(digits, bIsDigit)) {
         return bWriteDateTimeLiteral(literal, value, column, OdbcEscapes::On, error);
     }
-    const CNatDateTime dated(kYearOfSqlServerTimes, 1, 1, ParseTimeDigitsW(digits).nMillisecondsOfDay());
+    const CNatDateTime dated(year, 1, 1, ParseTimeDigitsW(digits).nMillisecondsOfDay());
     return bWriteDateTimeLiteral(literal, CNatTypedValue::From(dated), ColumnType::None, OdbcEscapes::On,
                                  error);
 }

@@ -34,7 +34,6 @@ public:
     // Adds the data-access version and what has been learnt about the provider.
     void AddInfoToError(CXError& error) const override;
 
-    bool bIsJetFamily() const override { return Provider().bIsJetFamily(); }
     // The kinds that the library knows settle it. A database of any other may tell, or is taken to sort
     // NULL first.
     bool bNullsSortFirst() const override;
@@ -54,7 +53,7 @@ public:
 
     std::optional<CNatString> GetNativeTypeName(uint32_t type) const override;
 
-    // With ODBC escapes. SQL Server gets a time as a date-time on 1 January 2000.
+    // With ODBC escapes. A database that takes a time as a date-time gets it on 1 January of its year.
     bool bDateTimeToSqlLiteral(CNatTextBuffer& literal, const CNatTypedValue& value, ColumnType column,
                                CNatErrorInfo* error) const override;
 

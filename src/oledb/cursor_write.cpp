@@ -20,34 +20,17 @@ constexpr Refusal kDuplicate{Err::DuplicateKey, ErrorCode::DuplicateKey};
 constexpr Refusal kMandatory{Err::MandatoryValueMissing, ErrorCode::MandatoryValueMissing};
 constexpr Refusal kConstraint{Err::UpdateViolatesConstraint, ErrorCode::ConstraintViolated};
 
-struct OracleRefusal {
-    TextView text;
-    Refusal refusal;
-};
+const ProviderTraits& ProviderOf(CNatConnection& connection) {
+    return CNatOleDbConnection::Of(connection).Provider().Provider();
+}
 
-constexpr OracleRefusal kOracleRefusals[] = {
-    {u"ORA-00001", kDuplicate},  {u"ORA-02299", kDuplicate},  {u"ORA-02290", kConstraint},
-    {u"ORA-02292", kConstraint}, {u"ORA-02293", kConstraint}, {u"ORA-02294", kConstraint},
-    {u"ORA-02295", kConstraint}, {u"ORA-02296", kConstraint}, {u"ORA-02297", kConstraint},
-    {u"ORA-02298", kConstraint}, {u"ORA-01400", kMandatory},  {u"ORA-01407", kMandatory},
-};
-
-// The numbers by which a database itself reports a duplicate key, where its provider calls the refusal
-// only a violated constraint.
-struct DuplicateKeyNumber {
-    DbmsKind kind;
-    int32_t number;
-};
-
-constexpr DuplicateKeyNumber kDuplicateKeyNumbers[] = {
-    {DbmsKind::MySql, 1062},  // a duplicate entry
-    {DbmsKind::MySql, 1586},  // a duplicate entry, with the key's name
-};
-
-bool bIsReportedDuplicate(const CNatErrorInfo& error, DbmsKind kind) {
-    return std::ranges::any_of(kDuplicateKeyNumbers, [&](const DuplicateKeyNumber& entry) {
-        return entry.kind == kind && entry.number == error.nGetBaseCode();
-    });
+constexpr Refusal RefusalOf(RefusalMeaning meaning) {
+    switch (meaning) {
+        case RefusalMeaning::DuplicateKey: return kDuplicate;
+        case RefusalMeaning::ViolatedConstraint: return kConstraint;
+        case RefusalMeaning::MissingValue: return kMandatory;
+    }
+    return kConstraint;
 }
 
 // For a destructor.
@@ -167,22 +150,23 @@ private:
 
         const StatementKind kind =
             m_write == FieldWrite::Insert ? StatementKind::Insert : StatementKind::Update;
-        const DbmsKind database = m_file.Connection().nGetDbmsKind();
-        const bool isReported = bIsReportedDuplicate(error, database);
+        const DbmsTraits& dbms = m_file.Connection().Dbms();
+        // Where the provider calls a duplicate key only a violated constraint, the database may say more.
+        const bool isReported = bMeansRefusal(dbms, error.nGetBaseCode(), RefusalMeaning::DuplicateKey);
         const auto duplicate =
             isReported ? CNatDataFile::Duplicate::Reported : CNatDataFile::Duplicate::Suspected;
         if (const CNatColumnValue* key = m_file.pFindDuplicateKey(kind, unsent, duplicate)) {
             return Restate(error, kDuplicate, key->pszGetItemName());
         }
         if (isReported) return Restate(error, kDuplicate, {});
-        if (database == DbmsKind::Oracle) ExplainOracleRefusal(error);
+        if (!dbms.refusalTexts.empty()) ExplainByText(error, dbms.refusalTexts);
     }
 
-    void ExplainOracleRefusal(CNatErrorInfo& error) const {
+    void ExplainByText(CNatErrorInfo& error, std::span<const RefusalText> refusals) const {
         const CNatString text = UpperCaseHost(TextOf(error.pszGetLastSystemText()));
         const auto known = std::ranges::find_if(
-            kOracleRefusals, [&](const OracleRefusal& entry) { return text.nFind(entry.text) != kNotFound; });
-        if (known != std::end(kOracleRefusals)) Restate(error, known->refusal, {});
+            refusals, [&](const RefusalText& entry) { return text.nFind(entry.text) != kNotFound; });
+        if (known != refusals.end()) Restate(error, RefusalOf(known->meaning), {});
     }
 
     void Restate(CNatErrorInfo& error, Refusal refusal, TextView item) const {
@@ -203,14 +187,14 @@ bool CNatOleDbCursor::bCheckOwnIdentifier(StatementKind write, WriteOptions opti
                                           CNatErrorInfo* error) const {
     // Most databases take any identifier, so the record is searched for one only where it may be refused.
     const bool isInsert = write == StatementKind::Insert;
-    const bool refuses = Connection().bIsSqlServer() || (!isInsert && Connection().bIsJetFamily());
+    const bool byDatabase = Connection().Dbms().refusesOwnIdentity;
+    const bool refuses = byDatabase || (!isInsert && ProviderOf(Connection()).refusesOwnIdentityOnUpdate);
     if (!options.hasAny(kOwnIdentifier) || !refuses || !Record().pFindAutoIdColumn()) return true;
     const auto refuse = [&](Err id, Site site) {
         const TextView table = File().pszGetTableName();
         return Failure(id, table).On(table).At(Unit::OleDbCursor, site).In(&Connection()).bReport(error);
     };
-    if (Connection().bIsSqlServer())
-        return refuse(Err::ForcedIdentityOnSqlServer, isInsert ? Site{4} : Site{6});
+    if (byDatabase) return refuse(Err::ForcedIdentityOnSqlServer, isInsert ? Site{4} : Site{6});
     return refuse(Err::ForcedIdentityOnJet, Site{5});
 }
 

@@ -12,7 +12,8 @@ namespace {
 constexpr int kPollsForNewTable = 60;
 constexpr std::chrono::milliseconds kPollInterval{1000};
 
-int32_t gnOracleIndexNameCounter = 0;
+// Where the indexes of all of a schema's tables share one set of names.
+int32_t gnSchemaIndexNameCounter = 0;
 
 void Explain(CNatErrorInfo* error, Msg message, TextView table) {
     if (error) error->PrependMessage(message, table);
@@ -50,7 +51,7 @@ bool CNatOleDbDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo
 std::optional<CNatOleDbDataFile::Route> CNatOleDbDataFile::ChangeTableSomehow(TableChange change,
                                                                               CNatErrorInfo* error) {
     const bool triesCatalog =
-        !OleDbConnection().Provider().bIsOracle() && !Connection().bReadsNameAsSql(pszGetSqlTableName());
+        Connection().Dbms().changesTablesByCatalog && !Connection().bReadsNameAsSql(pszGetSqlTableName());
     // A drop that fails is told by its own errors: the words of a creation would mislead.
     const bool explains = triesCatalog && change != TableChange::Drop;
     CNatErrorInfo catalogAttempt;
@@ -80,10 +81,11 @@ bool CNatOleDbDataFile::bCreateTableThroughAdox(TableChange change, CNatErrorInf
     return change == TableChange::Drop || catalog.bCreateCatalogTable(*piGetTableDesc(), error);
 }
 
-// Jet writes a new table to its file only after a while. The catalog would never show one by a name
-// that only SQL reads.
+// Some providers write a new table to its file only after a while. The catalog would never show one by a
+// name that only SQL reads.
 bool CNatOleDbDataFile::bWaitForNewTable(CNatErrorInfo* error) {
-    if (!Connection().bIsJetFamily() || Connection().bReadsNameAsSql(pszGetSqlTableName())) return true;
+    const bool isLate = OleDbConnection().Provider().Provider().showsNewTablesLate;
+    if (!isLate || Connection().bReadsNameAsSql(pszGetSqlTableName())) return true;
     CAdoxSchemaCatalog catalog(OleDbConnection());
     if (!catalog.bOpenSchemaCatalog(MissingDatabase::Fail, error) || !Connection().bOpen(error)) return false;
 
@@ -105,10 +107,9 @@ void CNatOleDbDataFile::TakeBackNewTable(Route route, CNatErrorInfo* error) {
         Explain(error, byCatalog ? Msg::AdoxCleanUpFailed : Msg::SqlCleanUpFailed, pszGetTableName());
 }
 
-// The indexes of all of an Oracle schema's tables share one set of names.
 CNatString CNatOleDbDataFile::MakeIndexName(const CNatColumnValue& key) const {
-    return OleDbConnection().Provider().bIsOracle() ? BuildIndexName(gnOracleIndexNameCounter)
-                                                    : CNatDataFile::MakeIndexName(key);
+    return Connection().Dbms().indexNamesPerSchema ? BuildIndexName(gnSchemaIndexNameCounter)
+                                                   : CNatDataFile::MakeIndexName(key);
 }
 
 }  // namespace zdoldb

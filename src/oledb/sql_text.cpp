@@ -29,7 +29,7 @@ bool CNatOleDbSqlText::bWriteParameterLiteral(CNatSqlParameter& parameter, Value
                                               CNatErrorInfo* error) {
     if (bParameterAsLiteral(parameter.Value(), inlined))
         return CNatSqlText::bWriteParameterLiteral(parameter, inlined, error);
-    nAddBindItem(parameter, AdoConnection().Provider().bIsOracle() ? u"( ? )" : u"? ");
+    nAddBindItem(parameter, AdoConnection().Provider().Dbms().boundInParentheses ? u"( ? )" : u"? ");
     return true;
 }
 
@@ -101,8 +101,8 @@ bool CNatOleDbSqlText::bRunAsCommand(int64_t& affectedRows, CNatErrorInfo* error
     };
     if (run(AdoConnection().nGetInlinedFamilies())) return true;
 
-    const bool mayBeBinding =
-        bIsBindingRefusal(refusal) || (AdoConnection().Provider().bIsOracle() && refusal == E_FAIL);
+    const bool mayBeBinding = bIsBindingRefusal(refusal) ||
+                              (AdoConnection().Provider().Dbms().vagueBindingRefusals && refusal == E_FAIL);
     return mayBeBinding && bRetryWithInlinedFamilies(run);
 }
 

@@ -86,11 +86,11 @@ bool CNatOleDbTableDesc::bFillFromRecordset(const CAdoRecordset& recordset, CNat
 
 bool CNatOleDbTableDesc::bReadIndexesAndKeys(FromCatalog what, CNatErrorInfo* error) {
     m_hasKeys = true;
-    const bool isOracle = Connection().Provider().bIsOracle();
-    if (!isOracle || what == FromCatalog::ColumnsAndKeys) {
+    const bool fromDictionary = Connection().Dbms().indexesFromDictionary;
+    if (!fromDictionary || what == FromCatalog::ColumnsAndKeys) {
         if (!bCatchErrors(pGetConnection(), error, [&] { ReadCatalogTable(what); })) return false;
     }
-    return !isOracle || bReadOracleIndexes(*this, error);
+    return !fromDictionary || bReadOracleIndexes(*this, error);
 }
 
 void CNatOleDbTableDesc::ReadCatalogTable(FromCatalog what) {
@@ -104,7 +104,7 @@ void CNatOleDbTableDesc::ReadCatalogTable(FromCatalog what) {
             AddColumnItem(*table->piGetColumn(index));
         }
     }
-    if (Connection().Provider().bIsOracle()) return;
+    if (Connection().Dbms().indexesFromDictionary) return;
     ReadCatalogIndexes(*this, *table);
     MarkAutoIncrementKeys(*this, *table);
 }

@@ -96,15 +96,13 @@ public:
     const ServerVersion& GetServerVersion() const { return m_serverVersion; }
     const LikeTexts& GetLikeTexts() const { return m_likeTexts; }
 
-    bool bIsSqlServer() const { return m_kind == DbmsKind::SqlServer; }
     bool bColumnShapesDecimals() const final { return Dbms().columnShapesDecimals; }
-    virtual bool bIsJetFamily() const { return false; }
     virtual bool bNullsSortFirst() const { return true; }
 
     // Whether ORDER BY and comparisons take long texts, so that rows that differ only in a memo can be
-    // told apart by their place in a browse. The provider's subclass asks a database that the library
-    // does not know.
-    virtual bool bCanSortMemos() { return bIsJetFamily() || Dbms().memoSort == MemoSort::Always; }
+    // told apart by their place in a browse. The provider's subclass knows the providers that sort them,
+    // and asks a database that the library does not know.
+    virtual bool bCanSortMemos() { return Dbms().memoSort == MemoSort::Always; }
 
     // Whether LIKE compares texts as ORDER BY does, so that the rows that it finds for a prefix stand
     // together in a browse. A database the library does not know may ignore case in LIKE alone, as
@@ -115,7 +113,9 @@ public:
     // The text that gives the name and the type of each column of a table that orders its values by a
     // list of its own, to which the table's name is added as a literal; empty where no column does. The
     // provider's subclass asks a database that the library does not know.
-    virtual TextView pszGetListedColumnsQuery() { return Dbms().listedColumnsQuery; }
+    virtual TextView pszGetListedColumnsQuery() {
+        return Dbms().asksForListedColumns ? TextView() : Dbms().listedColumnsQuery;
+    }
     virtual bool bTransactionEndClosesCursors() const { return false; }
     virtual uint32_t nGetMaxSortItems() const;
 
@@ -269,7 +269,7 @@ private:
     CodePage m_hostCodePage;
     bool m_closeWhenUnused = true;
 
-    DbmsKind m_kind = DbmsKind::Generic;
+    DbmsKind m_kind = {};  // of no kind that the library knows, until the provider settles it
     IdentifierQuotes m_quotes;
     std::array<QuotedName, kQuotedNamesKept> m_quotedNames;
     size_t m_quotedNameCount = 0;

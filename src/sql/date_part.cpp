@@ -1,7 +1,4 @@
 // The expressions that give a date or time column as the runtime's digits.
-#include <algorithm>
-#include <iterator>
-
 #include "core/date_time.h"
 #include "sql/connection.h"
 
@@ -14,90 +11,9 @@ constexpr size_t kSecondDigits = 6;
 // From this version on, a server of the standard forms can give the milliseconds.
 constexpr int32_t kVersionWithTimestamps = 9;
 
-// In a form, @ stands for the column, # for the count of fraction digits, and ~ for that many zeros.
-struct DatePartForms {
-    TextView date;        // YYYYMMDD
-    TextView hourMinute;  // HHMM; without a form, `seconds` is cut
-    TextView seconds;     // HHMMSS
-    TextView fraction;    // HHMMSSCCC
-    TextView dateTime;    // YYYYMMDDHHMMSSCCC
-};
-
-struct KindForms {
-    DbmsKind kind;
-    DatePartForms forms;
-};
-
-constexpr DatePartForms WithToChar(TextView fraction, TextView dateTime) {
-    return {u"TO_CHAR(@,'YYYYMMDD')", u"TO_CHAR(@,'HH24MI')", u"TO_CHAR(@,'HH24MISS')", fraction, dateTime};
-}
-
-constexpr KindForms kOwnForms[] = {
-    {DbmsKind::SqlServer,
-     {
-         u"REPLACE(CONVERT(varchar(10),@,20),'-','')",
-         u"",
-         u"REPLACE(CONVERT(varchar(8),@,108),':','')",
-         u"REPLACE(REPLACE(CONVERT(varchar(12),@,114),':',''),'.','')",
-         u"REPLACE(REPLACE(REPLACE(REPLACE(CONVERT(varchar(23),@,121),'-',''),' ',''),':',''),'.','')",
-     }},
-    {DbmsKind::Jet,
-     {
-         u"FORMAT(@,'YYYYMMdd')",
-         u"FORMAT(@,'HHmm')",
-         u"FORMAT(@,'HHmmss')",
-         u"(FORMAT(@,'HHmmss') + '~')",
-         u"(FORMAT(@,'YYYYMMddHHmmss') + '000')",
-     }},
-    {DbmsKind::Kind4,
-     {
-         u"CONVERT(VARCHAR(8),@,112)",
-         u"STUFF(CONVERT(VARCHAR(5),@,108), 3, 1, NULL)",
-         u"STUFF(STUFF(CONVERT(VARCHAR(8),@,108), 3, 1, NULL), 5, 1, NULL)",
-         u"STUFF(STUFF(CONVERT(VARCHAR(8),@,108), 3, 1, NULL), 5, 1, NULL)"
-         u"+SUBSTRING(CONVERT(CHAR(4), 1000+DATEPART(ms,@)),2,4)",
-         u"(CONVERT(VARCHAR(8),@,112)+STUFF(STUFF(CONVERT(VARCHAR(8),@,108), 3, 1, NULL), 5, 1, NULL)"
-         u"+SUBSTRING(CONVERT(CHAR(4), 1000+DATEPART(ms,@)),2,4))",
-     }},
-    {DbmsKind::MySql,
-     {
-         u"DATE_FORMAT(@,'%Y%m%d')",
-         u"TIME_FORMAT(@,'%H%i')",
-         u"TIME_FORMAT(@,'%H%i%S')",
-         u"TIME_FORMAT(@,'%H%i%S%f')",
-         u"SUBSTR(DATE_FORMAT(@,'%Y%m%d%H%i%S%f'), 1, 17)",
-     }},
-    {DbmsKind::Kind6, WithToChar(u"TO_CHAR(@,'HH24MISSMS')", u"TO_CHAR(@,'YYYYMMDDHH24MISSMS')")},
-    {DbmsKind::Db2,
-     {
-         u"REPLACE(CHAR(DATE(@)), '-', '')",
-         u"SUBSTR(REPLACE(CHAR(TIME(@)), '.', ''), 1, 4)",
-         u"REPLACE(CHAR(TIME(@)), '.', '')",
-         u"SUBSTR(REPLACE(REPLACE(CHAR(TIMESTAMP_ISO(@)), '-', ''), '.', ''),9,9)",
-         u"SUBSTR(REPLACE(REPLACE(CHAR(TIMESTAMP_ISO(@)), '-', ''), '.', ''),1,17)",
-     }},
-    {DbmsKind::Kind8, WithToChar(u"TO_CHAR(@,'HH24MISSMLS')", u"TO_CHAR(@,'YYYYMMDDHH24MISSMLS')")},
-    {DbmsKind::Informix,
-     {
-         u"TO_CHAR(@,'%Y%m%d')",
-         u"TO_CHAR(@,'%H%M')",
-         u"TO_CHAR(@,'%H%M%S')",
-         u"TO_CHAR(@,'%H%M%S%F#')",
-         u"TO_CHAR(@,'%Y%m%d%H%M%S%F3')",
-     }},
-    {DbmsKind::Kind13,
-     {
-         u"strftime('%Y%m%d',@)",
-         u"strftime('%H%M',@)",
-         u"strftime('%H%M%S',@)",
-         u"REPLACE(strftime('%H%M%f',@),'.','')",
-         u"REPLACE(strftime('%Y%m%d%H%M%f',@),'.','')",
-     }},
-};
-
 DatePartForms FormsOf(DbmsKind kind, int32_t majorVersion) {
-    const auto own = std::ranges::find(kOwnForms, kind, &KindForms::kind);
-    if (own != std::end(kOwnForms)) return own->forms;
+    const DatePartForms& own = TraitsOf(kind).datePart;
+    if (!own.date.empty()) return own;
 
     if (majorVersion >= kVersionWithTimestamps) {
         return WithToChar(u"TO_CHAR( CAST(@ AS TIMESTAMP),'HH24MISSFF3')",

@@ -32,7 +32,10 @@ public:
     bool bOpen(CNatErrorInfo* error) override;
     bool bIsConnected() const override { return m_open; }
     bool bClose(CNatErrorInfo* error) override;
-    bool bIsJetFamily() const override { return nGetDbmsKind() == DbmsKind::Jet; }
+    // As Jet's own providers do.
+    bool bCanSortMemos() override {
+        return nGetDbmsKind() == DbmsKind::Jet || CNatConnection::bCanSortMemos();
+    }
     bool bNullsSortFirst() const override { return nGetDbmsKind() != DbmsKind::Oracle; }
 
     // Otherwise an open fails with Err::ConnectFailed.

@@ -124,7 +124,8 @@ ColumnShape CAdoColumnInfo::MapAdoTypeToItemType() const {
         case adVarNumeric: return DecimalShapeOf(nGetPrecision(), nGetNumericScale());
 
         case adDate:
-        case adDBDate: return provider.bIsJetFamily() ? kDateTime : ColumnShape{Date, sizeof "YYYYMMDD"};
+        case adDBDate:
+            return provider.Provider().datesWithTimes ? kDateTime : ColumnShape{Date, sizeof "YYYYMMDD"};
         case adDBTime: return {Time, sizeof "HHMMSS"};
         case adDBTimeStamp: return kDateTime;
 

@@ -8,7 +8,7 @@ namespace zdoldb {
 namespace {
 
 constexpr size_t kMaxVersionBytes = 100;
-constexpr TextView kNoVersion = u"0";
+constexpr TextView kNoVersionText = u"0";
 constexpr TextView kOldestVersion = u"2.6";
 
 // A property of a COM object, or its empty value when it cannot be read.
@@ -90,7 +90,7 @@ bool bCollectAdoErrors(CXError& error, const CAdoConnection* connection) {
 CNatString ReadMdacVersion() {
     const RegistryText version = ReadRegistryText(RegistryRoot::LocalMachine, kDataAccessKey,
                                                   kDataAccessVersionValue, kMaxVersionBytes);
-    return version.status == RegistryText::Status::NoValue ? kNoVersion : TextView(version.text);
+    return version.status == RegistryText::Status::NoValue ? kNoVersionText : TextView(version.text);
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ void AddProviderMessages(CXError& error, TextView first, TextView second) {
 
 void AddMdacDiagnostics(CXError& error) {
     const CNatString version = ReadMdacVersion();
-    if (version == kNoVersion) {
+    if (version == kNoVersionText) {
         error.PrependMessage(Msg::DataAccessMissing);
     } else if (version.view() < kOldestVersion) {
         error.PrependMessage(Msg::DataAccessTooOld, version);

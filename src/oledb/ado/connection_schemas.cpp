@@ -1,4 +1,5 @@
 // What a connection asks the provider about itself: its literals and its data types.
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -83,19 +84,17 @@ enum class ListedType : uint32_t {
     Text = 20,
 };
 
-// The numbers that SQL Server's providers add to ADO's.
-constexpr int32_t kSqlServerXml = 141;
-constexpr int32_t kSqlServerTime = 145;
-constexpr int32_t kSqlServerTimestampWithOffset = 146;
-
-std::optional<ListedType> nListedSqlServerType(int32_t type) {
-    switch (type) {
-        case adUserDefined: return ListedType::LongBinary;
-        case kSqlServerXml: return ListedType::LongText;
-        case kSqlServerTime: return ListedType::Time;
-        case kSqlServerTimestampWithOffset: return ListedType::Timestamp;
-        default: return std::nullopt;
+// A type that the database's providers add to ADO's.
+std::optional<ListedType> nListedAddedType(int32_t type, const DbmsTraits& dbms) {
+    const auto added = std::ranges::find(dbms.addedTypes, type, &AddedType::number);
+    if (added == dbms.addedTypes.end()) return std::nullopt;
+    switch (added->family) {
+        case AddedTypeFamily::LongBinary: return ListedType::LongBinary;
+        case AddedTypeFamily::LongText: return ListedType::LongText;
+        case AddedTypeFamily::Time: return ListedType::Time;
+        case AddedTypeFamily::Timestamp: return ListedType::Timestamp;
     }
+    return std::nullopt;
 }
 
 std::optional<ListedType> nListedTypeCode(int32_t type, bool isLong, const ProviderIdentity& provider) {
@@ -133,7 +132,7 @@ std::optional<ListedType> nListedTypeCode(int32_t type, bool isLong, const Provi
         case adVarWChar: return isLong ? ListedType::LongText : ListedType::Text;
         case adLongVarChar:
         case adLongVarWChar: return ListedType::LongText;
-        default: return provider.bIsSqlServer() ? nListedSqlServerType(type) : std::nullopt;
+        default: return nListedAddedType(type, provider.Dbms());
     }
 }
 

@@ -54,7 +54,7 @@ ConnectionTarget::ConnectionTarget(AdoConnectionParameters parameters) : m_param
     }
 
     m_provider.kind = DetectProviderKind(m_parameters.provider);
-    if (m_provider.kind == ProviderKind::Odbc) {
+    if (m_provider.Provider().throughOdbc) {
         // The driver decides how a literal is escaped, so it is looked up wherever its source is named.
         if (m_parameters.dataSource.empty()) {
             m_parameters.dataSource =
@@ -67,7 +67,7 @@ ConnectionTarget::ConnectionTarget(AdoConnectionParameters parameters) : m_param
 
 void ConnectionTarget::AddDatabase() {
     const TextView database = WithoutLeadingBlanks(m_parameters.database);
-    const TextView key = m_provider.kind == ProviderKind::Odbc ? u"Database" : u"Initial Catalog";
+    const TextView key = m_provider.Provider().databaseKey;
     CNatString& pairs = m_parameters.extendedInfo;
     if (database.empty() || bHasConnStringKey(pairs, key)) return;
     pairs.Insert(0, Concat(key, u"=", NameValue(database), pairs.empty() ? u"" : u";"));
@@ -82,7 +82,7 @@ CNatString ConnectionTarget::BuildConnectionString() const {
     if (!m_parameters.extendedInfo.empty()) add(u"", m_parameters.extendedInfo);
     if (m_parameters.userId) add(u"user id=", ExactValue(*m_parameters.userId));
     if (m_parameters.password.bPasswordIsSet()) {
-        add(bIsProtectedJetFile() ? u"Jet OLEDB:Database Password=" : u"password=",
+        add(bIsProtectedJetFile() ? m_provider.Provider().filePasswordKey : u"password=",
             ExactValue(m_parameters.password.GetPlainPassword().view()));
     }
     return text;
@@ -97,7 +97,7 @@ TextView ConnectionTarget::ProviderText() const {
 
 // Without a user, the password of an .mdb file is the file's own.
 bool ConnectionTarget::bIsProtectedJetFile() const {
-    if (m_provider.kind != ProviderKind::Jet && m_provider.kind != ProviderKind::Ace) return false;
+    if (m_provider.Provider().filePasswordKey.empty()) return false;
     if (m_parameters.userId && !m_parameters.userId->empty()) return false;
 
     const size_t extension = m_parameters.dataSource.nFind(u".mdb");

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "core/text.h"
 #include "platform/oledb.h"
-#include "sql/dbms_kind.h"
+#include "sql/dbms_traits.h"
 #include "sql/value_family.h"
 
 namespace zdoldb {
@@ -48,14 +49,43 @@ struct ProviderTraits {
     HRESULT catalogKnowsBetter = S_OK;  // a refusal of a table's empty result that its catalog may not share
     uint32_t unlimitedTextSize = 0;     // a text of this size has no limit; 0 for none
     bool eightBitTexts = false;         // its texts are 8-bit, whatever it says of them
+
+    // ---- Connections, files and tables ----
+    bool throughOdbc = false;                   // its database is that of the ODBC driver of the data source
+    TextView databaseKey = u"Initial Catalog";  // names the database in the connection string
+    TextView filePasswordKey = {};  // names the password of a protected file where no user is given
+    bool datesWithTimes = false;    // it describes a date column as a date-time
+    bool sortsMemos = false;        // ORDER BY and comparisons take long texts
+    uint32_t maxSortItems = 0;      // the most items that ORDER BY takes; 0 for what the database takes
+    bool refusesOwnIdentityOnUpdate = false;  // an update that sets an identity column is refused
+    bool showsNewTablesLate = false;  // a new table reaches its file, and so the catalog, only after a while
+    std::span<const OwnTypeName> typeNames = {};  // in place of the standard ones
+};
+
+// The types that CREATE TABLE is given through Jet or ACE themselves.
+inline constexpr OwnTypeName kJetFamilyTypes[] = {
+    {{ColumnType::AutoId32, ColumnType::AutoId64}, u"COUNTER"},
+    {{ColumnType::Currency}, u"DECIMAL(24,6)"},
+    {{ColumnType::Decimal}, u"DECIMAL(%d,%d)"},
+    {{ColumnType::Binary, ColumnType::BinaryMemo, ColumnType::Type39}, u"IMAGE"},
 };
 
 // One row a kind, at its number less `ProviderKind::Other`.
 inline constexpr ProviderTraits kProviderTraits[] = {
     // A provider of no kind that the library knows.
     {.kind = ProviderKind::Other},
-    // Jet: Access files.
-    {.kind = ProviderKind::Jet, .dbms = DbmsKind::Jet, .jetFamily = true},
+    // Jet: Access files, whose dates have times and whose password may be the file's own. It sorts memos,
+    // takes 128 items in ORDER BY, refuses an update that sets an identity, and shows a new table late.
+    {.kind = ProviderKind::Jet,
+     .dbms = DbmsKind::Jet,
+     .jetFamily = true,
+     .filePasswordKey = u"Jet OLEDB:Database Password=",
+     .datesWithTimes = true,
+     .sortsMemos = true,
+     .maxSortItems = 128,
+     .refusesOwnIdentityOnUpdate = true,
+     .showsNewTablesLate = true,
+     .typeNames = kJetFamilyTypes},
     // Oracle's own: it binds no booleans.
     {.kind = ProviderKind::Oracle, .dbms = DbmsKind::Oracle, .unbound = ValueFamily::Boolean},
     // Microsoft's for Oracle: it refuses the empty result of tables that its catalog describes.
@@ -71,17 +101,35 @@ inline constexpr ProviderTraits kProviderTraits[] = {
      .catalogKnowsBetter = DB_E_NOTABLE,
      .unlimitedTextSize = 65535},
     // ODBC: the driver's row says the rest.
-    {.kind = ProviderKind::Odbc},
+    {.kind = ProviderKind::Odbc, .throughOdbc = true, .databaseKey = u"Database"},
     // Pervasive's: Jet's SQL, and a C locale of its own.
     {.kind = ProviderKind::Pervasive, .dbms = DbmsKind::Jet, .changesLocale = true},
-    // dBase and Paradox files, through Jet or ACE: their texts are 8-bit.
-    {.kind = ProviderKind::JetFiles, .dbms = DbmsKind::Jet, .jetFamily = true, .eightBitTexts = true},
+    // dBase and Paradox files, through Jet or ACE: their texts are 8-bit, and the rest is as Jet's.
+    {.kind = ProviderKind::JetFiles,
+     .dbms = DbmsKind::Jet,
+     .jetFamily = true,
+     .eightBitTexts = true,
+     .datesWithTimes = true,
+     .sortsMemos = true,
+     .maxSortItems = 128,
+     .refusesOwnIdentityOnUpdate = true,
+     .showsNewTablesLate = true,
+     .typeNames = kJetFamilyTypes},
     // QbSql's: static cursors on the client.
     {.kind = ProviderKind::QbSql, .dbms = DbmsKind::QbSql, .clientStaticCursors = true},
     // DB2's.
     {.kind = ProviderKind::Db2, .dbms = DbmsKind::Db2},
-    // ACE: Access files.
-    {.kind = ProviderKind::Ace, .dbms = DbmsKind::Jet, .jetFamily = true},
+    // ACE: Access files, as Jet.
+    {.kind = ProviderKind::Ace,
+     .dbms = DbmsKind::Jet,
+     .jetFamily = true,
+     .filePasswordKey = u"Jet OLEDB:Database Password=",
+     .datesWithTimes = true,
+     .sortsMemos = true,
+     .maxSortItems = 128,
+     .refusesOwnIdentityOnUpdate = true,
+     .showsNewTablesLate = true,
+     .typeNames = kJetFamilyTypes},
 };
 
 // What sets an ODBC driver apart, one row a kind.
@@ -134,9 +182,9 @@ struct ProviderIdentity {
     const ProviderTraits& Provider() const { return TraitsOf(kind); }
     const DriverTraits& Driver() const { return TraitsOf(driver); }
 
-    DbmsKind nGetDbmsKind() const { return kind == ProviderKind::Odbc ? Driver().dbms : Provider().dbms; }
-    bool bIsOracle() const { return nGetDbmsKind() == DbmsKind::Oracle; }
-    bool bIsSqlServer() const { return nGetDbmsKind() == DbmsKind::SqlServer; }
+    DbmsKind nGetDbmsKind() const { return Provider().throughOdbc ? Driver().dbms : Provider().dbms; }
+    // What sets its kind of database apart.
+    const DbmsTraits& Dbms() const { return TraitsOf(nGetDbmsKind()); }
 
     // Through Jet or ACE themselves, not through ODBC.
     bool bIsJetFamily() const { return Provider().jetFamily; }

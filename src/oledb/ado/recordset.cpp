@@ -12,7 +12,6 @@ namespace {
 
 constexpr int32_t kDefaultCacheSize = 100;
 constexpr ADO_LONGPTR kUnknownCount = -1;
-constexpr int64_t kOracleParentKeyNotFound = 2291;
 
 }  // namespace
 
@@ -212,8 +211,9 @@ void CAdoRecordset::UpdateRecord() {
             return failure.WithDetail(Msg::UpdateConstraintResult, failed.result());
 
         CXError& error = failure.error();
-        if (m_connection->Provider().bIsOracle() &&
-            error.GetInfoNumber(EIT_BASECODE) == kOracleParentKeyNotFound) {
+        const std::optional<int64_t> number = error.GetInfoNumber(EIT_BASECODE);
+        if (number &&
+            bMeansRefusal(m_connection->Provider().Dbms(), *number, RefusalMeaning::ViolatedConstraint)) {
             error.SetErrorKeep(Err::UpdateViolatesConstraint, m_name);
         }
         return failure.WithDetail(Msg::UpdateResult, failed.result());

@@ -29,7 +29,8 @@ std::vector<CursorSettings> LadderOf(const CursorSettings& settings, LockTypeEnu
 
 // These providers refuse a binding without saying so.
 bool bMayHideBindingRefusal(const ProviderIdentity& provider, HRESULT result) {
-    return provider.Driver().hidesBindingRefusals || (provider.bIsOracle() && result == E_FAIL);
+    return provider.Driver().hidesBindingRefusals ||
+           (provider.Dbms().vagueBindingRefusals && result == E_FAIL);
 }
 
 // One site for each option, but the two in the middle share theirs.

@@ -5,55 +5,13 @@
 namespace zdoldb {
 namespace {
 
-using enum DbmsKind;
-
-struct FunctionName {
-    NodeKind function;
-    std::initializer_list<DbmsKind> databases;
-    TextView name;
-};
-
-const FunctionName kFunctionNames[] = {
-    {NodeKind::IsNullThen, {Informix}, u"NVL"},
-    {NodeKind::IfNull, {Informix}, u"NVL"},
-    {NodeKind::Left, {Oracle, Informix, Kind13}, u"SUBSTR"},
-    {NodeKind::Left, {Kind6}, u"SUBSTRING"},
-    {NodeKind::Right, {Oracle, Informix, Kind13}, u"SUBSTR"},
-    {NodeKind::Right, {Kind6}, u"SUBSTRING"},
-    {NodeKind::Mid, {Oracle, Kind8, Informix}, u"SUBSTR"},
-    {NodeKind::Mid, {SqlServer, Kind4, Kind6}, u"SUBSTRING"},
-    {NodeKind::Mid, {Db2}, u"SYSIBM.SUBSTR"},
-    {NodeKind::Upper, {Db2}, u"UCASE"},
-    {NodeKind::Lower, {Db2}, u"LCASE"},
-    {NodeKind::Substr, {SqlServer, Kind4, Kind6}, u"SUBSTRING"},
-    {NodeKind::Substr, {Db2}, u"SYSIBM.SUBSTR"},
-    {NodeKind::Substring, {Oracle, Informix, Kind13}, u"SUBSTR"},
-    {NodeKind::Substring, {Db2}, u"SYSIBM.SUBSTR"},
-    {NodeKind::LeftTrim, {Informix}, u"TRIM"},
-    {NodeKind::RightTrim, {Informix}, u"TRIM"},
-    {NodeKind::Length, {SqlServer}, u"LEN"},
-    {NodeKind::Length, {Kind4}, u"CHAR_LENGTH"},
-    {NodeKind::Len, {Oracle, Db2, Kind8, Informix, Kind13}, u"LENGTH"},
-    {NodeKind::Ceiling, {Oracle}, u"CEIL"},
-    {NodeKind::SubstringFrom, {Oracle}, u"SUBSTR"},
-    {NodeKind::SubstrFrom, {Oracle}, u"SUBSTR"},
-    {NodeKind::CharLength, {Oracle}, u"LENGTH"},
-    {NodeKind::CharacterLength, {Oracle}, u"LENGTH"},
-    {NodeKind::OctetLength, {Oracle}, u"LENGTHB"},
-    {NodeKind::Position, {Oracle}, u"INSTR"},
-    {NodeKind::Hex, {Oracle}, u"TO_CHAR"},
-    {NodeKind::Hex, {Informix}, u"SUBSTR(HEX"},  // without the "0x" that its HEX starts with
-};
-
 bool bIsPartOfFunctionName(char16_t unit) { return bIsAsciiLetter(unit) || unit == u'_'; }
 
 }  // namespace
 
-TextView GetDbmsFunctionName(NodeKind function, DbmsKind dbms) {
-    for (const FunctionName& row : kFunctionNames) {
-        if (row.function == function && std::ranges::count(row.databases, dbms) > 0) return row.name;
-    }
-    return {};
+TextView GetDbmsFunctionName(NodeKind function, const DbmsTraits& dbms) {
+    const auto own = std::ranges::find(dbms.functionNames, function, &FunctionName::function);
+    return own != dbms.functionNames.end() ? own->name : TextView();
 }
 
 FunctionForm::FunctionForm(TextPatcher& text, const IQueryNode& call, std::span<const NodeRef> arguments,
@@ -64,7 +22,7 @@ FunctionForm::FunctionForm(TextPatcher& text, const IQueryNode& call, std::span<
       m_arguments(arguments),
       m_writeArgument(std::move(writeArgument)),
       m_kind(bIsFunctionNodeKind(call.nGetKind()) ? call.nGetKind() : NodeKind::None),
-      m_dbms(m_out.nGetDbmsKind()) {}
+      m_dbms(m_out.Connection().Dbms()) {}
 
 void FunctionForm::WriteName() {
     QuerySpan call;
@@ -79,9 +37,9 @@ void FunctionForm::WriteName() {
     m_out.Append(name);
 }
 
-// Oracle has TRIM(characters FROM text) and INSTR(text, sought).
 TextView FunctionForm::SeparatorOfSwap() const {
-    if (!bOnOracle() || m_arguments.size() < 2 || ExtentOf(*m_arguments[1]).bIsAbsent()) return {};
+    if (!m_dbms.swapsTrimAndPosition || m_arguments.size() < 2 || ExtentOf(*m_arguments[1]).bIsAbsent())
+        return {};
     if (m_kind == NodeKind::Trim) return u" FROM ";
     return m_kind == NodeKind::Position ? u" , " : u"";
 }
@@ -91,11 +49,11 @@ void FunctionForm::OpenArgument(size_t index) {
         m_writeArgument(*m_arguments[1]);
         m_out.Append(SeparatorOfSwap());
     }
-    if (m_dbms == Informix && m_kind == NodeKind::LeftTrim) m_out.Append(u"LEADING FROM ");
-    if (m_dbms == Informix && m_kind == NodeKind::RightTrim) m_out.Append(u"TRAILING FROM ");
+    if (m_dbms.trimsBySide && m_kind == NodeKind::LeftTrim) m_out.Append(u"LEADING FROM ");
+    if (m_dbms.trimsBySide && m_kind == NodeKind::RightTrim) m_out.Append(u"TRAILING FROM ");
 
-    // Oracle's CONCAT takes two texts: CONCAT(a, b)||(c||d).
-    if (bOnOracle() && m_kind == NodeKind::Concat && index >= 2) m_out.Append(index == 2 ? u")||(" : u"||");
+    if (m_dbms.pairsConcat && m_kind == NodeKind::Concat && index >= 2)
+        m_out.Append(index == 2 ? u")||(" : u"||");
 }
 
 void FunctionForm::CloseArgument(size_t index) {
@@ -110,27 +68,27 @@ void FunctionForm::CloseArgument(size_t index) {
             break;
         case NodeKind::SubstringFrom:
         case NodeKind::SubstrFrom:
-            if (bOnOracle()) CloseArgumentOfSubstring(index);
+            if (m_dbms.substringWithCommas) CloseArgumentOfSubstring(index);
             break;
         case NodeKind::Concat:
-            if (bOnOracle() && index >= 1) SkipComma();
+            if (m_dbms.pairsConcat && index >= 1) SkipComma();
             break;
         case NodeKind::Hex:
-            if (bOnOracle()) m_out.Append(u",'FMXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX'");
-            if (m_dbms == Informix && index == 0) m_out.Append(u"),3");
+            m_out.Append(m_dbms.hexFormat);
+            if (index == 0) m_out.Append(m_dbms.hexCut);
             break;
         default: break;
     }
 }
 
-// RIGHT(text, n) is SUBSTR(text, -(n), n). Oracle gives nothing from before the start of the text, so
-// there it is SUBSTR(text, -LEAST(LENGTH(text), n), GREATEST(0, n)).
+// RIGHT(text, n) is SUBSTR(text, -(n), n). Where SUBSTR gives nothing from before the start of the text,
+// it is SUBSTR(text, -LEAST(LENGTH(text), n), GREATEST(0, n)).
 void FunctionForm::CloseArgumentOfRight(size_t index) {
-    if (index == 1 && bOnOracle()) m_out.Append(u")");
+    if (index == 1 && m_dbms.boundsRight) m_out.Append(u")");
     if (index != 0) return;
 
     const bool constantCount = m_arguments.size() < 2;
-    if (bOnOracle()) {
+    if (m_dbms.boundsRight) {
         m_out.Append(u",-LEAST(LENGTH(");
         m_writeArgument(*m_arguments[0]);
         m_out.Append(u"),");
@@ -144,10 +102,10 @@ void FunctionForm::CloseArgumentOfRight(size_t index) {
     }
     m_out.Append(u")");
 
-    if (bOnOracle() && constantCount) {
+    if (m_dbms.boundsRight && constantCount) {
         m_out.Append(FormatText(u",%d", std::max(m_call.nGetIntegerArgument(), 0)));
         m_text.MoveTo(ExtentOf(m_call).end);
-    } else if (bOnOracle()) {
+    } else if (m_dbms.boundsRight) {
         m_out.Append(u", GREATEST(0");
     }
     m_out.Append(u" ");

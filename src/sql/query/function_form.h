@@ -10,7 +10,7 @@
 namespace zdoldb {
 
 // The database's name for the function; empty when the runtime's own will do.
-TextView GetDbmsFunctionName(NodeKind function, DbmsKind dbms);
+TextView GetDbmsFunctionName(NodeKind function, const DbmsTraits& dbms);
 
 // Writes the name of one call, and what its arguments need around them where the database takes
 // other arguments, or the same in another order. It does nothing for a node that is not a function.
@@ -32,7 +32,6 @@ public:
     bool bIsMoved(size_t index) const { return index == 1 && !SeparatorOfSwap().empty(); }
 
 private:
-    bool bOnOracle() const { return m_dbms == DbmsKind::Oracle; }
     TextView SeparatorOfSwap() const;
     void CloseArgumentOfRight(size_t index);
     void CloseArgumentOfSubstring(size_t index);
@@ -45,7 +44,7 @@ private:
     std::span<const NodeRef> m_arguments;
     ArgumentWriter m_writeArgument;
     NodeKind m_kind;
-    DbmsKind m_dbms;
+    const DbmsTraits& m_dbms;
 };
 
 }  // namespace zdoldb
