@@ -343,6 +343,45 @@ protected:
         return met;
     }
 
+    // What each of `moves` met: F first, L last, N next, P previous. A move that reaches no row is "-",
+    // and one that fails is "!" with an error that names the item and the row's key.
+    std::string Steps(Table& table, Browse browse, std::string_view moves,
+                      const std::function<void()>& between) {
+        std::string met;
+        for (const char move : moves) {
+            const Direction direction = move == 'F'   ? Direction::First
+                                        : move == 'L' ? Direction::Last
+                                        : move == 'N' ? Direction::Next
+                                                      : Direction::Previous;
+            met += met.empty() ? "" : " ";
+            try {
+                met += browse.Read(direction) ? table[u"id"].ToString() : "-";
+            } catch (const Error& error) {
+                met += "!";
+                EXPECT_EQ(error.id, Err::ConversionFailed);
+                EXPECT_EQ(error.item, "v");
+                EXPECT_THAT(error.fullText, testing::HasSubstr("key id = 2."));
+            }
+            between();
+        }
+        return met;
+    }
+
+    // The same moves over the rows in the database's order, which a move that reaches none leaves alone.
+    static std::string Expected(const std::vector<std::string>& order, std::string_view moves) {
+        const auto last = static_cast<int>(order.size()) - 1;
+        std::string met;
+        int place = -1;
+        for (const char move : moves) {
+            const int next = move == 'F' ? 0 : move == 'L' ? last : move == 'N' ? place + 1 : place - 1;
+            const bool reached = next >= 0 && next <= last && (place >= 0 || move == 'F' || move == 'L');
+            if (reached) place = next;
+            met +=
+                (met.empty() ? "" : " ") + (reached ? order[static_cast<size_t>(place)] : std::string("-"));
+        }
+        return met;
+    }
+
     Error m_error{nullptr};
 };
 INSTANTIATE_TEST_SUITE_P(, UnreadableRows,
@@ -386,6 +425,61 @@ TEST_P(UnreadableRows, AWalkGoesPastARowThatTheRecordCannotHold) {
         table.Modify({{u"n", 9}});
         EXPECT_EQ(Sql("SELECT id, n FROM t ORDER BY id"), (Rows{{"1", "9"}, {"2", "0"}, {"3", "0"}}));
     }
+}
+
+// Along the item that cannot be read, the browse seeks from the value as the database gives it: each move
+// onto the row fails, and the next goes on past it, however the walk turns.
+TEST_P(UnreadableRows, AWalkAlongTheUnreadableItemGoesPastIt) {
+    struct Case {
+        std::string type;
+        std::string value;
+        std::string before;
+        std::string after;
+        bool onSqliteOnly;
+    };
+    const Case cases[] = {
+        {Database().isPostgreSql() ? "TIMESTAMP" : "DATETIME", "'0050-06-01 10:00:00'",
+         "'1990-01-01 00:00:00'", "'2000-01-01 00:00:00'", false},
+        {"DECIMAL(38,10)", "1e28", "-5", "7", true},
+    };
+    const bool nullsFirst = !Database().isPostgreSql();
+    for (const Case& test : cases) {
+        if (test.onSqliteOnly && !Database().isSqlite()) continue;
+        SCOPED_TRACE(test.type);
+        Sql("DROP TABLE IF EXISTS t");
+        Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, v " + test.type + ")");
+        Sql("CREATE INDEX t_v ON t (v)");
+        Sql("INSERT INTO t VALUES (1, " + test.before + "), (2, " + test.value + "), (3, " + test.after +
+            "), (4, NULL)");
+        // The decimal is the greatest value, the date the least.
+        std::vector<std::string> order = test.value == "1e28" ? std::vector<std::string>{"1", "3", "!"}
+                                                              : std::vector<std::string>{"!", "1", "3"};
+        order.insert(nullsFirst ? order.begin() : order.end(), "4");
+        Table table = Db().Open(u"t");
+        const Browse byValue = table.By(u"v");
+        for (const std::string_view moves :
+             {"FNNNN", "LPPPP", "FNNNPPPP", "LPPPNNNN", "FNNPNNPPP", "LPPNPPNN"}) {
+            SCOPED_TRACE(moves);
+            const std::string expected = Expected(order, moves);
+            EXPECT_EQ(Steps(table, byValue, moves, [] {}), expected);
+            EXPECT_EQ(Steps(table, byValue, moves, Committing(Db())), expected);
+        }
+        const Browse once = table.By(u"v", ReadOption::AnyCursor | ReadOption::ForwardOnly);
+        EXPECT_EQ(Steps(table, once, "FNNNN", [] {}), Expected(order, "FNNNN"));
+    }
+}
+
+// A first read that fails leaves no place of an earlier walk behind: the next move starts from the row.
+TEST_P(UnreadableRows, AFailedFirstReadTakesNoPlaceFromTheRecord) {
+    Sql(std::string("CREATE TABLE t (id INTEGER PRIMARY KEY, v ") +
+        (Database().isPostgreSql() ? "TIMESTAMP" : "DATETIME") + ")");
+    Sql("CREATE INDEX t_v ON t (v)");
+    Sql("INSERT INTO t VALUES (1, '1990-01-01 00:00:00'), (2, '0050-06-01 10:00:00'), (3, '2000-01-01 "
+        "00:00:00')");
+    Table table = Db().Open(u"t");
+    const Browse byId = table.By(u"id");
+    EXPECT_EQ(Steps(table, byId, "LPPP", [] {}), "3 ! 1 -");
+    EXPECT_EQ(Steps(table, table.By(u"v"), "FNNN", [] {}), "! 1 3 -");
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ enum class ConditionFlag : uint32_t {
     EmptyIsNoPrefix = 0x100,
     // The value is the number by which the database orders the column's values, and is bound as it is.
     Rank = 0x200,
+    // The value is the database's own text of one that the record cannot hold, and is bound as that
+    // text, so that the database compares it with the column.
+    AsWritten = 0x400,
 };
 ZDOLDB_FLAGS(ConditionFlags, ConditionFlag)
 

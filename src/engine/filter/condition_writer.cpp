@@ -121,7 +121,7 @@ private:
     bool bIsEquality() const { return m_term.op == Equal || m_term.op == NotEqual; }
 
     bool bAppendComparison() {
-        if (m_leaf.nGetFlags().has(ConditionFlag::Rank))
+        if (m_leaf.nGetFlags().has(ConditionFlag::Rank) || m_leaf.nGetFlags().has(ConditionFlag::AsWritten))
             return bAppendValueComparison(m_term.op, m_value, ValueForm::AsItIs);
         if (bIsTextColumn(m_type)) return bAppendTextComparison();
         if (m_leaf.bIsGeneric() && !bIsEmptyValue(m_value)) {

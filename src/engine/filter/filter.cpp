@@ -1,5 +1,6 @@
 #include "engine/filter/filter.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -94,10 +95,16 @@ void CNatFilter::InitFilter(CNatColumnValue& key, const CNatTypedValue& value, K
 }
 
 bool CNatFilter::bInitForKey(std::span<const SortItem> items, const CNatRecordSnapshot& row,
-                             CNatErrorInfo* error) {
+                             std::span<const WrittenValue> written, CNatErrorInfo* error) {
     std::vector<KeyPart> parts;
     for (const SortItem& item : items) {
         KeyPart& part = parts.emplace_back(KeyPart{item, {}});
+        const auto text = std::ranges::find(written, item.column, &WrittenValue::column);
+        if (text != written.end()) {
+            part.value = text->text;
+            part.isWritten = true;
+            continue;
+        }
         if (!row.bReadSnapshotColumn(*item.column, part.value, error)) return false;
         if (item.column->bIsCutInRecord() && !part.value.isNull()) TakeAsItsMillisecond(part);
         if (item.column->pGetListedValues() && !part.value.isNull()) TakeAsItsRank(part);

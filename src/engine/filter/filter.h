@@ -11,6 +11,13 @@
 
 namespace zdoldb {
 
+// A value of a row that the record cannot hold, as the text that the database gives for it. A condition
+// leaves the comparison of the text with its column to the database.
+struct WrittenValue {
+    const CNatColumnValue* column = nullptr;
+    CNatTypedValue text;
+};
+
 // A key value cuts the rows of a browse into three windows.
 enum class KeyWindow { Before, Equal, After };
 
@@ -22,8 +29,13 @@ public:
     // Around a value that is searched for. That of a composite key is the bytes of its components.
     void InitFilter(CNatColumnValue& key, const CNatTypedValue& value, KeyMatch match);
 
-    // Around the values that `row` has in `items`.
-    bool bInitForKey(std::span<const SortItem> items, const CNatRecordSnapshot& row, CNatErrorInfo* error);
+    // Around the values that `row` has in `items`, or that `written` gives for a column that the row
+    // cannot hold.
+    bool bInitForKey(std::span<const SortItem> items, const CNatRecordSnapshot& row, CNatErrorInfo* error) {
+        return bInitForKey(items, row, {}, error);
+    }
+    bool bInitForKey(std::span<const SortItem> items, const CNatRecordSnapshot& row,
+                     std::span<const WrittenValue> written, CNatErrorInfo* error);
 
     bool bIsOn() const { return m_on; }
     void SwitchFilter(bool on) { m_on = on; }

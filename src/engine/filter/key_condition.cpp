@@ -87,6 +87,7 @@ Ref<CNatCondition> piNullPartLeaf(const KeyPart& part, ConditionOp op, Condition
 
 Ref<CNatCondition> piComponentLeaf(const KeyPart& part, ConditionOp op, ConditionFlags flags) {
     if (part.isRank) flags = flags | ConditionFlag::Rank;
+    if (part.isWritten) flags = flags | ConditionFlag::AsWritten;
     const ConditionOp ordered = part.item.descending ? nMirrorOperator(op) : op;
     return (part.standsForNull ? piNullPartLeaf : piGenericRangeLeaf)(part, ordered, flags);
 }

@@ -13,8 +13,9 @@ namespace zdoldb {
 struct KeyPart {
     SortItem item;
     CNatTypedValue value;
-    bool isPrefix = false;  // only the last part's value may be one
-    bool isRank = false;    // the number by which the database orders the column's values
+    bool isPrefix = false;   // only the last part's value may be one
+    bool isRank = false;     // the number by which the database orders the column's values
+    bool isWritten = false;  // the database's own text of a value that the record cannot hold
     // An empty part past the first of a key that the runtime gives, whose record cannot tell NULL from
     // an empty text: it holds either, and stands where the database sorts NULL.
     bool standsForNull = false;

@@ -72,7 +72,18 @@ bool CNatBrowse::bReadFromEnd(Direction direction, int64_t count, OpenResult res
         m_inResult = false;
     }
     m_writtenRows.clear();
-    return bRunRead([&] { return nReadFromEnd(direction, count, result, error); }, error);
+    const Ref<CNatRecordSnapshot> earlier = m_place.row;
+    if (bRunRead([&] { return nReadFromEnd(direction, count, result, error); }, error)) return true;
+
+    // A read from an end that fails leaves no place of an earlier read behind, nor lets the next move start
+    // from the record, either of which would pass over the rows that the end comes to first. The browse
+    // stands on the row that it failed on where it can, and else before the end, to read it again.
+    if (m_place.row == earlier) {
+        m_place = {};
+        m_inResult = false;
+    }
+    m_positioned = true;
+    return false;
 }
 
 bool CNatBrowse::bMove(Direction direction, int64_t count, CNatErrorInfo* error) {

@@ -213,7 +213,10 @@ private:
     ReadOutcome nGoToCachedRow(int32_t index, CNatErrorInfo* error);
     ReadOutcome nTakeRecordAsPlace(int32_t index, CNatErrorInfo* error);
     std::vector<const CNatColumnValue*> ReadWhatCanBeRead();
-    bool bOrderAvoids(const CNatRecordSnapshot& row, std::span<const CNatColumnValue* const> unread) const;
+    std::vector<WrittenValue> ReadAsWritten(const CNatRecordSnapshot& row,
+                                            std::span<const CNatColumnValue* const> unread);
+    bool bOrderAvoids(const CNatRecordSnapshot& row, std::span<const CNatColumnValue* const> unread,
+                      std::span<const WrittenValue> written) const;
     CNatString KeyOfRecord(std::span<const CNatColumnValue* const> unread) const;
 
     // browse.cpp

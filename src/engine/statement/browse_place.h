@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/ref.h"
 #include "engine/cache/row_cache.h"
+#include "engine/filter/filter.h"
 #include "engine/record/record_snapshot.h"
 #include "sql/statement_kind.h"
 
@@ -22,6 +24,8 @@ struct BrowsePlace {
     Ref<CNatRecordSnapshot> row = {};  // the values that the row had; null for no place
     TwinPlace twin = {};
     int32_t cacheIndex = kNoRow;  // of the row in the result that it was read in
+    // The values of the row that the record cannot hold, which the row holds as NULL.
+    std::vector<WrittenValue> written = {};
 };
 
 class CNatBrowse;

@@ -6,6 +6,7 @@
 #include "engine/file/data_file.h"
 #include "engine/statement/browse.h"
 #include "engine/statement/kept_record.h"
+#include "values/factory.h"
 
 namespace zdoldb {
 
@@ -105,9 +106,11 @@ ReadOutcome CNatBrowse::nFetchIntoRecord(Direction direction, int64_t count, CNa
     return outcome;
 }
 
-// The browse stands on the row by the values that can be read, so that the next move, either way, seeks
-// past it. Where the order needs a value that cannot be read, the place stays, and so does the row; and
-// a row that reads whole the second time failed by chance, so the next move tries it again.
+// The browse stands on the row by the values that can be read, and by the database's own text of those
+// that the order needs and the record cannot hold, so that the next move, either way, seeks past it from
+// where the database puts it. Where the order needs a value that not even a text gives, the place stays,
+// and so does the row; and a row that reads whole the second time failed by chance, so the next move
+// tries it again.
 void CNatBrowse::PassUnreadableRow(CNatErrorInfo* error) {
     const std::vector<const CNatColumnValue*> unread = ReadWhatCanBeRead();
     if (unread.empty()) return;
@@ -115,10 +118,12 @@ void CNatBrowse::PassUnreadableRow(CNatErrorInfo* error) {
     if (error && !key.empty()) error->AppendMessage(Msg::UnreadableRowKey, key);
 
     const CNatRecordSnapshot& current = Record().CurrentSnapshot();
-    if (!bCanBrowseFile() || !bOrderAvoids(current, unread)) return;
+    if (!bCanBrowseFile()) return;
+    std::vector<WrittenValue> written = ReadAsWritten(current, unread);
+    if (!bOrderAvoids(current, unread, written)) return;
     Ref<CNatRecordSnapshot> row = current.piCloneSnapshot(kWholeSnapshot, nullptr);
     if (!row) return;
-    m_place = {.row = std::move(row)};
+    m_place = {.row = std::move(row), .written = std::move(written)};
     m_inResult = false;
     m_twinsCounted = true;
     m_committedRow.reset();
@@ -136,10 +141,27 @@ std::vector<const CNatColumnValue*> CNatBrowse::ReadWhatCanBeRead() {
     return unread;
 }
 
-bool CNatBrowse::bOrderAvoids(const CNatRecordSnapshot& row,
-                              std::span<const CNatColumnValue* const> unread) const {
+// The columns of the order that the record cannot hold, each as the text that the provider gives for it.
+std::vector<WrittenValue> CNatBrowse::ReadAsWritten(const CNatRecordSnapshot& row,
+                                                    std::span<const CNatColumnValue* const> unread) {
+    std::vector<WrittenValue> written;
+    for (const SortItem& item : m_order.DecidingItems(row)) {
+        for (const SortItem& part : KeyColumns(*item.column)) {
+            if (std::ranges::find(unread, part.column) == unread.end() || part.column->bIsMemo()) continue;
+            const Ref<CNatValue> text = piNewValueObjectLike(&Connection(), nullptr, TypeCode::WideText);
+            if (!text || !bReadRowValues(*text, part.column->nGetOrdinal(), nullptr) || text->isNull())
+                continue;
+            written.push_back({part.column, text->typed()});
+        }
+    }
+    return written;
+}
+
+bool CNatBrowse::bOrderAvoids(const CNatRecordSnapshot& row, std::span<const CNatColumnValue* const> unread,
+                              std::span<const WrittenValue> written) const {
     const auto isRead = [&](const SortItem& part) {
-        return std::ranges::find(unread, part.column) == unread.end();
+        return std::ranges::find(unread, part.column) == unread.end() ||
+               std::ranges::find(written, part.column, &WrittenValue::column) != written.end();
     };
     return m_order.bIdentifies(row) &&
            std::ranges::all_of(m_order.DecidingItems(row), [&](const SortItem& item) {

@@ -128,7 +128,8 @@ ReadOutcome CNatBrowse::nReseek(Direction direction, int64_t count, CNatErrorInf
     m_keyFilterIsSearch = false;
     const CNatRecordSnapshot& row = *m_place.row;
     const std::span<const SortItem> items = SeekItems(m_order.DecidingItems(row), row);
-    if (!bLearnListedValues(items, error) || !m_keyFilter.bInitForKey(items, row, error)) return Failed;
+    if (!bLearnListedValues(items, error) || !m_keyFilter.bInitForKey(items, row, m_place.written, error))
+        return Failed;
 
     const bool cut = bEndsWithCutValue(items, row);
     if (!m_order.bIdentifies(row) || cut) {
