@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ado_on_odbc/classes.h"
+#include "ado_on_odbc/classes.h"
 
 namespace zdoldb {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/registry.h"
 
-#include "platform/ado_on_odbc/odbc/configuration.h"
+#include "ado_on_odbc/odbc/configuration.h"
 #include "platform/utf8.h"
 
 namespace zdoldb {
