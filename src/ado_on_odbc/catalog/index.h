@@ -29,7 +29,7 @@ public:
     }
 
     const std::string& name() const { return m_name; }
-    bool isUnique() const { return m_isUnique; }
+    bool bIsUnique() const { return m_isUnique; }
 
 private:
     std::string m_name;

@@ -165,7 +165,7 @@ void OdbcTable::AppendIndex(OdbcIndex& index) {
         }
         AppendItem(list, driver.Quoted(name));
     }
-    session().ChangeSchema({std::string(index.isUnique() ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+    session().ChangeSchema({std::string(index.bIsUnique() ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
                             driver.Quoted(IndexPrefix() + index.name()) + " ON " + QuotedName() + " (" +
                             list + ")"});
     m_definitions.clear();

@@ -31,8 +31,8 @@ struct Cell {
     }
     static Cell OfText(std::string_view text) { return Of(CellKind::Text, text); }
 
-    bool isNull() const { return kind == CellKind::Null; }
-    bool hasBytes() const { return kind >= CellKind::Decimal; }
+    bool bIsNull() const { return kind == CellKind::Null; }
+    bool bHasBytes() const { return kind >= CellKind::Decimal; }
 
     friend bool operator==(const Cell& a, const Cell& b) {
         if (a.kind != b.kind) return false;
@@ -45,7 +45,7 @@ class OwnedCell {
 public:
     Cell get() const {
         Cell cell = m_cell;
-        if (cell.hasBytes()) cell.bytes = m_bytes;
+        if (cell.bHasBytes()) cell.bytes = m_bytes;
         return cell;
     }
 

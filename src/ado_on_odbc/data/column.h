@@ -23,7 +23,7 @@ struct DataType {
     static DataType Of(DataTypeEnum code, int64_t size = kUnbounded, int scale = 0);
 
     CellKind kind() const;
-    bool isLong() const { return size == kUnbounded; }
+    bool bIsLong() const { return size == kUnbounded; }
 
     friend bool operator==(const DataType&, const DataType&) = default;
 };

@@ -78,9 +78,9 @@ std::optional<PlainNumber> PlainNumberOf(std::string_view text) {
     const size_t point = text.find('.');
     PlainNumber number{.whole = text.substr(0, point),
                        .fraction = point == text.npos ? std::string_view() : text.substr(point + 1)};
-    const auto isDigits = [](std::string_view digits) { return std::ranges::all_of(digits, bIsDigit); };
+    const auto bIsDigits = [](std::string_view digits) { return std::ranges::all_of(digits, bIsDigit); };
     if (number.whole.empty() && number.fraction.empty()) return std::nullopt;
-    if (!isDigits(number.whole) || !isDigits(number.fraction)) return std::nullopt;
+    if (!bIsDigits(number.whole) || !bIsDigits(number.fraction)) return std::nullopt;
 
     number.whole.remove_prefix(std::min(number.whole.find_first_not_of('0'), number.whole.size()));
     number.fraction = number.fraction.substr(0, number.fraction.find_last_not_of('0') + 1);
@@ -151,7 +151,7 @@ void ConvertToText(const VARIANT& value, const DataType& column, OwnedCell& out)
     std::string& text = out.Become(CellKind::Text);
     AssignText(text, value);
     while (column.code == adWChar && text.ends_with(' ')) text.pop_back();
-    if (column.isLong() || std::ssize(text) <= column.size) return;
+    if (column.bIsLong() || std::ssize(text) <= column.size) return;
     if (std::ssize(text) - std::ranges::count_if(text, bIsUtf8TrailByte) > column.size) FailToFit();
 }
 
@@ -175,7 +175,7 @@ bool bSetGuidBytes(const VARIANT& value, const DataType& column, OwnedCell& out)
 void ConvertToBytes(const VARIANT& value, const DataType& column, OwnedCell& out) {
     if (bSetGuidBytes(value, column, out)) return;
     std::string& bytes = out.Become(CellKind::Bytes) = RawBytesOf(value);
-    if (!column.isLong() && std::ssize(bytes) > column.size) FailToFit();
+    if (!column.bIsLong() && std::ssize(bytes) > column.size) FailToFit();
     if (column.code == adBinary) bytes.resize(column.size);
 }
 

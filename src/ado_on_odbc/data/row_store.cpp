@@ -9,8 +9,8 @@ namespace {
 using Length = uint32_t;
 
 size_t nPackedSize(const Cell& cell) {
-    if (cell.isNull()) return sizeof(CellKind);
-    return sizeof(CellKind) + (cell.hasBytes() ? sizeof(Length) + cell.bytes.size() : sizeof(int64_t));
+    if (cell.bIsNull()) return sizeof(CellKind);
+    return sizeof(CellKind) + (cell.bHasBytes() ? sizeof(Length) + cell.bytes.size() : sizeof(int64_t));
 }
 
 template <class T>
@@ -40,7 +40,7 @@ RowStore::Packed RowStore::Pack(std::span<const Cell> cells) {
     Put(out, RowState::Live);
     for (const Cell& cell : cells) {
         Put(out, cell.kind);
-        if (cell.hasBytes()) {
+        if (cell.bHasBytes()) {
             Put(out, static_cast<Length>(cell.bytes.size()));
             out += cell.bytes.copy(out, cell.bytes.size());
         } else if (cell.kind == CellKind::Integer) {
@@ -56,7 +56,7 @@ void RowStore::Unpack(size_t index, std::span<Cell> cells) const {
     const char* in = m_rows[index] + sizeof(RowState);
     for (Cell& cell : cells) {
         cell = Cell::Of(Take<CellKind>(in), {});
-        if (cell.hasBytes()) {
+        if (cell.bHasBytes()) {
             const auto length = Take<Length>(in);
             cell.bytes = {in, length};
             in += length;

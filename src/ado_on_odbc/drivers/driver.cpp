@@ -70,7 +70,7 @@ DriverColumn ColumnOfType(const TextRow& row) {
 }
 
 TypeName::Arguments ArgumentsOf(const DataType& type, const TextRow& row) {
-    if (row.text(kCreateParameters).empty() || type.isLong()) return TypeName::Arguments::None;
+    if (row.text(kCreateParameters).empty() || type.bIsLong()) return TypeName::Arguments::None;
     if (type.code == adNumeric) return TypeName::Arguments::PrecisionAndScale;
     return type.kind() >= CellKind::Text ? TypeName::Arguments::Size : TypeName::Arguments::None;
 }
@@ -209,7 +209,7 @@ TableFacts Driver::ReadTable(const TableName& name) const {
 void Driver::IdentifyWithoutKey(TableFacts& table) const {
     for (size_t i = 0; i < table.columns.size(); ++i) {
         const ColumnFacts& column = table.columns[i];
-        if (!column.isComputed && (m_traits.comparesLongValues || !column.type.isLong())) {
+        if (!column.isComputed && (m_traits.comparesLongValues || !column.type.bIsLong())) {
             table.witnesses.push_back(i);
         }
     }

@@ -52,7 +52,7 @@ public:
     }
 
     // Whether anyone but the holder that asks has a reference.
-    bool isShared() const { return m_references > 1; }
+    bool bIsShared() const { return m_references > 1; }
 
 protected:
     virtual ~ComObject() = default;

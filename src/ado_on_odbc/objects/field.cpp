@@ -28,10 +28,10 @@ public:
     HRESULT get_NumericScale(BYTE* scale) override { return GetValue(scale, m_facts->type.scale); }
 
     HRESULT get_Attributes(LONG* attributes) override {
-        const bool isUpdatable = m_cursor->isWritable() && !m_facts->isIdentity && !m_facts->isComputed;
+        const bool isUpdatable = m_cursor->bIsWritable() && !m_facts->isIdentity && !m_facts->isComputed;
         return GetValue(attributes, (isUpdatable ? adFldUpdatable : 0) |
                                         (m_facts->isNullable ? adFldIsNullable | adFldMayBeNull : 0) |
-                                        (m_facts->type.isLong() ? adFldLong : 0));
+                                        (m_facts->type.bIsLong() ? adFldLong : 0));
     }
 
     HRESULT get_Properties(ado::Properties** properties) override {
@@ -51,7 +51,7 @@ public:
         return Get(size, [&]() -> size_t {
             const Cell cell = m_cursor->Value(m_index);
             if (cell.kind == CellKind::Text) return FromUtf8(cell.bytes).size() * sizeof(char16_t);
-            return cell.isNull() || cell.kind == CellKind::Bytes ? cell.bytes.size() : m_facts->type.size;
+            return cell.bIsNull() || cell.kind == CellKind::Bytes ? cell.bytes.size() : m_facts->type.size;
         });
     }
 
@@ -74,7 +74,7 @@ private:
     Variant NextChunk(LONG length) {
         if (length <= 0) Fail(adErrInvalidArgument, "A chunk has a length above 0.");
         const Cell cell = m_cursor->Value(m_index);
-        if (!cell.isNull() && cell.kind < CellKind::Text)
+        if (!cell.bIsNull() && cell.kind < CellKind::Text)
             Fail(adErrIllegalOperation, "Only texts and bytes come in chunks.");
 
         const bool isText = cell.kind == CellKind::Text;
@@ -105,12 +105,12 @@ FieldList::FieldList(ComPtr<OdbcConnection> connection, std::shared_ptr<Cursor> 
 FieldList::~FieldList() = default;
 
 bool FieldList::bServe(ComPtr<OdbcConnection> connection, std::shared_ptr<Cursor> cursor) {
-    if (isShared()) return false;
+    if (bIsShared()) return false;
     m_connection = std::move(connection);
     m_cursor = std::move(cursor);
     m_fields.resize(std::min(m_fields.size(), nCount()));
     for (ComPtr<OdbcField>& field : m_fields) {
-        if (field && field->isShared()) field = nullptr;
+        if (field && field->bIsShared()) field = nullptr;
         if (field) field->Serve(m_connection, m_cursor);
     }
     return true;

@@ -43,7 +43,7 @@ HRESULT OdbcRecordset::put_CursorLocation(CursorLocationEnum location) {
 void OdbcRecordset::Show(std::shared_ptr<Result> result, LockTypeEnum lockType) {
     if (!result) return;
     const bool isReadOnly =
-        lockType == adLockReadOnly || lockType == adLockUnspecified || session().isReadOnly();
+        lockType == adLockReadOnly || lockType == adLockUnspecified || session().bIsReadOnly();
     m_cursor = std::make_shared<Cursor>(std::move(result), isReadOnly ? nullptr : m_connection->pSession());
 }
 
@@ -81,12 +81,12 @@ HRESULT OdbcRecordset::get_CursorType(CursorTypeEnum* cursorType) {
 }
 
 HRESULT OdbcRecordset::get_LockType(LockTypeEnum* lockType) {
-    return GetValue(lockType, m_cursor && m_cursor->isWritable() ? adLockOptimistic : adLockReadOnly);
+    return GetValue(lockType, m_cursor && m_cursor->bIsWritable() ? adLockOptimistic : adLockReadOnly);
 }
 
 HRESULT OdbcRecordset::Supports(CursorOptionEnum options, VARIANT_BOOL* supported) {
     return Get(supported, [&] {
-        const LONG offered = kReadingOptions | (pCursor()->isWritable() ? kWritingOptions : 0);
+        const LONG offered = kReadingOptions | (pCursor()->bIsWritable() ? kWritingOptions : 0);
         return (offered & options) == options;
     });
 }
@@ -121,11 +121,11 @@ HRESULT OdbcRecordset::Move(ADO_LONGPTR rows, VARIANT) {
 }
 
 HRESULT OdbcRecordset::get_BOF(VARIANT_BOOL* before) {
-    return Get(before, [&] { return pCursor()->isBeforeFirst(); });
+    return Get(before, [&] { return pCursor()->bIsBeforeFirst(); });
 }
 
 HRESULT OdbcRecordset::get_EOF(VARIANT_BOOL* after) {
-    return Get(after, [&] { return pCursor()->isAfterLast(); });
+    return Get(after, [&] { return pCursor()->bIsAfterLast(); });
 }
 
 HRESULT OdbcRecordset::get_RecordCount(ADO_LONGPTR* count) {

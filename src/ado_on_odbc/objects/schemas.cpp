@@ -49,8 +49,9 @@ std::shared_ptr<Result> pProviderTypes(const Driver& driver) {
                               {"COLUMN_SIZE", adUnsignedInt},
                               {"IS_LONG", adBoolean}});
     for (const auto& [name, type, columnSize] : driver.ListTypes()) {
-        AddRow(*result, {Cell::OfText(name), Cell::OfInteger(type.code),
-                         columnSize ? Cell::OfInteger(*columnSize) : Cell{}, Cell::OfInteger(type.isLong())});
+        AddRow(*result,
+               {Cell::OfText(name), Cell::OfInteger(type.code),
+                columnSize ? Cell::OfInteger(*columnSize) : Cell{}, Cell::OfInteger(type.bIsLong())});
     }
     return result;
 }

@@ -71,7 +71,7 @@ public:
 
     const LinkTraits& traits() const { return m_traits; }
     LONG commandTimeout() const { return m_commandTimeout; }
-    bool canFetchBoundColumnAgain() const { return m_canFetchBoundColumnAgain; }
+    bool bCanFetchBoundColumnAgain() const { return m_canFetchBoundColumnAgain; }
 
     // The statement of this text, which is prepared only when no idle one is.
     StatementLease Prepare(const std::string& sql);
@@ -95,7 +95,7 @@ public:
     void EndTransaction(short completion);
 
     // Set by a failure with which the database has undone the whole transaction, or lost its client.
-    bool hasLostTransaction() const { return m_hasLostTransaction; }
+    bool bHasLostTransaction() const { return m_hasLostTransaction; }
     void SetLostTransaction(bool lost) { m_hasLostTransaction = lost; }
 
     // Throws the failure that `handle` reports.

@@ -101,7 +101,7 @@ struct Outline {
 
 Reading Reading::Of(const DataType& type) {
     const CellKind kind = type.kind();
-    if (type.isLong()) return {kind, 0, {}};
+    if (type.bIsLong()) return {kind, 0, {}};
     return {kind, std::clamp<size_t>(kind >= CellKind::Text ? type.size : 0, kShortRoom, kLargestRoom), {}};
 }
 
@@ -121,7 +121,7 @@ void Statement::Check(short result) {
 // Callers keep their buffers from one run to the next, so the last binding mostly still holds.
 void Statement::BindParameter(size_t index, const Cell& cell) {
     ParameterSlot& slot = m_parameters[index];
-    slot.length = cell.isNull() ? SQL_NULL_DATA : std::ssize(cell.bytes);
+    slot.length = cell.bIsNull() ? SQL_NULL_DATA : std::ssize(cell.bytes);
     if (cell.kind == CellKind::Real) {
         slot.real = cell.real;
     } else {
@@ -210,7 +210,7 @@ void Statement::BindColumn(size_t index) {
     ColumnSlot& slot = m_columns[index];
     const bool isNumber = reading.kind == CellKind::Integer || reading.kind == CellKind::Real;
     slot.transferType = isNumber && m_link.traits().isTypeless ? SQL_C_CHAR : nTransferType(reading.kind);
-    slot.isBound = reading.room > 0 && m_link.canFetchBoundColumnAgain();
+    slot.isBound = reading.room > 0 && m_link.bCanFetchBoundColumnAgain();
     if (!slot.isBound) return;
 
     const bool hasBytes = slot.transferType == SQL_C_CHAR || slot.transferType == SQL_C_BINARY;
@@ -292,7 +292,7 @@ std::span<const Cell> Statement::Fetch() {
     if (m_hasExactColumns) {
         for (size_t i = 0; i < m_row.size(); ++i) {
             const std::optional<size_t>& exact = m_readings[i].exactColumn;
-            if (exact && !m_row[*exact].isNull()) m_row[i] = m_row[*exact];
+            if (exact && !m_row[*exact].bIsNull()) m_row[i] = m_row[*exact];
         }
     }
     return m_row;
@@ -305,7 +305,7 @@ TextRows Statement::ReadTexts() {
     for (std::span<const Cell> cells = Fetch(); !cells.empty(); cells = Fetch()) {
         TextRow& row = rows.emplace_back();
         for (const Cell& cell : cells)
-            row.push_back(cell.isNull() ? std::nullopt : std::optional<std::string>(cell.bytes));
+            row.push_back(cell.bIsNull() ? std::nullopt : std::optional<std::string>(cell.bytes));
     }
     return rows;
 }

@@ -30,7 +30,7 @@ public:
     void Execute(std::span<const Cell> parameters);
 
     // Whether it has run before, and so was prepared before whatever another connection has changed since.
-    bool hasRun() const { return m_hasRun; }
+    bool bHasRun() const { return m_hasRun; }
 
     int64_t nAffectedRows() const;
     size_t nColumnCount() const { return m_columnCount; }

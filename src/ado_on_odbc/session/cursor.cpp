@@ -166,7 +166,7 @@ Cell Cursor::EditedValue(size_t field) {
 
 void Cursor::CheckWritable() const {
     OpenResult();
-    if (!isWritable())
+    if (!bIsWritable())
         Fail(adErrFeatureNotAvailable, "The recordset is read-only, or its rows are not those of one table.");
 }
 

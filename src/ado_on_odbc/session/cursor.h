@@ -15,14 +15,14 @@ public:
     void Close();
 
     const std::vector<ColumnFacts>& fields() const { return m_layout->fields; }
-    bool isWritable() const { return m_session && m_layout->source; }
+    bool bIsWritable() const { return m_session && m_layout->source; }
 
     // Moves and counts pass over deleted rows. A move drops a pending edit.
     void MoveFirst();
     void MoveLast();
     void Move(int64_t rows);
-    bool isBeforeFirst() const { return !m_isAdding && m_isBeforeFirst; }
-    bool isAfterLast() const { return !m_isAdding && m_isAfterLast; }
+    bool bIsBeforeFirst() const { return !m_isAdding && m_isBeforeFirst; }
+    bool bIsAfterLast() const { return !m_isAdding && m_isAfterLast; }
     int64_t nRowCount();
     int64_t nPosition() const;  // from 1, or a `PositionEnum`
     RecordStatusEnum nStatus() const;

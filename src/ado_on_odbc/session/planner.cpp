@@ -85,11 +85,12 @@ bool Planner::bIsOutdated(const Plan& plan) {
 std::shared_ptr<const TableFacts> Planner::pReadTable(const TableName& name) {
     CatchUpWithSchema();
     const auto table = std::make_shared<const TableFacts>(m_driver.ReadTable(name));
-    const auto isOfName = [&](const auto& kept) { return bSameName(kept->name.name, name.name); };
-    const auto differs = [&](const auto& kept) {
-        return isOfName(kept) && (kept->columns != table->columns || (kept->name == name && *kept != *table));
+    const auto bIsOfName = [&](const auto& kept) { return bSameName(kept->name.name, name.name); };
+    const auto bDiffers = [&](const auto& kept) {
+        return bIsOfName(kept) &&
+               (kept->columns != table->columns || (kept->name == name && *kept != *table));
     };
-    if (m_tables.size() >= kMostTables || std::ranges::any_of(m_tables, differs)) Forget();
+    if (m_tables.size() >= kMostTables || std::ranges::any_of(m_tables, bDiffers)) Forget();
 
     std::erase_if(m_tables, [&](const auto& kept) { return kept->name == name; });
     m_tables.push_back(table);

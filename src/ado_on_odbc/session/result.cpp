@@ -12,10 +12,10 @@ Result::Result(std::shared_ptr<const Layout> layout, StatementLease statement, i
 }
 
 void Result::WidenGuessedIntegers() {
-    const auto isGuessed = [](const ColumnFacts& field) {
+    const auto bIsGuessed = [](const ColumnFacts& field) {
         return field.isComputed && field.type.code == adBigInt && field.described.baseTable.empty();
     };
-    if (std::ranges::none_of(m_layout->fields, isGuessed)) return;
+    if (std::ranges::none_of(m_layout->fields, bIsGuessed)) return;
     FetchAll();
 
     Layout widened = *m_layout;
@@ -24,7 +24,7 @@ void Result::WidenGuessedIntegers() {
         m_rows.Unpack(row, cells);
         for (size_t i = 0; i < widened.fields.size(); ++i) {
             ColumnFacts& field = widened.fields[i];
-            if (cells[i].kind == CellKind::Real && isGuessed(field)) field.type = DataType::Of(adDouble);
+            if (cells[i].kind == CellKind::Real && bIsGuessed(field)) field.type = DataType::Of(adDouble);
         }
     }
     m_layout = std::make_shared<const Layout>(std::move(widened));

@@ -40,7 +40,7 @@ bool RowWriter::bIsStoredAsSent(Write write) const {
                if (!index) return false;
                const ColumnFacts& column = m_source.table->columns[*index];
                const std::optional<Cell>& sent = m_changes[*index];
-               if (sent) return sent->isNull() ? column.isNullable : column.storesAsSent;
+               if (sent) return sent->bIsNull() ? column.isNullable : column.storesAsSent;
                if (column.isComputed) return false;
                return write == Write::Insert ? column.isNullable && !column.hasDefault
                                              : !column.changesOnUpdate;
@@ -91,8 +91,8 @@ void RowWriter::WriteWitnessCondition(const Driver& driver, bool isChanged) {
         const std::string& name = m_source.quotedColumns[column];
         const Cell& cell = CellOf(column);
         m_sql +=
-            " AND " + (cell.isNull() ? name + " IS NULL" : driver.ExactOperand(name, cell.kind) + " = ?");
-        if (!cell.isNull()) m_parameters.push_back(cell);
+            " AND " + (cell.bIsNull() ? name + " IS NULL" : driver.ExactOperand(name, cell.kind) + " = ?");
+        if (!cell.bIsNull()) m_parameters.push_back(cell);
     }
 }
 
@@ -132,7 +132,7 @@ void RowWriter::RunOnOneRow(Driver& driver) {
 // no row is counted. Only a key that was sent tells such a row from one that a trigger threw away.
 bool RowWriter::bIsStoredUncounted(Driver& driver) {
     const std::vector<size_t>& key = m_source.table->key;
-    if (key.empty() || std::ranges::any_of(key, [&](size_t column) { return CellOf(column).isNull(); }))
+    if (key.empty() || std::ranges::any_of(key, [&](size_t column) { return CellOf(column).bIsNull(); }))
         return false;
     m_sql.assign("SELECT 1 FROM ").append(m_source.quotedTable).append(" WHERE 1=1");
     m_parameters.clear();
@@ -152,7 +152,7 @@ bool RowWriter::bWriteConditionOfWrittenRow(const Driver& driver, Write write) {
                    return m_changes[column] || !(facts.hasDefault || facts.isIdentity);
                });
     }
-    if (std::ranges::none_of(table.key, [&](size_t column) { return CellOf(column).isNull(); })) {
+    if (std::ranges::none_of(table.key, [&](size_t column) { return CellOf(column).bIsNull(); })) {
         WriteKeyCondition();
         return true;
     }

@@ -75,7 +75,7 @@ StatementLease Session::Prepare(const Plan& plan, std::span<const VARIANT> param
 // A query that fails on a statement prepared before may fail for that alone: MariaDB's connector refuses
 // a result whose columns the server counts otherwise than when it prepared the statement.
 bool Session::bMayBeOutdated(const Plan& plan, bool wasPreparedBefore) {
-    if (wasPreparedBefore && plan.kind == Plan::Kind::Query && !m_driver->link().hasLostTransaction()) {
+    if (wasPreparedBefore && plan.kind == Plan::Kind::Query && !m_driver->link().bHasLostTransaction()) {
         m_planner.Forget();
         return true;
     }
@@ -90,7 +90,7 @@ std::optional<Outcome> Session::TryPlan(Planner::Entry& entry, std::span<const V
     bool wasPreparedBefore = false;
     try {
         statement = Prepare(entry.plan, parameters);
-        wasPreparedBefore = statement->hasRun();
+        wasPreparedBefore = statement->bHasRun();
         statement->Execute(m_cells);
     } catch (const ProviderError& error) {
         const bool isOfItsText = error.result == DB_E_ERRORSINCOMMAND || error.result == E_FAIL;

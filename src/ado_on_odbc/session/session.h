@@ -37,7 +37,7 @@ public:
     // For what it tells of itself.
     const Driver& driver() const { return *m_driver; }
 
-    bool isReadOnly() const { return m_isReadOnly; }
+    bool bIsReadOnly() const { return m_isReadOnly; }
     void CheckWritable() const;
 
     // Runs statements that change tables. Several run in a transaction of their own.

@@ -7,7 +7,7 @@ void Transactions::CheckActive() const {
 }
 
 void Transactions::CheckNotLost() const {
-    if (m_depth > 0 && m_driver.link().hasLostTransaction()) {
+    if (m_depth > 0 && m_driver.link().bHasLostTransaction()) {
         Fail(E_FAIL, "The transaction is lost after an earlier failure, and must be rolled back.");
     }
 }
@@ -54,14 +54,14 @@ void Transactions::Rollback() {
     try {
         if (m_depth == 1) {
             m_driver.Rollback();
-        } else if (!link.hasLostTransaction()) {
+        } else if (!link.bHasLostTransaction()) {
             RunOnSavepoint("ROLLBACK TO SAVEPOINT", m_depth);
             ReleaseSavepoint();
         }
     } catch (const ProviderError&) {
         // An inner level that cannot be undone by itself takes the outer ones with it.
         if (m_depth > 1) link.SetLostTransaction(true);
-        if (!link.hasLostTransaction()) throw;
+        if (!link.bHasLostTransaction()) throw;
     }
     --m_depth;
 }

@@ -7,11 +7,11 @@ using Role = Operand::Role;
 
 Plan::Kind KindOf(const Tokens& tokens) {
     const size_t verb =
-        tokens[0].is("WITH") ? tokens.nFindOutermost(0, {"SELECT", "INSERT", "UPDATE", "DELETE"}) : 0;
-    if (tokens[verb].isAnyOf({"SELECT", "(", "VALUES", "SHOW", "EXPLAIN", "DESCRIBE", "DESC"}))
+        tokens[0].bIs("WITH") ? tokens.nFindOutermost(0, {"SELECT", "INSERT", "UPDATE", "DELETE"}) : 0;
+    if (tokens[verb].bIsAnyOf({"SELECT", "(", "VALUES", "SHOW", "EXPLAIN", "DESCRIBE", "DESC"}))
         return Plan::Kind::Query;
-    return tokens[verb].isAnyOf({"INSERT", "UPDATE", "DELETE", "REPLACE", "MERGE"}) ? Plan::Kind::Write
-                                                                                    : Plan::Kind::Other;
+    return tokens[verb].bIsAnyOf({"INSERT", "UPDATE", "DELETE", "REPLACE", "MERGE"}) ? Plan::Kind::Write
+                                                                                     : Plan::Kind::Other;
 }
 
 // Makes the text that is sent, token by token.
@@ -75,7 +75,7 @@ private:
         if (operand.role != Role::Equal) return write(DateUse::Stored);
 
         const size_t relation = operand.start - 1;
-        m_pieces[relation] = m_tokens[relation].isAnyOf({"=", "=="}) ? " BETWEEN " : " NOT BETWEEN ";
+        m_pieces[relation] = m_tokens[relation].bIsAnyOf({"=", "=="}) ? " BETWEEN " : " NOT BETWEEN ";
         const std::string lowest = write(DateUse::LowestSpelling);
         return lowest + " AND " + write(DateUse::HighestSpelling);
     }

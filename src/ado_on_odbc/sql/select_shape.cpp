@@ -4,45 +4,45 @@ namespace zdoldb::odbc {
 namespace {
 
 bool bEndsTableReference(const Token& token) {
-    return token.isAnyOf({"WHERE",   "GROUP",         "HAVING",   "ORDER", "LIMIT",  "OFFSET", "FETCH",
-                          "FOR",     "LOCK",          "WINDOW",   "UNION", "EXCEPT", "MINUS",  "INTERSECT",
-                          "INTO",    "JOIN",          "INNER",    "LEFT",  "RIGHT",  "FULL",   "CROSS",
-                          "NATURAL", "STRAIGHT_JOIN", "ON",       "USING", "SET",    "VALUES", "VALUE",
-                          "SELECT",  "DEFAULT",       "RETURNING"});
+    return token.bIsAnyOf({"WHERE",   "GROUP",         "HAVING",   "ORDER", "LIMIT",  "OFFSET", "FETCH",
+                           "FOR",     "LOCK",          "WINDOW",   "UNION", "EXCEPT", "MINUS",  "INTERSECT",
+                           "INTO",    "JOIN",          "INNER",    "LEFT",  "RIGHT",  "FULL",   "CROSS",
+                           "NATURAL", "STRAIGHT_JOIN", "ON",       "USING", "SET",    "VALUES", "VALUE",
+                           "SELECT",  "DEFAULT",       "RETURNING"});
 }
 
 bool bIsAggregate(const Token& token) {
-    return token.isAnyOf({"COUNT",
-                          "SUM",
-                          "TOTAL",
-                          "AVG",
-                          "MIN",
-                          "MAX",
-                          "GROUP_CONCAT",
-                          "STRING_AGG",
-                          "LISTAGG",
-                          "BIT_AND",
-                          "BIT_OR",
-                          "BIT_XOR",
-                          "STD",
-                          "STDDEV",
-                          "STDDEV_POP",
-                          "STDDEV_SAMP",
-                          "VARIANCE",
-                          "VAR_POP",
-                          "VAR_SAMP",
-                          "JSON_ARRAYAGG",
-                          "JSON_OBJECTAGG",
-                          "JSON_GROUP_ARRAY",
-                          "JSON_GROUP_OBJECT"});
+    return token.bIsAnyOf({"COUNT",
+                           "SUM",
+                           "TOTAL",
+                           "AVG",
+                           "MIN",
+                           "MAX",
+                           "GROUP_CONCAT",
+                           "STRING_AGG",
+                           "LISTAGG",
+                           "BIT_AND",
+                           "BIT_OR",
+                           "BIT_XOR",
+                           "STD",
+                           "STDDEV",
+                           "STDDEV_POP",
+                           "STDDEV_SAMP",
+                           "VARIANCE",
+                           "VAR_POP",
+                           "VAR_SAMP",
+                           "JSON_ARRAYAGG",
+                           "JSON_OBJECTAGG",
+                           "JSON_GROUP_ARRAY",
+                           "JSON_GROUP_OBJECT"});
 }
 
 // Whether the list makes a value out of several of the table's rows. A sub-query has rows of its own.
 bool bCombinesRows(const Tokens& tokens, size_t start, size_t end) {
     for (size_t i = start; i < end; ++i) {
-        if (tokens[i].isAnyOf({"SELECT", "WITH"})) {
+        if (tokens[i].bIsAnyOf({"SELECT", "WITH"})) {
             for (const int depth = tokens[i].depth; i < end && tokens[i].depth >= depth;) ++i;
-        } else if (tokens[i].is("OVER") || (bIsAggregate(tokens[i]) && tokens[i + 1].is("("))) {
+        } else if (tokens[i].bIs("OVER") || (bIsAggregate(tokens[i]) && tokens[i + 1].bIs("("))) {
             return true;
         }
     }
@@ -51,17 +51,17 @@ bool bCombinesRows(const Tokens& tokens, size_t start, size_t end) {
 
 // "[qualifier.]*" or "[qualifier.]column [[AS] alias]", or else an expression.
 SelectEntry ParseEntry(const Tokens& tokens, size_t at, size_t end) {
-    while (tokens[at].isName() && tokens[at + 1].is(".")) at += 2;
-    if (at + 1 == end && tokens[at].is("*")) return {SelectEntry::Kind::Star, {}, {}};
+    while (tokens[at].bIsName() && tokens[at + 1].bIs(".")) at += 2;
+    if (at + 1 == end && tokens[at].bIs("*")) return {SelectEntry::Kind::Star, {}, {}};
     SelectEntry expression;
-    if (tokens[end - 2].is("AS")) expression.alias = tokens[end - 1].Unquoted();
-    if (at >= end || !tokens[at].isName()) return expression;
+    if (tokens[end - 2].bIs("AS")) expression.alias = tokens[end - 1].Unquoted();
+    if (at >= end || !tokens[at].bIsName()) return expression;
 
     const std::string column = tokens[at++].Unquoted();
     if (at == end) return {SelectEntry::Kind::Column, column, column};
-    const bool hasAs = tokens[at].is("AS");
+    const bool hasAs = tokens[at].bIs("AS");
     const Token& alias = tokens[at + hasAs];
-    const bool isAlias = hasAs || (alias.isName() && !alias.isAnyOf({"ISNULL", "NOTNULL"}));
+    const bool isAlias = hasAs || (alias.bIsName() && !alias.bIsAnyOf({"ISNULL", "NOTNULL"}));
     if (!isAlias || at + hasAs + 1 != end) return expression;
     return {SelectEntry::Kind::Column, column, alias.Unquoted()};
 }
@@ -75,8 +75,8 @@ std::optional<TableReference> OnlyTable(const Tokens& tokens, const SelectShape&
     if (!table) return std::nullopt;
     const Token& next = tokens[table->end];
     const bool isLast = next.kind == Token::Kind::End ||
-                        next.isAnyOf({"WHERE", "ORDER", "LIMIT", "OFFSET", "FETCH", "LOCK"}) ||
-                        (next.is("FOR") && tokens[table->end + 1].is("UPDATE"));
+                        next.bIsAnyOf({"WHERE", "ORDER", "LIMIT", "OFFSET", "FETCH", "LOCK"}) ||
+                        (next.bIs("FOR") && tokens[table->end + 1].bIs("UPDATE"));
     return isLast ? table : std::nullopt;
 }
 
@@ -90,24 +90,24 @@ bool bEndsInFalse(const Tokens& tokens) {
 }  // namespace
 
 std::optional<TableReference> TableReference::Parse(const Tokens& tokens, size_t at) {
-    if (!tokens[at].isName() || bEndsTableReference(tokens[at])) return std::nullopt;
+    if (!tokens[at].bIsName() || bEndsTableReference(tokens[at])) return std::nullopt;
     TableReference table;
-    if (tokens[at + 1].is(".") && tokens[at + 2].isName()) {
+    if (tokens[at + 1].bIs(".") && tokens[at + 2].bIsName()) {
         table.name.schema = tokens[at].Unquoted();
         at += 2;
     }
     table.name.name = tokens[at++].Unquoted();
-    if (tokens[at].is("AS")) ++at;
-    if (tokens[at].isName() && !bEndsTableReference(tokens[at])) table.alias = tokens[at++].Unquoted();
+    if (tokens[at].bIs("AS")) ++at;
+    if (tokens[at].bIsName() && !bEndsTableReference(tokens[at])) table.alias = tokens[at++].Unquoted();
     table.end = at;
     return table;
 }
 
 std::optional<SelectShape> SelectShape::Parse(const Tokens& tokens) {
-    if (!tokens[0].is("SELECT")) return std::nullopt;
+    if (!tokens[0].bIs("SELECT")) return std::nullopt;
     SelectShape shape;
-    shape.listStart = tokens[1].isAnyOf({"ALL", "DISTINCT"}) ? 2 : 1;
-    if (tokens[shape.listStart].is("TOP") && tokens[shape.listStart + 1].kind == Token::Kind::Literal) {
+    shape.listStart = tokens[1].bIsAnyOf({"ALL", "DISTINCT"}) ? 2 : 1;
+    if (tokens[shape.listStart].bIs("TOP") && tokens[shape.listStart + 1].kind == Token::Kind::Literal) {
         shape.listStart += 2;
     }
     shape.from = tokens.nFindOutermost(shape.listStart, {"FROM"});

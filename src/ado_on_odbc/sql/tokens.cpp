@@ -75,12 +75,12 @@ Token FirstToken(std::string_view rest, const Lexicon& lexicon) {
 
 }  // namespace
 
-bool Token::is(std::string_view wordOrSymbol) const {
+bool Token::bIs(std::string_view wordOrSymbol) const {
     return (kind == Kind::Word || kind == Kind::Symbol) && bSameName(text, wordOrSymbol);
 }
 
-bool Token::isAnyOf(std::initializer_list<std::string_view> wordsOrSymbols) const {
-    return (kind == Kind::Word || kind == Kind::Symbol) && bIsAnyOf(text, wordsOrSymbols);
+bool Token::bIsAnyOf(std::initializer_list<std::string_view> wordsOrSymbols) const {
+    return (kind == Kind::Word || kind == Kind::Symbol) && odbc::bIsAnyOf(text, wordsOrSymbols);
 }
 
 std::string Token::Unquoted() const {
@@ -96,17 +96,17 @@ Tokens::Tokens(std::string_view sql, const Lexicon& lexicon) {
             continue;
         }
         Token& token = m_tokens.emplace_back(FirstToken(sql, lexicon));
-        if (token.is(")")) --depth;
+        if (token.bIs(")")) --depth;
         token.depth = depth;
-        if (token.is("(")) ++depth;
+        if (token.bIs("(")) ++depth;
         sql.remove_prefix(token.text.size());
     }
-    while (!m_tokens.empty() && m_tokens.back().is(";")) m_tokens.pop_back();
+    while (!m_tokens.empty() && m_tokens.back().bIs(";")) m_tokens.pop_back();
 }
 
 size_t Tokens::nFindOutermost(size_t start, std::initializer_list<std::string_view> wordsOrSymbols) const {
     for (size_t i = start; i < size(); ++i) {
-        if (m_tokens[i].depth == 0 && m_tokens[i].isAnyOf(wordsOrSymbols) && !(*this)[i - 1].is("."))
+        if (m_tokens[i].depth == 0 && m_tokens[i].bIsAnyOf(wordsOrSymbols) && !(*this)[i - 1].bIs("."))
             return i;
     }
     return size();

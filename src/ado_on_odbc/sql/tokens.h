@@ -17,9 +17,9 @@ struct Token {
     std::string_view text;
     int depth = 0;  // of the brackets around it; a bracket itself counts as outside
 
-    bool is(std::string_view wordOrSymbol) const;
-    bool isAnyOf(std::initializer_list<std::string_view> wordsOrSymbols) const;
-    bool isName() const { return kind == Kind::Word || kind == Kind::QuotedName; }
+    bool bIs(std::string_view wordOrSymbol) const;
+    bool bIsAnyOf(std::initializer_list<std::string_view> wordsOrSymbols) const;
+    bool bIsName() const { return kind == Kind::Word || kind == Kind::QuotedName; }
 
     // What a name or a literal says, without its quotes.
     std::string Unquoted() const;
