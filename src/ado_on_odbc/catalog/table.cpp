@@ -77,7 +77,7 @@ std::string OdbcTable::QuotedName() const { return session().ReadyDriver().Quote
 
 // Where the tables share the names of their indexes, each table's get a prefix that callers never see.
 std::string OdbcTable::IndexPrefix() const {
-    return session().ReadyDriver().traits().sharesIndexNames ? m_entry.name + "$$" : std::string();
+    return session().ReadyDriver().facts().sharesIndexNames ? m_entry.name + "$$" : std::string();
 }
 
 void OdbcTable::ReadFromDatabase() {
@@ -138,7 +138,7 @@ void OdbcTable::AppendColumn(ComPtr<OdbcColumn> column) {
 
     const std::string definition = Definition(column->request());
     std::string definitions = m_definitions.empty() ? "" : m_definitions + ", " + definition;
-    if (column->request().isIdentity && !session().ReadyDriver().traits().addsIdentityColumns) {
+    if (column->request().isIdentity && !session().ReadyDriver().facts().addsIdentityColumns) {
         CreateAgainWith(definitions);
     } else {
         session().ChangeSchema({"ALTER TABLE " + QuotedName() + " ADD " + definition});

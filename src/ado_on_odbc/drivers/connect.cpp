@@ -32,12 +32,12 @@ std::unique_ptr<Driver> ConnectUnknown(const Login& login) {
     if (bHolds(product, "MySQL") || bHolds(product, "MariaDB")) return ConnectMariaDb(login);
 
     if (login.isReadOnly) link->SetReadOnly();
-    DriverTraits traits;
+    DatabaseFacts facts;
     if (link->InfoText(SQL_IDENTIFIER_QUOTE_CHAR) == "`") {
-        traits.quote = '`';
-        traits.lexicon.nameQuotes = "`";
+        facts.quote = '`';
+        facts.lexicon.nameQuotes = "`";
     }
-    return std::make_unique<Driver>(std::move(link), traits);
+    return std::make_unique<Driver>(std::move(link), facts);
 }
 
 }  // namespace

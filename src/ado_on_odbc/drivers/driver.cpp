@@ -100,8 +100,8 @@ std::vector<size_t> KeyOf(const TableFacts& table) {
 
 std::string Driver::Quoted(std::string_view name) const {
     if (name.find('\0') != name.npos) Fail(adErrInvalidArgument, "A name holds a zero character.");
-    const bool misleadsDriver = m_traits.scansNaively && name.find_first_of("'\"?;{}") != name.npos;
-    const char quote = misleadsDriver ? '"' : m_traits.quote;
+    const bool misleadsDriver = m_facts.scansNaively && name.find_first_of("'\"?;{}") != name.npos;
+    const char quote = misleadsDriver ? '"' : m_facts.quote;
     return Enclosed(name, quote, quote);
 }
 
@@ -209,7 +209,7 @@ TableFacts Driver::ReadTable(const TableName& name) const {
 void Driver::IdentifyWithoutKey(TableFacts& table) const {
     for (size_t i = 0; i < table.columns.size(); ++i) {
         const ColumnFacts& column = table.columns[i];
-        if (!column.isComputed && (m_traits.comparesLongValues || !column.type.bIsLong())) {
+        if (!column.isComputed && (m_facts.comparesLongValues || !column.type.bIsLong())) {
             table.witnesses.push_back(i);
         }
     }

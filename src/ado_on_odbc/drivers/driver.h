@@ -14,7 +14,9 @@
 
 namespace zdoldb::odbc {
 
-struct DriverTraits {
+// What is known of the database behind a driver: how its SQL is written and read, and what it does with
+// results, writes and schemas. Each driver with quirks fills in its own.
+struct DatabaseFacts {
     Lexicon lexicon;
     char quote = '"';
 
@@ -62,12 +64,12 @@ struct ProviderType {
 
 class Driver {
 public:
-    Driver(std::shared_ptr<Link> link, const DriverTraits& traits)
-        : m_link(std::move(link)), m_traits(traits) {}
+    Driver(std::shared_ptr<Link> link, const DatabaseFacts& facts)
+        : m_link(std::move(link)), m_facts(facts) {}
     virtual ~Driver() = default;
 
     Link& link() const { return *m_link; }
-    const DriverTraits& traits() const { return m_traits; }
+    const DatabaseFacts& facts() const { return m_facts; }
 
     // Texts.
 
@@ -135,7 +137,7 @@ private:
     bool bGuessesSize(const DriverColumn& column) const;
 
     std::shared_ptr<Link> m_link;
-    DriverTraits m_traits;
+    DatabaseFacts m_facts;
     mutable std::optional<TextRows> m_types;  // what `SQLGetTypeInfo` answers, once asked
 };
 

@@ -295,7 +295,7 @@ std::unique_ptr<Driver> ConnectMariaDb(Login login) {
     const std::optional<Version> version = MariaDbVersion(*link);
     LimitStatementTime(*link, version, login.timeouts.command);
 
-    const DriverTraits traits = {.lexicon = {.nameQuotes = bHolds(mode, "ANSI_QUOTES") ? "`\"" : "`",
+    const DatabaseFacts facts = {.lexicon = {.nameQuotes = bHolds(mode, "ANSI_QUOTES") ? "`\"" : "`",
                                              .hasBackslashEscapes = login.doublesBackslashes,
                                              .hasMySqlComments = true},
                                  .quote = '`',
@@ -306,7 +306,7 @@ std::unique_ptr<Driver> ConnectMariaDb(Login login) {
                                  .comparesLongValues = true,
                                  .sharesIndexNames = false,
                                  .rowOfDefaults = "() VALUES ()"};
-    return std::make_unique<MariaDbDriver>(std::move(link), traits);
+    return std::make_unique<MariaDbDriver>(std::move(link), facts);
 }
 
 void CreateMariaDbDatabase(Login login) {

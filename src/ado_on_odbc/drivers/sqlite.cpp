@@ -385,7 +385,7 @@ std::unique_ptr<Driver> ConnectSqlite(Login login) {
     if (login.isReadOnly) link->Run("PRAGMA query_only = 1");
 
     // An unknown "name" is taken for a text, where an unknown `name` is an error.
-    const DriverTraits traits = {.lexicon = {.nameQuotes = "\"`["},
+    const DatabaseFacts facts = {.lexicon = {.nameQuotes = "\"`["},
                                  .quote = '`',
                                  .buffersResults = true,
                                  .hasLimit = true,
@@ -393,7 +393,7 @@ std::unique_ptr<Driver> ConnectSqlite(Login login) {
                                  .comparesDatesAsTexts = true,
                                  .addsIdentityColumns = false,
                                  .scansNaively = true};
-    return std::make_unique<SqliteDriver>(std::move(link), traits);
+    return std::make_unique<SqliteDriver>(std::move(link), facts);
 }
 
 // An empty file is an empty database.

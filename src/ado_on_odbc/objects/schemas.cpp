@@ -26,7 +26,7 @@ std::shared_ptr<Result> pLiterals(const Driver& driver) {
         std::string_view value;
         DWORD id;  // a `DBLITERALENUM`, or a later one
     };
-    const std::string_view quote(&driver.traits().quote, 1);
+    const std::string_view quote(&driver.facts().quote, 1);
     const Literal literals[] = {
         {"QUOTE_PREFIX", quote, DBLITERAL_QUOTE},
         {"QUOTE_SUFFIX", quote, DBLITERAL_QUOTE_SUFFIX},

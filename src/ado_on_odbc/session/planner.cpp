@@ -36,7 +36,7 @@ std::shared_ptr<Planner::Entry> Planner::pRemembered(const std::string& text, in
 }
 
 std::shared_ptr<Planner::Entry> Planner::pNewEntry(const std::string& text, int64_t maxRows) {
-    const Tokens tokens(text, m_driver.traits().lexicon);
+    const Tokens tokens(text, m_driver.facts().lexicon);
     if (tokens.size() == 0) Fail(DB_E_NOCOMMAND, "The statement is empty.");
     if (text.find('\0') != text.npos) Fail(DB_E_ERRORSINCOMMAND, "The statement holds a zero character.");
 
@@ -64,7 +64,7 @@ bool Planner::bLayOut(Entry& entry, Statement& statement) {
     if (entry.layout && digest == entry.columnDigest) return true;
 
     const std::vector<DriverColumn> result = statement.Describe();
-    if (entry.plan.source && !bAgrees(*entry.plan.source, result) && m_driver.traits().buffersResults &&
+    if (entry.plan.source && !bAgrees(*entry.plan.source, result) && m_driver.facts().buffersResults &&
         bIsOutdated(entry.plan)) {
         return false;
     }

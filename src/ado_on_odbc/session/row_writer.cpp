@@ -55,7 +55,7 @@ std::string RowWriter::InsertText(const Driver& driver) const {
         AppendItem(markers, "?");
     }
     const std::string start = "INSERT INTO " + m_source.quotedTable + " ";
-    return start + (columns.empty() ? std::string(driver.traits().rowOfDefaults)
+    return start + (columns.empty() ? std::string(driver.facts().rowOfDefaults)
                                     : "(" + columns + ") VALUES (" + markers + ")");
 }
 
@@ -104,7 +104,7 @@ void RowWriter::WriteOneRowCondition(const Driver& driver) {
         WriteWitnessCondition(driver, false);
     };
     writeCondition();
-    if (driver.traits().limitsWrites) {
+    if (driver.facts().limitsWrites) {
         m_sql += " LIMIT 1";
         return;
     }
@@ -209,7 +209,7 @@ void RowWriter::Insert(Driver& driver, Changes changes) {
     const RowStore::Packed sent = rows.Pack(m_row);
     const bool isKnown = bIsStoredAsSent(Write::Insert);
     WriteInsert(driver);
-    if (isKnown || !driver.traits().hasReturning) {
+    if (isKnown || !driver.facts().hasReturning) {
         const bool isCounted = Run(driver)->nAffectedRows() != 0;
         if (!isCounted && !bIsStoredUncounted(driver)) FailUnwritten();
         rows.Append(sent);

@@ -106,7 +106,7 @@ std::optional<Outcome> Session::TryPlan(Planner::Entry& entry, std::span<const V
         result->selectValues().assign(m_values.begin(),
                                       m_values.begin() + entry.layout->source->selectMarkers);
     }
-    if (!m_driver->traits().buffersResults) m_openResult = result;
+    if (!m_driver->facts().buffersResults) m_openResult = result;
     return Outcome{result};
 }
 

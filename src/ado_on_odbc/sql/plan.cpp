@@ -20,7 +20,7 @@ public:
     Rewriter(const Tokens& tokens, const Driver& driver, Plan& plan)
         : m_tokens(tokens), m_driver(driver), m_plan(plan) {
         for (size_t i = 0; i < tokens.size(); ++i) {
-            const bool isRequoted = driver.traits().scansNaively &&
+            const bool isRequoted = driver.facts().scansNaively &&
                                     tokens[i].kind == Token::Kind::QuotedName &&
                                     !tokens[i].text.starts_with('"');
             m_pieces.push_back(isRequoted ? driver.Quoted(tokens[i].Unquoted())
@@ -31,7 +31,7 @@ public:
     void WriteOperand(const Operand& operand) {
         const bool isMarker = m_tokens[operand.start].kind == Token::Kind::Marker;
         const bool isDateText =
-            m_driver.traits().comparesDatesAsTexts && operand.column && bIsTemporal(operand.column->kind());
+            m_driver.facts().comparesDatesAsTexts && operand.column && bIsTemporal(operand.column->kind());
         const auto write = [&](DateUse use) {
             return isMarker ? WriteMarker(operand, use) : WriteEscape(operand, use);
         };
@@ -50,7 +50,7 @@ public:
         std::string text;
         for (size_t i = start; i < end; ++i) {
             const std::string_view gap = i == start ? "" : m_tokens.GapBefore(i);
-            const bool dropsComment = m_driver.traits().scansNaively && gap.find_first_of("/-") != gap.npos;
+            const bool dropsComment = m_driver.facts().scansNaively && gap.find_first_of("/-") != gap.npos;
             text.append(dropsComment ? " " : gap).append(m_pieces[i]);
         }
         return text;
@@ -147,7 +147,7 @@ std::shared_ptr<const RowSource> pMakeSource(const SelectShape& shape,
                          AddColumns(driver, rewriter.Text(end - 1, end) + ".", *source) + " ");
     source->selectText = "SELECT " + rewriter.Text(shape.listStart, end);
 
-    const Tokens tokens(source->selectText, driver.traits().lexicon);
+    const Tokens tokens(source->selectText, driver.facts().lexicon);
     for (size_t i = 0; i < tokens.size(); ++i) source->selectMarkers += tokens[i].kind == Token::Kind::Marker;
     return source;
 }
@@ -176,9 +176,9 @@ Plan Plan::Make(const std::string& text, const Tokens& tokens, int64_t maxRows, 
             plan.source = pMakeSource(*plan.shape, table, driver, rewriter);
     }
 
-    const bool isUntouched = plan.kind == Kind::Other && !driver.traits().scansNaively;
+    const bool isUntouched = plan.kind == Kind::Other && !driver.facts().scansNaively;
     plan.sql = isUntouched ? text : rewriter.Text(0, tokens.size());
-    if (maxRows > 0 && plan.shape && plan.shape->takesLimit && driver.traits().hasLimit) {
+    if (maxRows > 0 && plan.shape && plan.shape->takesLimit && driver.facts().hasLimit) {
         plan.sql += " LIMIT " + std::to_string(maxRows);
     }
     return plan;
