@@ -22,7 +22,7 @@ namespace {
 constexpr size_t kMostSamples = 20'000;
 constexpr suseconds_t kMicrosecondsApart = 251;
 
-constexpr std::string_view kAdoFolder = "src/platform/ado_on_odbc/";
+constexpr std::string_view kAdoFolder = "src/ado_on_odbc/";
 constexpr std::string_view kDriverManager = "libodbc.so";
 
 using Layers = std::map<void*, Layer>;

@@ -14,7 +14,7 @@ namespace zdoldb::bench {
 enum class Layer {
     Caller,   // the benchmark and its client
     Library,  // with the runtime's services that it calls
-    Ado,      // src/platform/ado_on_odbc/
+    Ado,      // src/ado_on_odbc/
     Odbc,     // the driver manager, the driver, and the database or the wait for it
 };
 

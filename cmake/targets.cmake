@@ -6,12 +6,11 @@ target_compile_options(zd_options INTERFACE -Wall -Wextra -Werror)
 # Records, values and the platform's wide texts are the same bytes under several types.
 target_compile_options(zd_options INTERFACE -fno-strict-aliasing)
 
-# Sets `out` to the sources below `folder`. A sub-folder named after the other platform is left out, and
-# on Windows so is our own ADO, which is a COM server of its own there.
+# Sets `out` to the sources below `folder`. A sub-folder named after the other platform is left out.
 function(zd_sources out folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/*.cpp)
     if(WIN32)
-        list(FILTER sources EXCLUDE REGEX "(^|/)(posix|ado_on_odbc)/")
+        list(FILTER sources EXCLUDE REGEX "(^|/)posix/")
     else()
         list(FILTER sources EXCLUDE REGEX "(^|/)windows/")
     endif()

@@ -11,9 +11,9 @@
 #include <map>
 #include <thread>
 
+#include "ado_on_odbc/injected_failure.h"
 #include "host/client/error.h"
 #include "host/services/services.h"
-#include "platform/ado_on_odbc/injected_failure.h"
 #include "tests/faults/heap.h"
 #include "tests/faults/scenario.h"
 

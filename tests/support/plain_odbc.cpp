@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 // Texts reach the driver manager in the form that the library's own ADO hands it.
-#include "platform/ado_on_odbc/odbc/api.h"
+#include "ado_on_odbc/odbc/api.h"
 
 namespace zdoldb::test {
 namespace {

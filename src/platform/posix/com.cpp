@@ -7,29 +7,21 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ado_on_odbc/classes.h"
+#include "platform/com.h"
+#include "platform/posix/own_ado.h"
 
 namespace zdoldb {
 namespace {
 
-struct RegisteredClass {
-    CLSID id;
-    ComFactory factory;
-};
-
-// Tests may replace a factory, so the classes are copied.
-std::vector<RegisteredClass>& Classes() {
-    static std::vector<RegisteredClass> classes = [] {
-        std::vector<RegisteredClass> served;
-        for (const auto& [id, factory] : odbc::ServedClasses()) served.push_back({id, factory});
-        return served;
-    }();
+// Tests may replace a factory, so the classes are a copy of our own ADO's.
+std::vector<ServedComClass>& Classes() {
+    static std::vector<ServedComClass> classes = OwnAdoClasses();
     return classes;
 }
 
-RegisteredClass* pFindClass(REFCLSID id) {
-    std::vector<RegisteredClass>& classes = Classes();
-    const auto found = std::ranges::find(classes, id, &RegisteredClass::id);
+ServedComClass* pFindClass(REFCLSID id) {
+    std::vector<ServedComClass>& classes = Classes();
+    const auto found = std::ranges::find(classes, id, &ServedComClass::id);
     return found == classes.end() ? nullptr : &*found;
 }
 
@@ -79,7 +71,7 @@ HRESULT KeepErrorInfo(::IErrorInfo* info) { return gErrorInfos.Keep(info); }
 }  // namespace
 
 ComFactory pReplaceComFactory(REFCLSID kind, ComFactory factory) {
-    RegisteredClass* const found = pFindClass(kind);
+    ServedComClass* const found = pFindClass(kind);
     return found ? std::exchange(found->factory, factory) : nullptr;
 }
 
@@ -88,7 +80,7 @@ ComFactory pReplaceComFactory(REFCLSID kind, ComFactory factory) {
 HRESULT CoCreateInstance(REFCLSID kind, IUnknown* outer, DWORD, REFIID id, void** object) {
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    const zdoldb::RegisteredClass* const found = zdoldb::pFindClass(kind);
+    const zdoldb::ServedComClass* const found = zdoldb::pFindClass(kind);
     return found && found->factory ? found->factory(id, object) : REGDB_E_CLASSNOTREG;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/registry.h"
 
-#include "platform/ado_on_odbc/odbc/configuration.h"
+#include "platform/posix/own_ado.h"
 #include "platform/utf8.h"
 
 namespace zdoldb {
@@ -16,7 +16,7 @@ RegistryText ReadRegistryText(RegistryRoot root, std::u16string_view key, std::u
                               size_t maxBytes) {
     std::u16string text;
     if (key == kOdbcDataSourcesKey) {
-        text = FromUtf8(odbc::DataSourceDriverName(ToUtf8(name)));
+        text = FromUtf8(OwnAdoDataSourceDriver(ToUtf8(name)));
     } else if (key == kDataAccessKey && root == RegistryRoot::LocalMachine) {
         if (name == kDataAccessVersionValue) text = kOwnVersion;
     } else {

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "platform/ado_on_odbc/text.h"
+#include "ado_on_odbc/text.h"
 
 namespace zdoldb::odbc {
 namespace {

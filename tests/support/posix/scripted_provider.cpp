@@ -4,7 +4,7 @@
 #include <ranges>
 #include <stdexcept>
 
-#include "platform/ado_on_odbc/objects/com_object.h"
+#include "ado_on_odbc/objects/com_object.h"
 
 namespace zdoldb::test {
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ado_on_odbc/failure.h"
-#include "platform/ado_on_odbc/objects/enumerator.h"
+#include "ado_on_odbc/failure.h"
+#include "ado_on_odbc/objects/enumerator.h"
 #include "platform/adox.h"
 
 namespace zdoldb::test {

@@ -3,7 +3,7 @@
 
 #include <tuple>
 
-#include "platform/ado_on_odbc/objects/connection.h"
+#include "ado_on_odbc/objects/connection.h"
 #include "platform/utf8.h"
 #include "tests/support/posix/scripted_provider.h"
 

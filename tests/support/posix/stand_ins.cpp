@@ -1,8 +1,8 @@
 // The objects of the scripted provider, each after those that it answers.
-#include "platform/ado_on_odbc/catalog/catalog.h"
-#include "platform/ado_on_odbc/data/conversion.h"
-#include "platform/ado_on_odbc/objects/command.h"
-#include "platform/ado_on_odbc/objects/recordset.h"
+#include "ado_on_odbc/catalog/catalog.h"
+#include "ado_on_odbc/data/conversion.h"
+#include "ado_on_odbc/objects/command.h"
+#include "ado_on_odbc/objects/recordset.h"
 #include "tests/support/posix/stand_in.h"
 #include "tests/support/show_variant.h"
 

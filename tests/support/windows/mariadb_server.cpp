@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "platform/ado_on_odbc/odbc/api.h"
+#include "ado_on_odbc/odbc/api.h"
 #include "platform/utf8.h"
 #include "tests/support/mariadb_server.h"
 #include "tests/support/postgresql_server.h"

@@ -1,0 +1,22 @@
+// Reaching a database through the class that knows its driver.
+#pragma once
+
+#include "ado_on_odbc/drivers/driver.h"
+#include "ado_on_odbc/drivers/login.h"
+
+namespace zdoldb::odbc {
+
+// Never creates the database.
+std::unique_ptr<Driver> Connect(const Login& login);
+
+// Never touches a database that exists.
+void CreateDatabase(const Login& login);
+
+std::unique_ptr<Driver> ConnectSqlite(Login login);
+void CreateSqliteDatabase(const Login& login);
+
+bool bIsMariaDbDriver(std::string_view fileName);
+std::unique_ptr<Driver> ConnectMariaDb(Login login);
+void CreateMariaDbDatabase(Login login);
+
+}  // namespace zdoldb::odbc
