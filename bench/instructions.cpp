@@ -14,7 +14,7 @@
 namespace zdoldb::bench {
 namespace {
 
-constexpr std::string_view kAdoFolder = "src/platform/ado_on_odbc/";
+constexpr std::string_view kAdoFolder = "src/ado_on_odbc/";
 constexpr std::string_view kAdoNamespace = "zdoldb::odbc::";
 constexpr std::string_view kInstructionEvent = "Ir";
 
