@@ -37,6 +37,7 @@ std::unique_ptr<Driver> ConnectUnknown(const Login& login) {
         traits.quote = '`';
         traits.lexicon.nameQuotes = "`";
     }
+    if (product == "PostgreSQL") return ConnectedPostgreSql(std::move(link), traits);
     return std::make_unique<Driver>(std::move(link), traits);
 }
 

@@ -26,6 +26,22 @@ void RowWriter::TakeChanges(const Driver& driver, Changes changes) {
     }
 }
 
+// A rule of the database may store the row in another table, uncounted, and then only a key that was
+// sent can find it. A value that this session was given by the sequence is no other row's.
+void RowWriter::TakeSequenceValues(Driver& driver) {
+    const Reading number{.kind = CellKind::Integer, .room = 0, .exactColumn = std::nullopt};
+    for (const TableFacts::Sequence& sequence : m_source.table->sequences) {
+        if (m_changes[sequence.column]) continue;
+        const StatementLease statement = driver.link().Prepare(sequence.nextValue);
+        statement->Execute({});
+        statement->SetReadings({number});
+        const std::span<const Cell> cells = statement->Fetch();
+        if (cells.empty() || cells.front().isNull()) Fail(E_FAIL, "The sequence of a column gave no value.");
+        m_changes[sequence.column] = cells.front();
+        m_sentColumns.insert(std::ranges::upper_bound(m_sentColumns, sequence.column), sequence.column);
+    }
+}
+
 void RowWriter::ApplyChanges() {
     for (size_t cell = 0; cell < m_row.size(); ++cell) {
         const std::optional<size_t> column = m_source.columnOfCell[cell];
@@ -201,6 +217,7 @@ void RowWriter::Confirm(size_t index, const auto& read) noexcept {
 void RowWriter::Insert(Driver& driver, Changes changes) {
     m_result.FetchAll();
     TakeChanges(driver, changes);
+    TakeSequenceValues(driver);
     m_row.assign(m_result.layout().cellCount, Cell{});
     ApplyChanges();
 

@@ -26,6 +26,7 @@ private:
 
     void LoadRow(size_t index);
     void TakeChanges(const Driver& driver, Changes changes);
+    void TakeSequenceValues(Driver& driver);
     void ApplyChanges();
     bool bIsStoredAsSent(Write write) const;
     const Cell& CellOf(size_t column) const { return m_row[*m_source.nCellOf(column)]; }
