@@ -93,21 +93,27 @@ TEST_P(PostgreSqlSource, AnAddThatARuleSendsElsewhereIsStoredOnce) {
     Sql("CREATE TABLE small (CHECK (n BETWEEN 0 AND 9)) INHERITS (t)");
     Sql("CREATE TABLE big (CHECK (n > 10)) INHERITS (t)");
     Sql("CREATE RULE to_small AS ON INSERT TO t WHERE n BETWEEN 0 AND 9 DO INSTEAD "
-        "INSERT INTO small VALUES (NEW.*)");
+        "INSERT INTO small (id, n) VALUES (DEFAULT, NEW.n)");
+    // Rules are applied in the order of their names.
+    Sql("CREATE RULE with_more AS ON INSERT TO t WHERE n = 7 DO ALSO "
+        "INSERT INTO small (id, n) VALUES (DEFAULT, 8)");
     Sql("CREATE RULE to_big AS ON INSERT TO t WHERE n > 10 DO INSTEAD INSERT INTO big VALUES (NEW.*)");
     Sql("CREATE RULE dropped AS ON INSERT TO t WHERE n < 0 DO INSTEAD NOTHING");
     Table table = Db().Open(u"t");
 
-    // The database makes the key.
+    // The database makes the key, and a rule may make it anew from the same sequence.
     table.Add({{u"n", 20}});
     EXPECT_EQ(RecordOf(table), (Row{"1", "20"}));
     table.Modify({{u"n", 25}});
     table.Add({{u"n", 5}});
-    EXPECT_EQ(RecordOf(table), (Row{"2", "5"}));
+    EXPECT_EQ(RecordOf(table), (Row{"3", "5"}));
     table.Modify({{u"n", 6}});
     table.Add({{u"n", 10}});
-    EXPECT_EQ(RecordOf(table), (Row{"3", "10"}));
+    EXPECT_EQ(RecordOf(table), (Row{"4", "10"}));
     EXPECT_EQ(ErrorOf([&] { table.Add({{u"n", -1}}); }).id, Err::UpdateFailed);
+
+    // Another row that the INSERT made took the key last, and is not taken for the new one.
+    EXPECT_EQ(ErrorOf([&] { table.Add({{u"n", 7}}); }).id, Err::UpdateFailed);
 
     // The caller gives the key. The children do not share it, so a row is read back among two.
     table.Add({{u"id", 100}, {u"n", 30}}, WriteOption::ForceIdentifier);
@@ -116,11 +122,8 @@ TEST_P(PostgreSqlSource, AnAddThatARuleSendsElsewhereIsStoredOnce) {
     const auto addDropped = [&] { table.Add({{u"id", 101}, {u"n", -1}}, WriteOption::ForceIdentifier); };
     EXPECT_EQ(ErrorOf(addDropped).id, Err::UpdateFailed);
 
-    const Rows stored = {{"big", "1", "25"},
-                         {"small", "2", "6"},
-                         {"t", "3", "10"},
-                         {"big", "100", "30"},
-                         {"big", "100", "40"}};
+    const Rows stored = {{"big", "1", "25"},  {"small", "3", "6"},  {"t", "4", "10"},    {"small", "7", "7"},
+                         {"small", "8", "8"}, {"big", "100", "30"}, {"big", "100", "40"}};
     EXPECT_EQ(Sql("SELECT tableoid::regclass, id, n FROM t ORDER BY id, n"), stored);
 }
 

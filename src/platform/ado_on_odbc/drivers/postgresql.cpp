@@ -44,8 +44,8 @@ private:
         for (const TextRow& row : link().Query(std::string(kSelectSequenceColumns), {name, name})) {
             const std::optional<size_t> column = table.nFindColumn(row.text(kName));
             if (!column || table.columns[*column].type.kind() != CellKind::Integer) continue;
-            table.sequences.push_back(
-                {*column, "SELECT nextval(CAST(" + std::to_string(row.number(kSequence)) + " AS regclass))"});
+            const std::string sequence = "(CAST(" + std::to_string(row.number(kSequence)) + " AS regclass))";
+            table.sequences.push_back({*column, "SELECT nextval" + sequence, "SELECT currval" + sequence});
         }
     }
 };
