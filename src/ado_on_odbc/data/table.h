@@ -59,6 +59,19 @@ struct TableFacts {
     // The condition that finds the row whose key the last INSERT generated. Empty when there is none.
     std::string lastInsertedRow;
 
+    // A column whose value the database takes from a sequence where an INSERT sends none, the query that
+    // takes the sequence's next value, and the one that answers the value that the session took last. The
+    // value is taken before the INSERT and sent, so that the new row is known by it even where a rule of
+    // the database stores the row in another table.
+    struct Sequence {
+        size_t column;
+        std::string nextValue;
+        std::string lastValue;
+
+        friend bool operator==(const Sequence&, const Sequence&) = default;
+    };
+    std::vector<Sequence> sequences;
+
     std::optional<size_t> nFindColumn(std::string_view wanted) const {
         for (size_t i = 0; i < columns.size(); ++i) {
             if (bSameName(columns[i].name, wanted)) return i;

@@ -37,6 +37,7 @@ std::unique_ptr<Driver> ConnectUnknown(const Login& login) {
         facts.quote = '`';
         facts.lexicon.nameQuotes = "`";
     }
+    if (product == "PostgreSQL") return ConnectedPostgreSql(std::move(link), facts);
     return std::make_unique<Driver>(std::move(link), facts);
 }
 

@@ -19,4 +19,7 @@ bool bIsMariaDbDriver(std::string_view fileName);
 std::unique_ptr<Driver> ConnectMariaDb(Login login);
 void CreateMariaDbDatabase(Login login);
 
+// A database that is known by its product's name, on a link that is open.
+std::unique_ptr<Driver> ConnectedPostgreSql(std::shared_ptr<Link> link, const DatabaseFacts& facts);
+
 }  // namespace zdoldb::odbc

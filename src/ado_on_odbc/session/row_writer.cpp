@@ -26,6 +26,28 @@ void RowWriter::TakeChanges(const Driver& driver, Changes changes) {
     }
 }
 
+// A rule of the database may store the row in another table, uncounted, and then only a key that was
+// sent can find it. A value that this session was given by the sequence is no other row's.
+void RowWriter::TakeSequenceValues(Driver& driver) {
+    m_takenKey = nullptr;
+    for (const TableFacts::Sequence& sequence : m_source.table->sequences) {
+        if (m_changes[sequence.column]) continue;
+        m_changes[sequence.column] = NumberOf(driver, sequence.nextValue);
+        m_sentColumns.insert(std::ranges::upper_bound(m_sentColumns, sequence.column), sequence.column);
+        const std::vector<size_t>& key = m_source.table->key;
+        if (key.size() == 1 && key.front() == sequence.column) m_takenKey = &sequence;
+    }
+}
+
+Cell RowWriter::NumberOf(Driver& driver, const std::string& query) {
+    const StatementLease statement = driver.link().Prepare(query);
+    statement->Execute({});
+    statement->SetReadings({Reading{.kind = CellKind::Integer, .room = 0, .exactColumn = std::nullopt}});
+    const std::span<const Cell> cells = statement->Fetch();
+    if (cells.empty() || cells.front().bIsNull()) Fail(E_FAIL, "A sequence gave no value.");
+    return cells.front();
+}
+
 void RowWriter::ApplyChanges() {
     for (size_t cell = 0; cell < m_row.size(); ++cell) {
         const std::optional<size_t> column = m_source.columnOfCell[cell];
@@ -96,6 +118,19 @@ void RowWriter::WriteWitnessCondition(const Driver& driver, bool isChanged) {
     }
 }
 
+// The values of a new row besides its key. A real number may be stored rounded, and is left out.
+void RowWriter::WriteSentCondition(const Driver& driver) {
+    const std::vector<size_t>& key = m_source.table->key;
+    for (const size_t column : m_sentColumns) {
+        const Cell& cell = *m_changes[column];
+        if (cell.kind == CellKind::Real || std::ranges::count(key, column) > 0) continue;
+        const std::string& name = m_source.quotedColumns[column];
+        m_sql +=
+            " AND " + (cell.bIsNull() ? name + " IS NULL" : driver.ExactOperand(name, cell.kind) + " = ?");
+        if (!cell.bIsNull()) m_parameters.push_back(cell);
+    }
+}
+
 // Of identical rows any one will do. A database that cannot be limited to one is made to count them.
 void RowWriter::WriteOneRowCondition(const Driver& driver) {
     const auto writeCondition = [&] {
@@ -134,9 +169,25 @@ bool RowWriter::bIsStoredUncounted(Driver& driver) {
     const std::vector<size_t>& key = m_source.table->key;
     if (key.empty() || std::ranges::any_of(key, [&](size_t column) { return CellOf(column).bIsNull(); }))
         return false;
+    return bIsFound(driver, false) || (bTakeKeyMadeAnew(driver) && bIsFound(driver, true));
+}
+
+// A rule that gives the row its key from the sequence anew leaves it as the value that this session took
+// last. Another row that the INSERT made may have taken it, so the row must hold every value that was sent.
+bool RowWriter::bTakeKeyMadeAnew(Driver& driver) {
+    if (!m_takenKey) return false;
+    const Cell last = NumberOf(driver, m_takenKey->lastValue);
+    if (last == *m_changes[m_takenKey->column]) return false;
+    m_changes[m_takenKey->column] = last;
+    ApplyChanges();
+    return true;
+}
+
+bool RowWriter::bIsFound(Driver& driver, bool hasSentValues) {
     m_sql.assign("SELECT 1 FROM ").append(m_source.quotedTable).append(" WHERE 1=1");
     m_parameters.clear();
     WriteKeyCondition();
+    if (hasSentValues) WriteSentCondition(driver);
     const StatementLease statement = Run(driver);
     statement->SetReadings(std::vector<Reading>(statement->nColumnCount()));
     return !statement->Fetch().empty();
@@ -201,6 +252,7 @@ void RowWriter::Confirm(size_t index, const auto& read) noexcept {
 void RowWriter::Insert(Driver& driver, Changes changes) {
     m_result.FetchAll();
     TakeChanges(driver, changes);
+    TakeSequenceValues(driver);
     m_row.assign(m_result.layout().cellCount, Cell{});
     ApplyChanges();
 
@@ -212,7 +264,8 @@ void RowWriter::Insert(Driver& driver, Changes changes) {
     if (isKnown || !driver.facts().hasReturning) {
         const bool isCounted = Run(driver)->nAffectedRows() != 0;
         if (!isCounted && !bIsStoredUncounted(driver)) FailUnwritten();
-        rows.Append(sent);
+        // The database may have made the key anew.
+        rows.Append(m_takenKey && !isCounted ? rows.Pack(m_row) : sent);
         Confirm(index, [&] { return (isKnown && isCounted) || bReadBack(driver, index, Write::Insert); });
         return;
     }

@@ -26,6 +26,8 @@ private:
 
     void LoadRow(size_t index);
     void TakeChanges(const Driver& driver, Changes changes);
+    void TakeSequenceValues(Driver& driver);
+    static Cell NumberOf(Driver& driver, const std::string& query);
     void ApplyChanges();
     bool bIsStoredAsSent(Write write) const;
     const Cell& CellOf(size_t column) const { return m_row[*m_source.nCellOf(column)]; }
@@ -36,10 +38,13 @@ private:
     void WriteKeyCondition();
     void WriteWitnessCondition(const Driver& driver, bool isChanged);
     void WriteOneRowCondition(const Driver& driver);
+    void WriteSentCondition(const Driver& driver);
     StatementLease Run(Driver& driver);
     [[noreturn]] static void FailUnwritten();
     void RunOnOneRow(Driver& driver);
     bool bIsStoredUncounted(Driver& driver);
+    bool bTakeKeyMadeAnew(Driver& driver);
+    bool bIsFound(Driver& driver, bool hasSentValues);
 
     bool bWriteConditionOfWrittenRow(const Driver& driver, Write write);
     bool bTakeOnlyRow(Statement& statement, size_t index);
@@ -53,6 +58,8 @@ private:
     std::vector<Cell> m_rowBefore;               // while a read-back may replace it
     std::vector<std::optional<Cell>> m_changes;  // by column of the table
     std::vector<size_t> m_sentColumns;
+    const TableFacts::Sequence* m_takenKey =
+        nullptr;  // the key's, when its value was taken before the INSERT
     std::string m_sql;
     std::vector<Cell> m_parameters;
 
