@@ -469,6 +469,26 @@ TEST_P(UnreadableRows, AWalkAlongTheUnreadableItemGoesPastIt) {
     }
 }
 
+// Without a unique key, the other columns tell the row from the rest: the walk goes past it all the same.
+TEST_P(UnreadableRows, AWalkAlongTheUnreadableItemOfATableWithoutAKeyGoesPastIt) {
+    Sql(std::string("CREATE TABLE t (id INTEGER, v ") +
+        (Database().isPostgreSql() ? "TIMESTAMP" : "DATETIME") + ")");
+    Sql("CREATE INDEX t_v ON t (v)");
+    Sql("INSERT INTO t VALUES (1, '1990-01-01 00:00:00'), (2, '0050-06-01 10:00:00'), (3, '2000-01-01 "
+        "00:00:00'), (4, NULL)");
+    const std::vector<std::string> order = Database().isPostgreSql()
+                                               ? std::vector<std::string>{"!", "1", "3", "4"}
+                                               : std::vector<std::string>{"4", "!", "1", "3"};
+    Table table = Db().Open(u"t");
+    const Browse byValue = table.By(u"v");
+    for (const std::string_view moves : {"FNNNN", "LPPPP", "FNNNPPPP", "LPPPNNNN", "FNNPNNPPP", "LPPNPPNN"}) {
+        SCOPED_TRACE(moves);
+        const std::string expected = Expected(order, moves);
+        EXPECT_EQ(Steps(table, byValue, moves, [] {}), expected);
+        EXPECT_EQ(Steps(table, byValue, moves, Committing(Db())), expected);
+    }
+}
+
 // A first read that fails leaves no place of an earlier walk behind: the next move starts from the row.
 TEST_P(UnreadableRows, AFailedFirstReadTakesNoPlaceFromTheRecord) {
     Sql(std::string("CREATE TABLE t (id INTEGER PRIMARY KEY, v ") +
