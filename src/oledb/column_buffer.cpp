@@ -42,6 +42,20 @@ std::optional<CNatTmDateTime> ParseDateTimeText(TextView text) {
     }
 }
 
+// A day before the year 100, which Automation's dates do not reach, comes as the database's text of it:
+// YYYY-MM-DD, perhaps with a time that a date item does not keep. The digits of the day, or nothing.
+std::optional<CNatString> DayDigitsOfText(TextView text) {
+    constexpr size_t kDayLength = sizeof "YYYY-MM-DD" - 1;
+    constexpr size_t kFirstDash = 4, kSecondDash = 7;
+    if (text.size() < kDayLength || text[kFirstDash] != u'-' || text[kSecondDash] != u'-')
+        return std::nullopt;
+    if (text.size() > kDayLength && text[kDayLength] != u' ' && text[kDayLength] != u'T') return std::nullopt;
+    CNatString digits =
+        Concat(text.substr(0, kFirstDash), text.substr(kFirstDash + 1, 2), text.substr(kSecondDash + 1, 2));
+    if (!bIsDigits(digits)) return std::nullopt;
+    return digits;
+}
+
 }  // namespace
 
 // A long binary that the value holds itself is read straight into it; one in a record's slot comes
@@ -60,7 +74,7 @@ bool CNatOleDbColumnBuffer::bStoreDirectly() {
     switch (m_variant.vt) {
         case VT_I4: return bStoreOwnScalar(static_cast<int32_t>(m_variant.lVal));
         case VT_R8: return bStoreOwnScalar(m_variant.dblVal);
-        case VT_BSTR: return bStoreOwnWideText(m_variant.text());
+        case VT_BSTR: return !bIsDateTextType(type()) && bStoreOwnWideText(m_variant.text());
         case VT_DECIMAL: {
             const std::optional<int64_t> whole =
                 type() == TypeCode::Int64 ? AsInt64(m_variant.decVal) : std::nullopt;
@@ -86,7 +100,7 @@ bool CNatOleDbColumnBuffer::bSetFromVariant(CNatErrorInfo* error) {
         case VT_CY: return bSetThroughTypedValue(error);
         case VT_DECIMAL: return bSetFromDecimal(error);
         case VT_DATE: return bSetFromDate(error);
-        case VT_BSTR: return bStoreWideText(m_variant.text(), error);
+        case VT_BSTR: return bSetFromText(error);
         case kVtByteArray: return bSetFromBytes(error);
         default:
             return bRaiseConversionError(m_variant.vt, kUnreadable, Unit::OleDbColumnBuffer, Site{1}, error);
@@ -113,6 +127,12 @@ bool CNatOleDbColumnBuffer::bSetFromDate(CNatErrorInfo* error) {
         return bRaiseConversionError(VT_DATE, kUnreadable, Unit::OleDbColumnBuffer, Site{3}, error);
     SetNull();
     return true;
+}
+
+bool CNatOleDbColumnBuffer::bSetFromText(CNatErrorInfo* error) {
+    const TextView text = m_variant.text();
+    const std::optional<CNatString> day = bIsDateTextType(type()) ? DayDigitsOfText(text) : std::nullopt;
+    return bStoreWideText(day ? TextView(*day) : text, error);
 }
 
 bool CNatOleDbColumnBuffer::bSetFromBytes(CNatErrorInfo* error) {

@@ -44,6 +44,7 @@ private:
 
     bool bStoreDirectly();
     bool bSetFromDate(CNatErrorInfo* error);
+    bool bSetFromText(CNatErrorInfo* error);
     bool bSetFromDecimal(CNatErrorInfo* error);
     bool bSetFromBytes(CNatErrorInfo* error);
     bool bSetThroughTypedValue(CNatErrorInfo* error);

@@ -199,6 +199,18 @@ Status nWriteDate(const SYSTEMTIME& time, Variant& variant, VariantSize& size) {
     return date ? nWrite(Variant::Date(*date), {sizeof(DATE)}, variant, size) : Status::DateNotRepresentable;
 }
 
+// Automation's dates begin with the year 100. An earlier day goes as its text, which each database reads
+// as the date, so that the day is sent whole.
+bool bIsDayBeforeAutomation(const CNatTmDateTime& fields) {
+    constexpr int kFirstAutomationYear = 100;
+    return fields.nYear() >= 1 && fields.nYear() < kFirstAutomationYear && fields.bIsValid() &&
+           fields.nDay() >= 1 && fields.nDay() <= nDaysInMonthTm(fields.nYear(), fields.nMonth());
+}
+
+CNatString DayText(const CNatTmDateTime& fields) {
+    return FormatText(u"%04d-%02d-%02d", fields.nYear(), fields.nMonth(), fields.nDay());
+}
+
 Status nWriteDigitText(const CNatTypedValue& value, Variant& variant, VariantSize& size) {
     std::array<char16_t, kTimeDigits> widened;
     const TextView digits = WithoutTrailingBlanks(
@@ -208,8 +220,15 @@ Status nWriteDigitText(const CNatTypedValue& value, Variant& variant, VariantSiz
     if (!std::ranges::all_of(digits, bIsDigit)) return Status::DateNotRepresentable;
 
     CNatTmDateTime fields;
-    bIsDateTextType(value.type()) ? fields.ParseDate(digits) : fields.ParseTime(digits);
-    return nWriteDate(fields.ToSystemTime(), variant, size);
+    if (!bIsDateTextType(value.type())) {
+        fields.ParseTime(digits);
+        return nWriteDate(fields.ToSystemTime(), variant, size);
+    }
+    fields.ParseDate(digits);
+    const Status status = nWriteDate(fields.ToSystemTime(), variant, size);
+    return status == Status::DateNotRepresentable && bIsDayBeforeAutomation(fields)
+               ? nWriteWideText(DayText(fields), variant, size)
+               : status;
 }
 
 }  // namespace

@@ -469,6 +469,26 @@ TEST_P(UnreadableRows, AWalkAlongTheUnreadableItemGoesPastIt) {
     }
 }
 
+// Without a unique key, the other columns tell the row from the rest: the walk goes past it all the same.
+TEST_P(UnreadableRows, AWalkAlongTheUnreadableItemOfATableWithoutAKeyGoesPastIt) {
+    Sql(std::string("CREATE TABLE t (id INTEGER, v ") +
+        (Database().isPostgreSql() ? "TIMESTAMP" : "DATETIME") + ")");
+    Sql("CREATE INDEX t_v ON t (v)");
+    Sql("INSERT INTO t VALUES (1, '1990-01-01 00:00:00'), (2, '0050-06-01 10:00:00'), (3, '2000-01-01 "
+        "00:00:00'), (4, NULL)");
+    const std::vector<std::string> order = Database().isPostgreSql()
+                                               ? std::vector<std::string>{"!", "1", "3", "4"}
+                                               : std::vector<std::string>{"4", "!", "1", "3"};
+    Table table = Db().Open(u"t");
+    const Browse byValue = table.By(u"v");
+    for (const std::string_view moves : {"FNNNN", "LPPPP", "FNNNPPPP", "LPPPNNNN", "FNNPNNPPP", "LPPNPPNN"}) {
+        SCOPED_TRACE(moves);
+        const std::string expected = Expected(order, moves);
+        EXPECT_EQ(Steps(table, byValue, moves, [] {}), expected);
+        EXPECT_EQ(Steps(table, byValue, moves, Committing(Db())), expected);
+    }
+}
+
 // A first read that fails leaves no place of an earlier walk behind: the next move starts from the row.
 TEST_P(UnreadableRows, AFailedFirstReadTakesNoPlaceFromTheRecord) {
     Sql(std::string("CREATE TABLE t (id INTEGER PRIMARY KEY, v ") +
@@ -480,6 +500,49 @@ TEST_P(UnreadableRows, AFailedFirstReadTakesNoPlaceFromTheRecord) {
     const Browse byId = table.By(u"id");
     EXPECT_EQ(Steps(table, byId, "LPPP", [] {}), "3 ! 1 -");
     EXPECT_EQ(Steps(table, table.By(u"v"), "FNNN", [] {}), "! 1 3 -");
+}
+
+// A date of the first thousand years is read, sought again, searched for and filtered on whole.
+TEST_P(UnreadableRows, AnEarlyDateIsSentWhole) {
+    Sql("CREATE TABLE t (id INTEGER PRIMARY KEY, v DATE)");
+    Sql("CREATE INDEX t_v ON t (v)");
+    Sql("INSERT INTO t VALUES (1, '0001-01-01'), (2, '0050-06-01'), (3, '0999-12-31'), (4, '1000-01-01'), "
+        "(5, '2000-02-29'), (6, NULL)");
+    Table table = Db().Open(u"t");
+    const Browse byDay = table.By(u"v");
+    const std::string order = Database().isPostgreSql() ? "1 2 3 4 5 6" : "6 1 2 3 4 5";
+    EXPECT_EQ(Forwards(table, byDay, u"id", Committing(Db())), order);
+    EXPECT_EQ(Backwards(table, byDay, u"id", Committing(Db())), Reversed(order));
+
+    const struct {
+        TextView digits;
+        std::string id;
+    } kDays[] = {{u"00010101", "1"}, {u"00500601", "2"}, {u"09991231", "3"}, {u"10000101", "4"}};
+    host::SqlConnection sql = Library().ConnectSql(Parameters());
+    for (const auto& [digits, id] : kDays) {
+        SCOPED_TRACE(id);
+        const Value day = CNatTypedValue::FromText(digits, TypeCode::WideDateText);
+        Browse search = table.By(u"v");
+        ASSERT_TRUE(search.Find(day));
+        EXPECT_EQ(table[u"id"].ToString(), id);
+        EXPECT_EQ(table[u"v"].ToString(), ToUtf8(digits));
+        search.Filter({day}, {day});
+        EXPECT_EQ(Forwards(table, search, u"id"), id);
+        search.FilterOff();
+
+        // As a literal in a query's text, and as a parameter of a statement.
+        Table literal = Db().Select(u"SELECT id FROM t WHERE v = {day}", {{u"day", day.typed()}});
+        EXPECT_EQ(Forwards(literal, literal.By(u"", ReadOption::QueryOrder), u"id"), id);
+        host::SqlResult parameter = sql.Execute(u"SELECT id FROM t WHERE v = ?", {day});
+        ASSERT_TRUE(parameter.Next());
+        EXPECT_EQ(parameter.Text(1).ToString(), id);
+    }
+
+    // And as the value of a write.
+    ASSERT_TRUE(table.By(u"id").Find(5));
+    table.Modify({{u"v", CNatTypedValue::FromText(u"00500602", TypeCode::WideDateText)}});
+    EXPECT_EQ(Forwards(table, byDay, u"id", Committing(Db())),
+              Database().isPostgreSql() ? "1 2 5 3 4 6" : "6 1 2 5 3 4");
 }
 
 }  // namespace

@@ -163,7 +163,9 @@ bool CNatBrowse::bOrderAvoids(const CNatRecordSnapshot& row, std::span<const CNa
         return std::ranges::find(unread, part.column) == unread.end() ||
                std::ranges::find(written, part.column, &WrittenValue::column) != written.end();
     };
-    return m_order.bIdentifies(row) &&
+    // Without a unique key the other columns tell the row from the rest, the text among them, and rows
+    // alike in all of them cannot be read either: the browse passes them with it.
+    return (m_order.bIdentifies(row) || !written.empty()) &&
            std::ranges::all_of(m_order.DecidingItems(row), [&](const SortItem& item) {
                return std::ranges::all_of(KeyColumns(*item.column), isRead);
            });

@@ -132,7 +132,8 @@ ReadOutcome CNatBrowse::nReseek(Direction direction, int64_t count, CNatErrorInf
         return Failed;
 
     const bool cut = bEndsWithCutValue(items, row);
-    if (!m_order.bIdentifies(row) || cut) {
+    // The twins of a row that the record cannot hold cannot be read to be counted.
+    if ((!m_order.bIdentifies(row) && m_place.written.empty()) || cut) {
         const ReadOutcome outcome = nMoveAmongTwins(direction, count, cut, error);
         if (outcome != RanOff) return outcome;
     }
