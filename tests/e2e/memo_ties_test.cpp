@@ -57,5 +57,35 @@ TEST_P(MemoTies, MeetsEachRowOnceWhereTheirMemosShareALongStart) {
     }
 }
 
+// A table without a key whose rows the browse tells apart by many long texts: however many there are, the
+// database can sort by them.
+TEST_P(MemoTies, AWalkGoesOnInATableOfManyMemos) {
+    constexpr int kMemos = 12;
+    std::string columns, values;
+    for (int memo = 1; memo <= kMemos; ++memo) {
+        columns += ", m" + std::to_string(memo) + " LONGTEXT";
+        values += ", ?";
+    }
+    Sql("DROP TABLE IF EXISTS many");
+    Sql("CREATE TABLE many (a INTEGER" + columns + ")");
+    Sql("CREATE INDEX many_a ON many (a)");
+    for (const std::string last : {"c", "a", "b"}) {
+        std::vector<std::string> memos(kMemos, "same");
+        memos.back() = last;
+        Sql("INSERT INTO many VALUES (1" + values + ")", {memos.begin(), memos.end()});
+    }
+
+    Table table = Db().Open(u"many");
+    const std::string last = "m" + std::to_string(kMemos);
+    std::string met;
+    Browse byA = table.By(u"a");
+    for (bool reached = byA.First(); reached && met.size() < 20; reached = byA.Read(Direction::Next)) {
+        met += table[FromUtf8(last)].ToString();
+        Committing(Db())();
+    }
+    std::ranges::sort(met);
+    EXPECT_EQ(met, "abc");
+}
+
 }  // namespace
 }  // namespace zdoldb::test
