@@ -177,6 +177,10 @@ struct DbmsTraits {
     uint32_t maxSortItems = std::numeric_limits<int32_t>::max();
     NullsSort nullsSort = NullsSort::First;
     MemoSort memoSort = MemoSort::Never;
+    // The memos by which a browse sorts at most, those of its keys among them: rows that differ only in
+    // another are twins. A MySQL session of our own ADO sorts by as many bytes of a memo as its sort buffer
+    // holds for eight, and runs out of sort memory on more.
+    uint32_t maxSortedMemos = std::numeric_limits<int32_t>::max();
     // Gives the name and the type of each column of a table, whose name follows as a literal, that orders
     // by a list of its own (as `CNatListedValues` reads the type); empty where no column does. Where
     // `asksForListedColumns`, it is sent only once the database has said that its catalog names such types.
@@ -472,6 +476,7 @@ inline constexpr DbmsTraits kDbmsTraits[] = {
      .ownQuote = u"`",
      .rowLimit = RowLimitForm::Limit,
      .memoSort = MemoSort::Always,
+     .maxSortedMemos = 8,
      .listedColumnsQuery = kinds::kInformationSchemaListedColumns,
      .havingNamesResults = true,
      .foreignKeysInDefinition = true,

@@ -279,6 +279,16 @@ void LimitStatementTime(Link& link, const std::optional<Version>& version, LONG 
         link.Run("SET SESSION max_statement_time = " + std::to_string(seconds));
 }
 
+// ORDER BY compares a long text or blob by its first max_sort_length bytes alone, where "=" and ">" compare
+// it whole, so that rows that a seek tells apart may come in any order. The session compares as many as
+// its sort buffer holds for an order on eight such memos, at most what the server allows; the server
+// refuses to sort keys that fill more than a fifteenth of its buffer.
+void LengthenSortKeys(Link& link) {
+    link.Run(
+        "SET SESSION max_sort_length = GREATEST(@@max_sort_length, LEAST(8388608, @@sort_buffer_size DIV "
+        "128))");
+}
+
 }  // namespace
 
 bool bIsMariaDbDriver(std::string_view fileName) {
@@ -294,6 +304,7 @@ std::unique_ptr<Driver> ConnectMariaDb(Login login) {
     if (login.isReadOnly) link->Run("SET SESSION TRANSACTION READ ONLY");
     const std::optional<Version> version = MariaDbVersion(*link);
     LimitStatementTime(*link, version, login.timeouts.command);
+    LengthenSortKeys(*link);
 
     const DatabaseFacts facts = {.lexicon = {.nameQuotes = bHolds(mode, "ANSI_QUOTES") ? "`\"" : "`",
                                              .hasBackslashEscapes = login.doublesBackslashes,

@@ -65,9 +65,15 @@ std::vector<CNatColumnValue*> ChooseKeyItems(const CNatRecordContext& record) {
             record,
             [&](auto& column) { return !column.Item().bIsKey() && (!column.bIsMemo() || sortsMemos); }),
     };
+    const auto bIsSortedMemo = [](const CNatColumnValue* column) { return column->bIsMemo(); };
+    const auto bHasRoomFor = [&](const CNatColumnValue* column) {
+        if (items.size() >= record.Connection().nGetMaxSortItems()) return false;
+        return column->Item().bIsKey() || !column->bIsMemo() ||
+               std::ranges::count_if(items, bIsSortedMemo) < record.Connection().Dbms().maxSortedMemos;
+    };
     for (const ColumnList& group : groups) {
         for (CNatColumnValue* column : group) {
-            if (items.size() < record.Connection().nGetMaxSortItems()) AddKeyItem(items, column);
+            if (bHasRoomFor(column)) AddKeyItem(items, column);
         }
     }
     return items;
