@@ -1,6 +1,8 @@
 // How the engine makes the objects that have a form of the provider's own.
 #pragma once
 
+#include <memory>
+
 #include "core/ref.h"
 
 namespace zdoldb {
@@ -10,6 +12,7 @@ class CNatConnection;
 class CNatDataFile;
 class CNatBrowse;
 class CNatTableDesc;
+class IProviderResult;
 struct IItemDesc;
 struct ITableDesc;
 
@@ -22,8 +25,10 @@ public:
     // `description` is null for a file that a query will fill.
     virtual Ref<CNatDataFile> piCreateDataFile(ITableDesc* description, CNatConnection& connection) = 0;
 
-    // A statement of the provider. Each can browse; the file also runs its own writes and counts on one.
-    virtual Ref<CNatBrowse> piCreateStatement(CNatDataFile& file) = 0;
+    // The provider's part of a browse that is being made: it may keep `browse` and ask for its file and
+    // connection, but not yet for anything of the browse's own. The file also runs its own writes and counts
+    // on browses.
+    virtual std::unique_ptr<IProviderResult> piCreateProviderResult(CNatBrowse& browse) = 0;
 
     // Empties `connection`, and closes the connection when only the pool still holds it. Takes the
     // module lock, because the runtime releases a description without it.

@@ -6,9 +6,9 @@
 #include "oledb/column_buffer.h"
 #include "oledb/column_value.h"
 #include "oledb/connection.h"
-#include "oledb/cursor.h"
 #include "oledb/data_file.h"
 #include "oledb/provider_list.h"
+#include "oledb/result.h"
 #include "oledb/sql_functions.h"
 #include "oledb/sql_result.h"
 #include "oledb/sql_text.h"
@@ -51,8 +51,8 @@ Ref<CNatDataFile> CNatOleDbComponent::piCreateDataFile(ITableDesc* description, 
     return MakeRef<CNatOleDbDataFile>(description, connection);
 }
 
-Ref<CNatBrowse> CNatOleDbComponent::piCreateStatement(CNatDataFile& file) {
-    return MakeRef<CNatOleDbCursor>(file);
+std::unique_ptr<IProviderResult> CNatOleDbComponent::piCreateProviderResult(CNatBrowse& browse) {
+    return std::make_unique<CNatOleDbResult>(browse);
 }
 
 Ref<CNatConnection> CNatOleDbComponent::piCreateConnection(TextView key, IConnectionDesc& description) {

@@ -16,7 +16,7 @@ public:
     Ref<CNatTableDesc> piCreateTableDesc(CNatConnection& connection) override;
     Ref<CNatColumnValue> piCreateColumnValue(IItemDesc& item) override;
     Ref<CNatDataFile> piCreateDataFile(ITableDesc* description, CNatConnection& connection) override;
-    Ref<CNatBrowse> piCreateStatement(CNatDataFile& file) override;
+    std::unique_ptr<IProviderResult> piCreateProviderResult(CNatBrowse& browse) override;
 
 private:
     CNatOleDbComponent() = default;

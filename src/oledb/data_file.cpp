@@ -34,7 +34,7 @@ std::optional<RecordsetRow> CNatOleDbDataFile::FindOpenRow(RowChange& change) {
         return deferred->GetRow(change.deferredRow);
     CNatBrowse* browse = pFindBrowseOnRecord();
     change.writer = browse;
-    return browse ? CNatOleDbCursor::Of(*browse).GetRow() : std::nullopt;
+    return browse ? CNatOleDbResult::Of(*browse).GetRow() : std::nullopt;
 }
 
 // Through a recordset that has the row already, or else through one that selects it.
@@ -74,16 +74,16 @@ bool CNatOleDbDataFile::bDeleteLow(const WriteRequest&, RowChange& change, CNatE
 bool CNatOleDbDataFile::bCountInDatabase(const CNatBoundsFilter* filter, int64_t& count,
                                          CNatErrorInfo* error) {
     if (CNatDataFile::bCountInDatabase(filter, count, error)) return true;
-    CNatOleDbCursor& counter = CNatOleDbCursor::Of(CountStatement());
-    const bool counted =
-        counter.bSelectRows({.filter = filter}, {}, error) && counter.bGetRecordCount(count, error);
+    CNatStatement& counter = CountStatement();
+    const bool counted = counter.bSelectRows({.filter = filter}, {}, error) &&
+                         CNatOleDbResult::Of(counter).bGetRecordCount(count, error);
     counter.Close();
     return counted;
 }
 
 void CNatOleDbDataFile::EndStatementBrowse(CNatBrowse& statement) {
     CNatDataFile::EndStatementBrowse(statement);
-    CNatOleDbCursor::Of(statement).CloseRecordset();
+    CNatOleDbResult::Of(statement).CloseRecordset();
 }
 
 Ref<CNatSavedPosition> CNatOleDbDataFile::piNewSavedPosition() const {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/file/data_file.h"
-#include "oledb/cursor.h"
+#include "oledb/result.h"
 
 namespace zdoldb {
 
@@ -27,7 +27,7 @@ private:
     Ref<CNatSavedPosition> piNewSavedPosition() const override;
     Ref<CNatDeferredResult> piNewDeferredResult() const override;
 
-    CNatOleDbCursor& Writer() { return CNatOleDbCursor::Of(FileStatement()); }
+    CNatOleDbResult& Writer() { return CNatOleDbResult::Of(FileStatement()); }
     CNatOleDbDeferredResult* pGetDeferredRows();
     std::optional<RecordsetRow> FindOpenRow(RowChange& change);
     bool bWriteRow(RowChange& change, auto write, CNatErrorInfo* error);

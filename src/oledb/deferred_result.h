@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/statement/deferred_result.h"
-#include "oledb/cursor.h"
+#include "oledb/result.h"
 
 namespace zdoldb {
 
@@ -13,7 +13,7 @@ class CNatOleDbDeferredResult final : public CNatDeferredResult {
 public:
     void Attach(CNatBrowse& command, const CNatColumnValue* orderItem) override {
         CNatDeferredResult::Attach(command, orderItem);
-        m_recordset = CNatOleDbCursor::Of(command).pGetRecordset();
+        m_recordset = CNatOleDbResult::Of(command).pGetRecordset();
     }
 
     void CloseProviderRows() override { m_recordset = nullptr; }

@@ -22,7 +22,7 @@ TEST(QueryRun, RunsAnUnanalysedTextAsWritten) {
     EXPECT_FALSE(query.bRowsCanBeSelected());
     EXPECT_TRUE(query.bRowsCanBeWritten());
 
-    const Ref<CNatBrowse> statement = gpEngineFactory->piCreateStatement(*file);
+    const Ref<CNatBrowse> statement = MakeRef<CNatBrowse>(*file);
     CNatSqlText* text = query.pGetStatementText(*statement, nullptr);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->pszGetOriginalText().view(), TextView(u"SELECT a FROM t"));

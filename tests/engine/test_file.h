@@ -4,38 +4,56 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/file/data_file.h"
+#include "engine/provider.h"
 #include "sql/factory.h"
 #include "tests/engine/test_record.h"
 
 namespace zdoldb {
 
 // Sends each text to the fake connection, whose rows it reads forwards.
-class TestStatement final : public CNatBrowse {
+class TestResult final : public IProviderResult {
 public:
-    explicit TestStatement(CNatDataFile& file) : CNatBrowse(file) {}
+    explicit TestResult(CNatBrowse& browse) : m_rows(gpSqlFactory->piCreateResult(browse.Connection())) {}
+
+    bool bPrepareAndExecute(CNatSqlText& text, ReadOptions, int64_t&, CNatErrorInfo* error) override {
+        const char16_t* sql = text.pszGetTranslatedSql(kAllValueFamilies, error);
+        return sql && m_rows->bExecute(sql, nullptr, error);
+    }
+
+    CNatSqlResult* pGetOpenResult() const override { return m_rows->bIsOpen() ? m_rows.get() : nullptr; }
+
+    ReadOutcome nMove(Direction, int64_t, CNatErrorInfo* error) override {
+        m_rows->bMoveNext(error);
+        return m_rows->bHasRow() ? ReadOutcome::Reached : ReadOutcome::RanOff;
+    }
+
+    void CloseResult() override {}
 
     bool bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override {
-        return m_result->bReadColumnValue(value, ordinal, error);
+        return m_rows->bReadColumnValue(value, ordinal, error);
+    }
+
+    EmptyValues nGetEmptyValues() const override { return EmptyValues::AreValues; }
+
+    bool bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error) override {
+        return column.bSaveValueToFile(path, error);
+    }
+
+    bool bCanMovePrevious() const override { return false; }
+    void EnableRowBookmarks() override {}
+    void DisableRowBookmarks() override {}
+    bool bSavePosition(CNatSavedPosition&, CNatErrorInfo*) override { return true; }
+    ReadOutcome nRestorePosition(const CNatSavedPosition&, CNatErrorInfo*) override {
+        return ReadOutcome::RanOff;
     }
 
 private:
-    bool bPrepareAndExecute(CNatSqlText& text, ReadOptions, int64_t&, CNatErrorInfo* error) override {
-        const char16_t* sql = text.pszGetTranslatedSql(kAllValueFamilies, error);
-        return sql && m_result->bExecute(sql, nullptr, error);
-    }
-
-    CNatSqlResult* pGetOpenResult() const override { return m_result->bIsOpen() ? m_result.get() : nullptr; }
-
-    ReadOutcome nFetch(Direction, int64_t, CNatErrorInfo* error) override {
-        m_result->bMoveNext(error);
-        return m_result->bHasRow() ? ReadOutcome::Reached : ReadOutcome::RanOff;
-    }
-
-    Ref<CNatSqlResult> m_result = gpSqlFactory->piCreateResult(Connection());
+    Ref<CNatSqlResult> m_rows;
 };
 
 // Stands for the engine's factory while it lives. The database has each table as it is described.
@@ -113,7 +131,9 @@ private:
     Ref<CNatDataFile> piCreateDataFile(ITableDesc* table, CNatConnection& on) override {
         return MakeRef<CNatDataFile>(table, on);
     }
-    Ref<CNatBrowse> piCreateStatement(CNatDataFile& file) override { return MakeRef<TestStatement>(file); }
+    std::unique_ptr<IProviderResult> piCreateProviderResult(CNatBrowse& browse) override {
+        return std::make_unique<TestResult>(browse);
+    }
     void ReleaseConnection(Ref<CNatConnection>& used) noexcept override { used = nullptr; }
 
     IEngineFactory* m_formerFactory = std::exchange(gpEngineFactory, static_cast<IEngineFactory*>(this));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 
 #include <utility>
 
@@ -92,7 +93,7 @@ private:
         return MakeRef<CNatColumnValue>(item);
     }
     Ref<CNatDataFile> piCreateDataFile(ITableDesc*, CNatConnection&) override { return nullptr; }
-    Ref<CNatBrowse> piCreateStatement(CNatDataFile&) override { return nullptr; }
+    std::unique_ptr<IProviderResult> piCreateProviderResult(CNatBrowse&) override { return nullptr; }
     void ReleaseConnection(Ref<CNatConnection>& used) noexcept override { used = nullptr; }
 
     Ref<CNatDescSnapshot> m_query;

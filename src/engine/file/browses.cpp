@@ -1,7 +1,5 @@
 #include "engine/file/browses.h"
 
-#include "engine/factory.h"
-
 namespace zdoldb {
 
 CNatBrowse* CNatBrowses::pFind(TextView name) const {
@@ -10,7 +8,7 @@ CNatBrowse* CNatBrowses::pFind(TextView name) const {
 
 CNatBrowse& CNatBrowses::GetOrCreate(TextView name, CNatDataFile& file) {
     if (CNatBrowse* known = pFind(name)) return *known;
-    const Ref<CNatBrowse> statement = gpEngineFactory->piCreateStatement(file);
+    const Ref<CNatBrowse> statement = MakeRef<CNatBrowse>(file);
     statement->SetName(name);
     m_entries.Set(name, statement);
     return *statement;

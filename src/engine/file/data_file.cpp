@@ -88,12 +88,12 @@ bool CNatDataFile::bAlignDescription(CNatTableDesc& bound, CNatErrorInfo* error)
 }
 
 CNatStatement& CNatDataFile::FileStatement() {
-    if (!m_fileStatement) m_fileStatement = gpEngineFactory->piCreateStatement(*this);
+    if (!m_fileStatement) m_fileStatement = MakeRef<CNatBrowse>(*this);
     return *m_fileStatement;
 }
 
 CNatStatement& CNatDataFile::CountStatement() {
-    if (!m_countStatement) m_countStatement = gpEngineFactory->piCreateStatement(*this);
+    if (!m_countStatement) m_countStatement = MakeRef<CNatBrowse>(*this);
     return *m_countStatement;
 }
 

@@ -1,11 +1,16 @@
 // A browse: what it gives up with its result, its reads (which window holds the row that is wanted, and
 // what the runtime is told), and when its result holds every row.
 #include "engine/statement/browse.h"
+#include "engine/factory.h"
 #include "engine/file/data_file.h"
 
 namespace zdoldb {
 
 using enum ReadOutcome;
+
+CNatBrowse::CNatBrowse(CNatDataFile& file) : CNatStatement(file) {
+    TakeResult(gpEngineFactory->piCreateProviderResult(*this));
+}
 
 void CNatBrowse::Reset() {
     CNatStatement::Reset();
@@ -15,6 +20,7 @@ void CNatBrowse::Reset() {
     m_clientIndex = nullptr;
     m_cache = nullptr;
     EmptyWindowCache();
+    Result().CloseResult();
 }
 
 void CNatBrowse::SetKeyPosition(const CNatTypedValue& value, KeyMatch match) {
@@ -138,9 +144,9 @@ ReadOutcome CNatBrowse::nMove(Direction direction, int64_t count, CNatErrorInfo*
     if (m_cache || bRunsAlongResult(direction)) return nMoveInResult(direction, count, error);
 
     // Going back without a cache loses count of the twins.
-    if (bCanBrowseFile() && !(bCanMovePrevious() && m_order.bIsTotal()))
+    if (bCanBrowseFile() && !(Result().bCanMovePrevious() && m_order.bIsTotal()))
         return nReseek(direction, count, error);
-    if (bCanMovePrevious()) return nMoveInResult(direction, count, error);
+    if (Result().bCanMovePrevious()) return nMoveInResult(direction, count, error);
     return nReachedIf(Describe(Failure(Err::CannotReadBackwards), Unit::DataFile, Site{27}).bReport(error));
 }
 

@@ -23,9 +23,12 @@ class CNatDeferredResult;
 // rows, one block, those of a search, or those after some row. A move goes through the result for as
 // long as that reaches. When it does not, or a write or a commit has spoilt it, the browse seeks: it
 // selects the rows beyond the values of its place. Over a deferred result it moves on the client instead.
-// Make one with `gpEngineFactory`; the file keeps it under its name.
-class CNatBrowse : public CNatStatement {
+// The file keeps it under its name.
+class CNatBrowse final : public CNatStatement {
 public:
+    // With the provider's result that `gpEngineFactory` makes for it.
+    explicit CNatBrowse(CNatDataFile& file);
+
     // Gives up the result. The browse keeps its place.
     void Reset() override;
 
@@ -153,28 +156,10 @@ public:
     // Brings the place and the result in line with a write, before which `GetPlace` was called.
     bool bSyncCacheAfterWrite(const RowChange& change, CNatErrorInfo* error);
 
-protected:
-    explicit CNatBrowse(CNatDataFile& file) : CNatStatement(file) {}
-
+private:
     ReadOutcome nFetchIntoRecord(Direction direction, int64_t count, CNatErrorInfo* error) override;
     void PassUnreadableRow(CNatErrorInfo* error) override;
 
-    // ---- What a provider supplies ----
-
-    virtual bool bCanMovePrevious() const { return false; }
-
-    // The rows that are fetched from now on go into the cache, and may be written later.
-    virtual void EnableRowBookmarks() {}
-    // Once the cache no longer starts where the result does, no cached row can be found by its number.
-    virtual void DisableRowBookmarks() {}
-
-    // For a result without a cache. Going back answers `RanOff` when the position has no bookmark.
-    virtual bool bSaveProviderPosition(CNatSavedPosition&, CNatErrorInfo*) { return true; }
-    virtual ReadOutcome nRestoreProviderPosition(const CNatSavedPosition&, CNatErrorInfo*) {
-        return ReadOutcome::RanOff;
-    }
-
-private:
     // Which of the rows of the browse the open result holds.
     struct Window {
         bool usable = false;  // a SELECT of the browse, which nothing has spoilt since

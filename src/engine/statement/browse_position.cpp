@@ -59,7 +59,7 @@ bool CNatBrowse::bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error
     if (!m_inResult) return true;
 
     position.resultNumber = m_resultNumber;
-    return m_cache || m_place.twin.gone || bSaveProviderPosition(position, error);
+    return m_cache || m_place.twin.gone || Result().bSavePosition(position, error);
 }
 
 bool CNatBrowse::bRestorePosition(const CNatSavedPosition& position, RestoreOptions options,
@@ -103,9 +103,9 @@ ReadOutcome CNatBrowse::nRestoreInResult(const CNatSavedPosition& position, CNat
         return m_cache->bIsDeleted(position.cacheIndex) ? RanOff : nGoToCachedRow(position.cacheIndex, error);
     if (bCanBrowseFile()) return RanOff;
 
-    const ReadOutcome outcome = nRestoreProviderPosition(position, error);
+    const ReadOutcome outcome = Result().nRestorePosition(position, error);
     if (outcome != Reached) return outcome;
-    if (!Record().bReadRow(*this, error) || !File().bTakeCurrentAsOriginal(error)) return Failed;
+    if (!Record().bReadRow(Result(), error) || !File().bTakeCurrentAsOriginal(error)) return Failed;
     return nTakeRecordAsPlace(kNoRow, error);
 }
 

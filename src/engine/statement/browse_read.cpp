@@ -59,7 +59,7 @@ bool CNatBrowse::bForgetPassedRows(CNatErrorInfo* error) {
     if (kept->nAppendRow(*m_place.row, error) == kNoRow) return false;
     m_cache = kept;
     EmptyWindowCache();
-    DisableRowBookmarks();
+    Result().DisableRowBookmarks();
     m_place.cacheIndex = 0;
     m_window.fromStart = false;
     ++m_resultNumber;
@@ -134,7 +134,7 @@ void CNatBrowse::PassUnreadableRow(CNatErrorInfo* error) {
 std::vector<const CNatColumnValue*> CNatBrowse::ReadWhatCanBeRead() {
     std::vector<const CNatColumnValue*> unread;
     for (CNatColumnValue* column : Record().FieldColumns()) {
-        if (column->bReadFromRow(*this, nullptr)) continue;
+        if (column->bReadFromRow(Result(), nullptr)) continue;
         column->bSetNull(nullptr);
         unread.push_back(column);
     }
@@ -149,7 +149,8 @@ std::vector<WrittenValue> CNatBrowse::ReadAsWritten(const CNatRecordSnapshot& ro
         for (const SortItem& part : KeyColumns(*item.column)) {
             if (std::ranges::find(unread, part.column) == unread.end() || part.column->bIsMemo()) continue;
             const Ref<CNatValue> text = piNewValueObjectLike(&Connection(), nullptr, TypeCode::WideText);
-            if (!text || !bReadRowValues(*text, part.column->nGetOrdinal(), nullptr) || text->isNull())
+            if (!text || !Result().bReadRowValues(*text, part.column->nGetOrdinal(), nullptr) ||
+                text->isNull())
                 continue;
             written.push_back({part.column, text->typed()});
         }

@@ -115,7 +115,7 @@ void CNatBrowse::SetRowCacheMode(bool on) {
     if (!m_windowCache) m_windowCache = MakeRef<CNatRowCache>();
     m_cache = m_windowCache;
     m_cache->SwitchOn();
-    EnableRowBookmarks();
+    Result().EnableRowBookmarks();
 }
 
 // Its rows go at once, as they would go with the cache.

@@ -42,11 +42,11 @@ bool CNatStatement::bExecuteStatement(ReadOptions options, CNatErrorInfo* error)
     m_affectedRows = 0;
     if (m_text->bIsEmpty()) return true;
     return m_text->bResolveNamedParameters(error) &&
-           bPrepareAndExecute(*m_text, options, m_affectedRows, error);
+           m_result->bPrepareAndExecute(*m_text, options, m_affectedRows, error);
 }
 
 bool CNatStatement::bDescribeResult(CNatTableDesc& description, CNatErrorInfo* error) {
-    CNatSqlResult* result = pGetOpenResult();
+    CNatSqlResult* result = m_result->pGetOpenResult();
     return !result || description.bOpenFromResult(*result, error);
 }
 
@@ -55,10 +55,6 @@ void CNatStatement::Reset() { m_file.NoteReset(*this); }
 void CNatStatement::Close() {
     Reset();
     m_text = nullptr;
-}
-
-bool CNatStatement::bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error) {
-    return column.bSaveValueToFile(path, error);
 }
 
 bool CNatStatement::bReportLostRow(Unit unit, Site site, CNatErrorInfo* error) const {
@@ -89,29 +85,29 @@ bool CNatStatement::bCountRows(RowSelection rows, int64_t& count, CNatErrorInfo*
 
 bool CNatStatement::bCountByReading(int64_t& count, CNatErrorInfo* error) {
     for (count = 0;; ++count) {
-        const ReadOutcome outcome = nFetch(Direction::Next, 1, error);
+        const ReadOutcome outcome = m_result->nMove(Direction::Next, 1, error);
         if (outcome != ReadOutcome::Reached) return outcome == ReadOutcome::RanOff;
     }
 }
 
 bool CNatStatement::bFetchCount(int64_t& count, CNatErrorInfo* error) {
     const Ref<CNatValue> value = piNewValueObjectLike(&Connection(), nullptr, TypeCode::Int64);
-    const ReadOutcome outcome = nFetch(Direction::Next, 1, error);
+    const ReadOutcome outcome = m_result->nMove(Direction::Next, 1, error);
     if (outcome == ReadOutcome::RanOff) {
         return Describe(Failure(Err::NoCurrentRecord, m_file.pszGetTableName()), Unit::Statement, Site{6})
             .bReport(error);
     }
-    if (outcome == ReadOutcome::Failed || !bReadRowValues(*value, 0, error)) return false;
+    if (outcome == ReadOutcome::Failed || !m_result->bReadRowValues(*value, 0, error)) return false;
     count = value->raw<int64_t>();
     return true;
 }
 
 ReadOutcome CNatStatement::nFetchIntoRecord(Direction direction, int64_t count, CNatErrorInfo* error) {
-    const ReadOutcome outcome = nFetch(direction, count, error);
+    const ReadOutcome outcome = m_result->nMove(direction, count, error);
     if (outcome == Failed) return Failed;
 
     CNatRecordContext& record = Record();
-    if (outcome == Reached && !record.bReadRow(*this, error)) {
+    if (outcome == Reached && !record.bReadRow(*m_result, error)) {
         PassUnreadableRow(error);
         record.bRestoreCurrentValues(nullptr);
         return Failed;

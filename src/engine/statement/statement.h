@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/error_info.h"
 #include "core/failure.h"
 #include "core/ref.h"
 #include "core/text.h"
+#include "engine/provider.h"
 #include "engine/record/record_context.h"
 #include "engine/statement/requests.h"
 #include "engine/statement/statement_text.h"
@@ -17,21 +19,17 @@ namespace zdoldb {
 
 class CNatDataFile;
 
-// How a read ends.
-enum class ReadOutcome { Reached, RanOff, Failed };
-
-constexpr ReadOutcome nReachedIf(bool success) {
-    return success ? ReadOutcome::Reached : ReadOutcome::Failed;
-}
-
-// Runs one text at a time and reads its rows into the file's record. The provider's subclass executes
-// and fetches. The file's own writes and counts run on statements of this kind; a browse, which keeps a
+// Runs one text at a time and reads its rows into the file's record. Its provider's result executes and
+// fetches. The file's own writes and counts run on statements of this kind; a browse, which keeps a
 // place among the rows, is a `CNatBrowse`. It is not used once its file is gone.
-class CNatStatement : public CNatRefCounted, public IRowSource {
+class CNatStatement : public CNatRefCounted {
 public:
     CNatDataFile& File() const { return m_file; }
     CNatConnection& Connection() const;
     CNatRecordContext& Record() const;
+
+    // The provider's part, which runs the texts and holds their result.
+    IProviderResult& Result() const { return *m_result; }
 
     // The name under which the file keeps it.
     const CNatString& pszGetName() const { return m_name; }
@@ -55,11 +53,12 @@ public:
     // Adds an item for each column of the open result, if there is one.
     bool bDescribeResult(CNatTableDesc& description, CNatErrorInfo* error);
 
-    // Gives up the result, and with `Close` the text too.
+    // Gives up the result, and with `Close` the text too. A browse gives up its own state first.
     virtual void Reset();
     void Close();
 
     void SetLockMode(LockMode lock) { m_lock = lock; }
+    LockMode nGetLockMode() const { return m_lock; }
 
     // ---- Rows outside a browse ----
 
@@ -76,13 +75,15 @@ public:
     // Counts them; the record is left alone.
     bool bCountRows(RowSelection rows, int64_t& count, CNatErrorInfo* error);
 
-    virtual bool bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error);
+    bool bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error) {
+        return m_result->bSaveItemValueToFile(column, path, error);
+    }
 
     // Reports that the row is no longer there. Answers false.
     bool bReportLostRow(Unit unit, Site site, CNatErrorInfo* error) const;
 
     // Whether the database stores an empty value as NULL.
-    virtual EmptyValues nGetEmptyValues() const { return EmptyValues::AreValues; }
+    EmptyValues nGetEmptyValues() const { return m_result->nGetEmptyValues(); }
 
     // An error about this statement.
     Failure Describe(Failure failure, Unit unit, Site site) const;
@@ -90,7 +91,8 @@ public:
 protected:
     explicit CNatStatement(CNatDataFile& file) : m_file(file) {}
 
-    LockMode nGetLockMode() const { return m_lock; }
+    // Once, by the browse that is made, before anything else asks for it.
+    void TakeResult(std::unique_ptr<IProviderResult> result) { m_result = std::move(result); }
 
     // Fetches and reads the row into the current values, which a row that fails to read leaves as they
     // were. A browse also keeps track of its window.
@@ -100,24 +102,13 @@ protected:
     // hold anything until `nFetchIntoRecord` puts back what it held.
     virtual void PassUnreadableRow(CNatErrorInfo*) {}
 
-    // ---- What a provider supplies ----
-
-    // Sends the text, which is not empty. Only `ReadOption::AnyCursor` matters in `options`.
-    virtual bool bPrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
-                                    CNatErrorInfo* error) = 0;
-
-    // The result of the last text when it gave rows, else null.
-    virtual CNatSqlResult* pGetOpenResult() const = 0;
-
-    // Moves over the provider's rows, without reading them. Before the first move, next is first.
-    virtual ReadOutcome nFetch(Direction direction, int64_t count, CNatErrorInfo* error) = 0;
-
 private:
     bool bCountByReading(int64_t& count, CNatErrorInfo* error);
     bool bFetchCount(int64_t& count, CNatErrorInfo* error);
     ReadOutcome nFindRecordAmong(const CNatFilter* keyFilter, bool identifies, CNatErrorInfo* error);
 
     CNatDataFile& m_file;
+    std::unique_ptr<IProviderResult> m_result;
     CNatString m_name;
     Ref<CNatSqlText> m_text;
     LockMode m_lock = LockMode::None;

@@ -1,5 +1,5 @@
 // Running texts and reading rows.
-#include "oledb/cursor.h"
+#include "oledb/result.h"
 
 #include <utility>
 
@@ -35,23 +35,18 @@ std::optional<RecordsetRow> RecordsetRow::OfCached(CAdoCursor* recordset, const 
     return RecordsetRow{recordset, index};
 }
 
-CAdoCursor* CNatOleDbCursor::pGetRecordset() const {
+CAdoCursor* CNatOleDbResult::pGetRecordset() const {
     CAdoCursor* recordset = m_result ? m_result->pGetRecordset() : nullptr;
     return recordset && recordset->bIsOpen() ? recordset : nullptr;
 }
 
-void CNatOleDbCursor::Reset() {
-    CNatBrowse::Reset();
-    CloseRecordset();
-}
-
 // A recordset that does not close is of no more use either.
-void CNatOleDbCursor::CloseRecordset() {
+void CNatOleDbResult::CloseRecordset() {
     m_isOnFetchedRow = false;
     if (m_result && !m_result->bReset(nullptr)) m_result = nullptr;
 }
 
-bool CNatOleDbCursor::bPrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
+bool CNatOleDbResult::bPrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
                                          CNatErrorInfo* error) {
     if (bIsOneOf(text.nGetStatementKind(), StatementKind::Update, StatementKind::Insert,
                  StatementKind::Delete)) {
@@ -59,29 +54,30 @@ bool CNatOleDbCursor::bPrepareAndExecute(CNatSqlText& text, ReadOptions options,
     }
     if (!m_result) m_result = MakeRef<CNatOleDbSqlResult>(Connection());
     const OpenRequest request{
-        .lock = nLockTypeForLockMode(nGetLockMode()),
+        .lock = nLockTypeForLockMode(m_browse.nGetLockMode()),
         .need = options.has(ReadOption::AnyCursor) ? CursorNeed::Any : CursorNeed::Browsable,
         .maxRecords = std::exchange(m_maxRecords, 0)};
     return m_result->bOpenTable(text, request, error);
 }
 
 // An add needs the fields of the table, and none of its rows.
-bool CNatOleDbCursor::bReopenForWriting(CNatErrorInfo* error) {
-    const Ref<CNatSqlText> select = piNewTextBuilder();
-    if (!bBuildSelect(*this, {}, *select, error) || !select->bResolveNamedParameters(error)) return false;
-    Close();
+bool CNatOleDbResult::bReopenForWriting(CNatErrorInfo* error) {
+    const Ref<CNatSqlText> select = m_browse.piNewTextBuilder();
+    if (!bBuildSelect(m_browse, {}, *select, error) || !select->bResolveNamedParameters(error)) return false;
+    m_browse.Close();
     m_maxRecords = 1;
     int64_t affectedRows = 0;
     return bPrepareAndExecute(*select, {}, affectedRows, error);
 }
 
-bool CNatOleDbCursor::bReportNotOpen(Site site, CNatErrorInfo* error) const {
-    return Describe(Failure(Err::RecordsetNotOpen, File().pszGetTableName(), pszGetName()), Unit::OleDbCursor,
-                    site)
+bool CNatOleDbResult::bReportNotOpen(Site site, CNatErrorInfo* error) const {
+    return m_browse
+        .Describe(Failure(Err::RecordsetNotOpen, File().pszGetTableName(), m_browse.pszGetName()),
+                  Unit::OleDbCursor, site)
         .bReport(error);
 }
 
-ReadOutcome CNatOleDbCursor::nFetch(Direction direction, int64_t count, CNatErrorInfo* error) {
+ReadOutcome CNatOleDbResult::nMove(Direction direction, int64_t count, CNatErrorInfo* error) {
     m_isOnFetchedRow = false;
     if (!pGetRecordset()) return nReachedIf(bReportNotOpen(Site{0}, error));
     if (!m_result->bMove(direction, count, error)) return ReadOutcome::Failed;
@@ -89,51 +85,51 @@ ReadOutcome CNatOleDbCursor::nFetch(Direction direction, int64_t count, CNatErro
     return m_isOnFetchedRow ? ReadOutcome::Reached : ReadOutcome::RanOff;
 }
 
-bool CNatOleDbCursor::bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) {
+bool CNatOleDbResult::bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) {
     const CAdoCursor* recordset = pGetRecordset();
     return recordset ? bFetchRowValues(*recordset, value, ordinal, error) : bReportNotOpen(Site{0}, error);
 }
 
-bool CNatOleDbCursor::bReadColumns(std::span<CNatColumnValue* const> columns, CNatErrorInfo* error) {
+bool CNatOleDbResult::bReadColumns(std::span<CNatColumnValue* const> columns, CNatErrorInfo* error) {
     const CAdoCursor* recordset = pGetRecordset();
     return recordset ? bFetchRow(*recordset, columns, *this, error) : bReportNotOpen(Site{0}, error);
 }
 
-bool CNatOleDbCursor::bCanMovePrevious() const {
+bool CNatOleDbResult::bCanMovePrevious() const {
     return pGetRecordset() && pGetRecordset()->bSupportsMovePrevious();
 }
 
-void CNatOleDbCursor::EnableRowBookmarks() {
+void CNatOleDbResult::EnableRowBookmarks() {
     if (CAdoCursor* recordset = pGetRecordset()) recordset->StartRemembering();
 }
 
-void CNatOleDbCursor::DisableRowBookmarks() {
+void CNatOleDbResult::DisableRowBookmarks() {
     if (CAdoCursor* recordset = pGetRecordset()) recordset->StopRemembering();
 }
 
-EmptyValues CNatOleDbCursor::nGetEmptyValues() const {
+EmptyValues CNatOleDbResult::nGetEmptyValues() const {
     return Connection().Dbms().emptyTextIsNull ? EmptyValues::AreNull : EmptyValues::AreValues;
 }
 
-bool CNatOleDbCursor::bGetRecordCount(int64_t& count, CNatErrorInfo* error) const {
+bool CNatOleDbResult::bGetRecordCount(int64_t& count, CNatErrorInfo* error) const {
     const CAdoCursor* recordset = pGetRecordset();
     if (!recordset) return bReportNotOpen(Site{0}, error);
     return bCatchErrors(&Connection(), error, [&] { count = recordset->nGetRecordCount(); });
 }
 
-std::optional<RecordsetRow> CNatOleDbCursor::GetRow() const {
+std::optional<RecordsetRow> CNatOleDbResult::GetRow() const {
     CAdoCursor* recordset = pGetRecordset();
-    const CNatRowCache* cache = pGetRowCache();
+    const CNatRowCache* cache = m_browse.pGetRowCache();
     const bool isCurrent =
-        recordset && m_isOnFetchedRow && (!cache || nGetRowIndex() == cache->nRowCount() - 1);
+        recordset && m_isOnFetchedRow && (!cache || m_browse.nGetRowIndex() == cache->nRowCount() - 1);
     if (isCurrent) return RecordsetRow{recordset};
-    return cache ? RecordsetRow::OfCached(recordset, *cache, nGetRowIndex()) : std::nullopt;
+    return cache ? RecordsetRow::OfCached(recordset, *cache, m_browse.nGetRowIndex()) : std::nullopt;
 }
 
 // A text memo is saved as it is loaded: an 8-bit one in the connection's code page, a Unicode one in
 // UTF-16. The provider hands an 8-bit memo over as UTF-16, so that one goes through a value.
-bool CNatOleDbCursor::bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error) {
-    const std::optional<RecordsetRow> row = bIsInResult() ? GetRow() : std::nullopt;
+bool CNatOleDbResult::bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error) {
+    const std::optional<RecordsetRow> row = m_browse.bIsInResult() ? GetRow() : std::nullopt;
     const bool isOnField = row && !row->remembered && !column.bIsModified();
     const bool isAnsi = bIsAnsiTextType(column.nGetValueType());
     CNatTypedValue value;
@@ -151,15 +147,14 @@ bool CNatOleDbCursor::bSaveItemValueToFile(CNatColumnValue& column, TextView pat
     return bSaveTextToFile(value, isAnsi, Connection().nGetHostCodePage(), path, error);
 }
 
-bool CNatOleDbCursor::bSaveProviderPosition(CNatSavedPosition& position, CNatErrorInfo* error) {
+bool CNatOleDbResult::bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error) {
     CAdoCursor* recordset = pGetRecordset();
     if (!recordset || !m_isOnFetchedRow || !recordset->bSupportsBookmarks()) return true;
     auto& saved = static_cast<CNatOleDbSavedPosition&>(position);
     return bCatchErrors(&Connection(), error, [&] { saved.bookmark = recordset->GetBookmark(); });
 }
 
-ReadOutcome CNatOleDbCursor::nRestoreProviderPosition(const CNatSavedPosition& position,
-                                                      CNatErrorInfo* error) {
+ReadOutcome CNatOleDbResult::nRestorePosition(const CNatSavedPosition& position, CNatErrorInfo* error) {
     const std::optional<Variant>& bookmark = static_cast<const CNatOleDbSavedPosition&>(position).bookmark;
     CAdoCursor* recordset = pGetRecordset();
     if (!recordset || !bookmark) return ReadOutcome::RanOff;

@@ -6,7 +6,7 @@
 #include "engine/file/data_file.h"
 #include "oledb/column_value.h"
 #include "oledb/connection.h"
-#include "oledb/cursor.h"
+#include "oledb/result.h"
 
 namespace zdoldb {
 namespace {
@@ -183,13 +183,13 @@ private:
 
 }  // namespace
 
-bool CNatOleDbCursor::bCheckOwnIdentifier(StatementKind write, WriteOptions options,
+bool CNatOleDbResult::bCheckOwnIdentifier(StatementKind write, WriteOptions options,
                                           CNatErrorInfo* error) const {
     // Most databases take any identifier, so the record is searched for one only where it may be refused.
     const bool isInsert = write == StatementKind::Insert;
     const bool byDatabase = Connection().Dbms().refusesOwnIdentity;
     const bool refuses = byDatabase || (!isInsert && ProviderOf(Connection()).refusesOwnIdentityOnUpdate);
-    if (!options.hasAny(kOwnIdentifier) || !refuses || !Record().pFindAutoIdColumn()) return true;
+    if (!options.hasAny(kOwnIdentifier) || !refuses || !m_browse.Record().pFindAutoIdColumn()) return true;
     const auto refuse = [&](Err id, Site site) {
         const TextView table = File().pszGetTableName();
         return Failure(id, table).On(table).At(Unit::OleDbCursor, site).In(&Connection()).bReport(error);
@@ -198,7 +198,7 @@ bool CNatOleDbCursor::bCheckOwnIdentifier(StatementKind write, WriteOptions opti
     return refuse(Err::ForcedIdentityOnJet, Site{5});
 }
 
-bool CNatOleDbCursor::bInsertRecord(CAdoCursor* deferredRows, WriteOptions options, CNatErrorInfo* error) {
+bool CNatOleDbResult::bInsertRecord(CAdoCursor* deferredRows, WriteOptions options, CNatErrorInfo* error) {
     if (!deferredRows && !pGetRecordset() && !bReopenForWriting(error)) return false;
     CAdoCursor* recordset = deferredRows ? deferredRows : pGetRecordset();
     if (!recordset) return bReportNotOpen(Site{2}, error);
@@ -207,7 +207,7 @@ bool CNatOleDbCursor::bInsertRecord(CAdoCursor* deferredRows, WriteOptions optio
         .bWrite(deferredRows ? Remember::Yes : Remember::No, error);
 }
 
-bool CNatOleDbCursor::bUpdateRecord(const std::optional<RecordsetRow>& row, WriteOptions options,
+bool CNatOleDbResult::bUpdateRecord(const std::optional<RecordsetRow>& row, WriteOptions options,
                                     CNatErrorInfo* error) {
     if (!row) return bReportNotOpen(Site{1}, error);
     CAdoCursor& recordset = *row->recordset;
@@ -230,7 +230,7 @@ bool CNatOleDbCursor::bUpdateRecord(const std::optional<RecordsetRow>& row, Writ
     });
 }
 
-bool CNatOleDbCursor::bDeleteRecord(const std::optional<RecordsetRow>& row, CNatErrorInfo* error) {
+bool CNatOleDbResult::bDeleteRecord(const std::optional<RecordsetRow>& row, CNatErrorInfo* error) {
     if (!row) return bReportNotOpen(Site{3}, error);
     return bCatchErrors(&Connection(), error, [&] {
         if (row->remembered) {

@@ -1,10 +1,11 @@
-// A statement whose rows are those of an ADO recordset.
+// The rows of a browse as an ADO recordset holds them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "core/ref.h"
+#include "engine/provider.h"
 #include "engine/statement/browse.h"
 #include "oledb/ado/cursor.h"
 #include "oledb/sql_result.h"
@@ -22,22 +23,35 @@ struct RecordsetRow {
                                                 int32_t index);
 };
 
-// It writes records through a recordset, not by SQL texts: through its own, or through that of the
-// file's deferred result. A refused write is undone, and a refused constraint gets its public code.
-class CNatOleDbCursor final : public CNatBrowse {
+// The provider's result of a browse. It writes records through a recordset, not by SQL texts: through
+// its own, or through that of the file's deferred result. A refused write is undone, and a refused
+// constraint gets its public code.
+class CNatOleDbResult final : public IProviderResult {
 public:
-    explicit CNatOleDbCursor(CNatDataFile& file) : CNatBrowse(file) {}
+    explicit CNatOleDbResult(CNatBrowse& browse) : m_browse(browse) {}
 
-    // The component makes no other kind of statement.
-    static CNatOleDbCursor& Of(CNatStatement& statement) { return static_cast<CNatOleDbCursor&>(statement); }
+    // The component makes no other kind of result.
+    static CNatOleDbResult& Of(CNatStatement& statement) {
+        return static_cast<CNatOleDbResult&>(statement.Result());
+    }
 
-    void Reset() override;
+    bool bPrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
+                            CNatErrorInfo* error) override;
+    CNatSqlResult* pGetOpenResult() const override { return pGetRecordset() ? m_result.get() : nullptr; }
+    ReadOutcome nMove(Direction direction, int64_t count, CNatErrorInfo* error) override;
+    void CloseResult() override { CloseRecordset(); }
     bool bReadRowValues(CNatValue& value, uint32_t ordinal, CNatErrorInfo* error) override;
     bool bReadColumns(std::span<CNatColumnValue* const> columns, CNatErrorInfo* error) override;
     EmptyValues nGetEmptyValues() const override;
 
     // A text is saved as its UTF-16 units, without a terminator.
     bool bSaveItemValueToFile(CNatColumnValue& column, TextView path, CNatErrorInfo* error) override;
+
+    bool bCanMovePrevious() const override;
+    void EnableRowBookmarks() override;
+    void DisableRowBookmarks() override;
+    bool bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error) override;
+    ReadOutcome nRestorePosition(const CNatSavedPosition& position, CNatErrorInfo* error) override;
 
     // Null while none is open.
     CAdoCursor* pGetRecordset() const;
@@ -47,7 +61,7 @@ public:
     // The record that the statement stands on, when the recordset can go to it.
     std::optional<RecordsetRow> GetRow() const;
 
-    // ---- Writing (cursor_write.cpp). The record then holds what the provider has stored. ----
+    // ---- Writing (result_write.cpp). The record then holds what the provider has stored. ----
 
     // Into `deferredRows`, which remembers the new record; without those into its own recordset.
     bool bInsertRecord(CAdoCursor* deferredRows, WriteOptions options, CNatErrorInfo* error);
@@ -60,19 +74,13 @@ public:
     bool bCheckOwnIdentifier(StatementKind write, WriteOptions options, CNatErrorInfo* error) const;
 
 private:
-    bool bPrepareAndExecute(CNatSqlText& text, ReadOptions options, int64_t& affectedRows,
-                            CNatErrorInfo* error) override;
-    CNatSqlResult* pGetOpenResult() const override { return pGetRecordset() ? m_result.get() : nullptr; }
-    ReadOutcome nFetch(Direction direction, int64_t count, CNatErrorInfo* error) override;
-    bool bCanMovePrevious() const override;
-    void EnableRowBookmarks() override;
-    void DisableRowBookmarks() override;
-    bool bSaveProviderPosition(CNatSavedPosition& position, CNatErrorInfo* error) override;
-    ReadOutcome nRestoreProviderPosition(const CNatSavedPosition& position, CNatErrorInfo* error) override;
+    CNatDataFile& File() const { return m_browse.File(); }
+    CNatConnection& Connection() const { return m_browse.Connection(); }
 
     bool bReopenForWriting(CNatErrorInfo* error);
     bool bReportNotOpen(Site site, CNatErrorInfo* error) const;
 
+    CNatBrowse& m_browse;
     Ref<CNatOleDbSqlResult> m_result;
     int64_t m_maxRecords = 0;
     bool m_isOnFetchedRow = false;  // the recordset's current record is the row fetched last
