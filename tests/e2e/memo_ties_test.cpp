@@ -32,7 +32,7 @@ protected:
         return met;
     }
 };
-INSTANTIATE_TEST_SUITE_P(, MemoTies, testing::ValuesIn(kEachKnownRoute), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, MemoTies, testing::ValuesIn(kEachRoute), testing::PrintToStringParamName());
 
 TEST_P(MemoTies, MeetsEachRowOnceWhereTheirMemosShareALongStart) {
     for (const bool forwards : {true, false}) {

@@ -25,6 +25,9 @@ protected:
     }
 };
 ON_EACH_DATABASE(WritingLoop);
+// A database that is taken for one of a kind that the library does not know, which sorts no memo.
+INSTANTIATE_TEST_SUITE_P(Generic, WritingLoop, testing::Values(Route::GenericMariaDb),
+                         testing::PrintToStringParamName());
 
 TEST_P(WritingLoop, ModifiesEachRecordOnceAlongADuplicateKey) {
     CreateTable(false);

@@ -133,7 +133,23 @@ int64_t CNatDataFile::nCountTwins(const CNatRecordSnapshot& row) {
     if (!bRowsCanBeSelected() || !bInitRowFilter(*m_record, row, values, sameValues, identifies, nullptr))
         return 0;
     int64_t count = 1;
-    return identifies || CountStatement().bCountRows({.keyFilter = &sameValues}, count, nullptr) ? count : 0;
+    if (!identifies && !CountStatement().bCountRows({.keyFilter = &sameValues}, count, nullptr)) return 0;
+    if (identifies || count < 2 || values == Compare::WithMemos || m_record->MemoColumns().empty())
+        return count;
+
+    // Elsewhere the browses tell rows apart by their memos, so only those with the row's memos are twins.
+    KeptRecord kept;
+    if (!m_record->bKeepRecord(kept, nullptr)) return count;
+    int64_t twins = 0;
+    bool read = CountStatement().bSelectRows({.keyFilter = &sameValues}, {}, nullptr);
+    for (ReadOutcome outcome;
+         read && (outcome = CountStatement().nReadNextRow(nullptr)) != ReadOutcome::RanOff;) {
+        read = outcome == ReadOutcome::Reached;
+        if (read && bEqualSnapshots(m_record->CurrentSnapshot(), row, Compare::WithMemos)) ++twins;
+    }
+    CountStatement().Reset();
+    if (!m_record->bPutBack(kept, nullptr)) return count;
+    return read ? std::max<int64_t>(twins, 1) : count;
 }
 
 bool CNatDataFile::bGetPerMillePosition(TextView name, int32_t& perMille, CNatErrorInfo* error) {

@@ -55,7 +55,8 @@ std::vector<CNatColumnValue*> ChooseKeyItems(const CNatRecordContext& record) {
         return items;
     }
 
-    // Where memos can be sorted, rows that differ only in one are not twins.
+    // Where the database orders memos whole, rows that differ only in one are not ties; elsewhere the
+    // browse tells them apart on the client.
     const bool sortsMemos = record.Connection().bCanSortMemos();
     const ColumnList groups[] = {
         QueryOrder(record),

@@ -79,7 +79,9 @@ bool CNatBrowse::bReadFromEnd(Direction direction, int64_t count, OpenResult res
     }
     m_writtenRows.clear();
     const Ref<CNatRecordSnapshot> earlier = m_place.row;
-    if (bRunRead([&] { return nReadFromEnd(direction, count, result, error); }, error)) return true;
+    if (bRunRead([&] { return nEnterTies(direction, nReadFromEnd(direction, count, result, error), error); },
+                 error))
+        return true;
 
     // A read from an end that fails leaves no place of an earlier read behind, nor lets the next move start
     // from the record, either of which would pass over the rows that the end comes to first. The browse
@@ -138,6 +140,10 @@ ReadOutcome CNatBrowse::nReadFromEnd(Direction direction, int64_t count, OpenRes
 }
 
 ReadOutcome CNatBrowse::nMove(Direction direction, int64_t count, CNatErrorInfo* error) {
+    return nEnterTies(direction, nMoveFromPlace(direction, count, error), error);
+}
+
+ReadOutcome CNatBrowse::nMoveFromPlace(Direction direction, int64_t count, CNatErrorInfo* error) {
     if (!m_place.row) return nReadFromEnd(nFromEnd(direction), count, OpenResult::Reuse, error);
     if (m_onDeferredRows) return nMoveInDeferredRows(direction, count, error);
     if (!m_inResult) return nReseek(direction, count, error);

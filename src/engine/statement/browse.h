@@ -212,6 +212,7 @@ private:
     bool bMatchesSearch(CNatErrorInfo* error) const;
     ReadOutcome nReadFromEnd(Direction direction, int64_t count, OpenResult result, CNatErrorInfo* error);
     ReadOutcome nMove(Direction direction, int64_t count, CNatErrorInfo* error);
+    ReadOutcome nMoveFromPlace(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nMoveInResult(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nReadKeyWindows(Direction direction, int64_t count, CNatErrorInfo* error);
     ReadOutcome nReadNewWindow(Direction direction, int64_t count, CNatErrorInfo* error);
@@ -226,6 +227,14 @@ private:
     bool bLearnListedValues(std::span<const SortItem> items, CNatErrorInfo* error);
     bool bLearnListedValuesOf(TextView table, CNatErrorInfo* error);
     ReadOutcome nMoveAmongTwins(Direction direction, int64_t& count, bool cut, CNatErrorInfo* error);
+    bool bSelectTies(CNatErrorInfo* error);
+    std::vector<const CNatColumnValue*> MemosLeftOut() const;
+    bool bStandsApart(bool& apart, CNatErrorInfo* error);
+    ReadOutcome nEnterTies(Direction direction, ReadOutcome outcome, CNatErrorInfo* error);
+    // Where a move among ties in the order of their memos starts: at the place, or at an end of them.
+    enum class TieEntry { AtPlace, FromStart, FromEnd };
+    ReadOutcome nMoveAmongTiesByMemos(Direction direction, int64_t& count, TieEntry entry,
+                                      CNatErrorInfo* error);
     int64_t nTwinsPassed() const;
 
     // browse_deferred.cpp

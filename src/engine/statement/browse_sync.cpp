@@ -115,6 +115,11 @@ bool CNatBrowse::bIsAboutPlace(const RowChange& change) {
     if (!bEqualSnapshots(*m_place.row, written, Compare::RecordOnly) ||
         m_order.bSeparates(*m_place.row, written))
         return false;
+    // Rows that tie in the order and differ in a memo that it leaves out are told apart by it.
+    const auto memoDiffers = [&](const CNatColumnValue* memo) {
+        return bDifferIn(*memo, *m_place.row, written);
+    };
+    if (std::ranges::any_of(MemosLeftOut(), memoDiffers)) return false;
     const bool byTwins = change.bAdjust(m_place.twin);
     if (m_onDeferredRows && m_inResult) return m_place.cacheIndex == change.deferredRow && !m_place.twin.gone;
     return byTwins || change.writer == this;
@@ -123,7 +128,13 @@ bool CNatBrowse::bIsAboutPlace(const RowChange& change) {
 // Whether a row with these values stands where the browse does. On the client only the item decides, and
 // nothing does while the rows are read as they lie.
 bool CNatBrowse::bKeepsPlace(const CNatRecordSnapshot& row) const {
-    if (!m_onDeferredRows && bCanBrowseFile()) return !m_order.bSeparates(*m_place.row, row);
+    if (!m_onDeferredRows && bCanBrowseFile()) {
+        // Rows that tie in the order stand in the order of the memos that it leaves out.
+        const auto memoDiffers = [&](const CNatColumnValue* memo) {
+            return bDifferIn(*memo, *m_place.row, row);
+        };
+        return !m_order.bSeparates(*m_place.row, row) && std::ranges::none_of(MemosLeftOut(), memoDiffers);
+    }
     if (!m_item || (m_onDeferredRows && !m_clientIndex)) return true;
     return !bDifferIn(*m_item, *m_place.row, row);
 }
