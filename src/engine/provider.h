@@ -47,9 +47,9 @@
 //   bCount                    was `bCountInDatabase`: the rows that a filter lets through
 //   EndBrowse                 was `EndStatementBrowse`: a browse gives up its rows as a transaction ends
 //   piNewSavedPosition        a position that can hold what `bSavePosition` keeps
-//   piNewDeferredResult       deferred rows, which may keep the provider's rows to write through
-// `CNatDeferredResult::Attach` and `CloseProviderRows`, the two virtuals of the deferred rows, become
-// the deferred result's own provider part, made by `piNewDeferredResult`.
+//   piNewDeferredResult       deferred rows, which may keep the provider's rows to write through:
+//                             `CNatDeferredResult::Attach` and `CloseProviderRows`, the two virtuals
+//                             of the deferred rows, are its part `IProviderRows`
 //
 // ---- IProviderSession: a connection (last) ----
 //
@@ -138,6 +138,18 @@ public:
     // nothing where the provider cannot find the row again; restoring then answers `RanOff`.
     virtual bool bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error) = 0;
     virtual ReadOutcome nRestorePosition(const CNatSavedPosition& position, CNatErrorInfo* error) = 0;
+};
+
+// The provider's part of deferred rows: the provider's own rows, which a write may go through.
+class IProviderRows {
+public:
+    virtual ~IProviderRows() = default;
+
+    // The deferred rows are those of `browse`'s result, which has just run its SELECT.
+    virtual void Attach(CNatBrowse& browse) = 0;
+
+    // They are out of date, and no longer written through.
+    virtual void Close() = 0;
 };
 
 // The provider's part of a data file: how it writes, creates its table and counts. `CNatSqlFile` is the

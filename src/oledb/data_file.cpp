@@ -1,6 +1,8 @@
 // Records: which recordset a write goes through.
 #include "oledb/data_file.h"
 
+#include <memory>
+
 #include "oledb/deferred_result.h"
 #include "platform/oledb.h"
 
@@ -14,24 +16,25 @@ bool bIsOutdatedRow(const CNatErrorInfo& error) {
 
 }  // namespace
 
-CNatOleDbDeferredResult* CNatOleDbFile::pGetDeferredRows() {
-    return static_cast<CNatOleDbDeferredResult*>(m_file.pGetDeferredResult());
+CNatOleDbDeferredRows* CNatOleDbFile::pGetDeferredRows() {
+    const CNatDeferredResult* deferred = m_file.pGetDeferredResult();
+    return deferred ? &CNatOleDbDeferredRows::Of(*deferred) : nullptr;
 }
 
 // A failed add may have left its recordset remembering a row that was taken back, under the number that
 // the next row added would have among the deferred rows; so they no longer write through it.
 bool CNatOleDbFile::bAdd(const WriteRequest& request, RowChange&, CNatErrorInfo* error) {
-    CNatOleDbDeferredResult* deferred = pGetDeferredRows();
+    CNatOleDbDeferredRows* deferred = pGetDeferredRows();
     if (!Writer().bCheckOwnIdentifier(StatementKind::Insert, request.options, error)) return false;
     if (Writer().bInsertRecord(deferred ? deferred->pGetRecordset() : nullptr, request.options, error))
         return true;
-    if (deferred) deferred->CloseProviderRows();
+    if (deferred) deferred->Close();
     return false;
 }
 
 std::optional<RecordsetRow> CNatOleDbFile::FindOpenRow(RowChange& change) {
-    if (const CNatOleDbDeferredResult* deferred = pGetDeferredRows())
-        return deferred->GetRow(change.deferredRow);
+    if (const CNatDeferredResult* deferred = m_file.pGetDeferredResult())
+        return CNatOleDbDeferredRows::Of(*deferred).GetRow(*deferred, change.deferredRow);
     CNatBrowse* browse = m_file.pFindBrowseOnRecord();
     change.writer = browse;
     return browse ? CNatOleDbResult::Of(*browse).GetRow() : std::nullopt;
@@ -88,7 +91,7 @@ void CNatOleDbFile::EndBrowse(CNatBrowse& browse) {
 Ref<CNatSavedPosition> CNatOleDbFile::piNewSavedPosition() const { return MakeRef<CNatOleDbSavedPosition>(); }
 
 Ref<CNatDeferredResult> CNatOleDbFile::piNewDeferredResult() const {
-    return MakeRef<CNatOleDbDeferredResult>();
+    return MakeRef<CNatDeferredResult>(std::make_unique<CNatOleDbDeferredRows>());
 }
 
 }  // namespace zdoldb

@@ -10,7 +10,7 @@
 namespace zdoldb {
 
 class CNatOleDbConnection;
-class CNatOleDbDeferredResult;
+class CNatOleDbDeferredRows;
 
 // The provider's part of a data file. It writes records through recordsets, and creates and drops its
 // table through the catalog, with SQL as the second choice.
@@ -33,7 +33,7 @@ public:
 
 private:
     CNatOleDbResult& Writer() { return CNatOleDbResult::Of(m_file.FileStatement()); }
-    CNatOleDbDeferredResult* pGetDeferredRows();
+    CNatOleDbDeferredRows* pGetDeferredRows();
     std::optional<RecordsetRow> FindOpenRow(RowChange& change);
     bool bWriteRow(RowChange& change, auto write, CNatErrorInfo* error);
 
