@@ -51,7 +51,7 @@
 //                             `CNatDeferredResult::Attach` and `CloseProviderRows`, the two virtuals
 //                             of the deferred rows, are its part `IProviderRows`
 //
-// ---- IProviderSession: a connection (last) ----
+// ---- IProviderSession: a connection (still the provider's subclass, until it takes this form) ----
 //
 // The connection sits below the engine, so this interface is declared beside it in `src/sql/` and
 // included here. Opening fills in the facts that the engine keeps (the database kind, the quotes, the
