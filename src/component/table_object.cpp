@@ -51,7 +51,7 @@ Ref<CNatDataFile> CNatTableObject::piGetOrCreateDataFile(ITableContext& context,
     if (CNatDataFile* known = gpComponent->Registry().pRegistryFind(context)) return known;
     if (m_description && !bCheckRecordLayout(*m_description, error)) return nullptr;
 
-    const Ref<CNatDataFile> file = gpComponent->piCreateDataFile(m_description.get(), *pooled);
+    const Ref<CNatDataFile> file = MakeRef<CNatDataFile>(m_description.get(), *pooled);
     gpComponent->Registry().RegistryAdd(context, file);
     return file;
 }

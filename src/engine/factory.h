@@ -12,6 +12,7 @@ class CNatConnection;
 class CNatDataFile;
 class CNatBrowse;
 class CNatTableDesc;
+class IProviderFile;
 class IProviderResult;
 struct IItemDesc;
 struct ITableDesc;
@@ -22,8 +23,8 @@ public:
     virtual Ref<CNatTableDesc> piCreateTableDesc(CNatConnection& connection) = 0;
     virtual Ref<CNatColumnValue> piCreateColumnValue(IItemDesc& item) = 0;
 
-    // `description` is null for a file that a query will fill.
-    virtual Ref<CNatDataFile> piCreateDataFile(ITableDesc* description, CNatConnection& connection) = 0;
+    // The provider's part of a data file, at the first need of it: it may keep `file`.
+    virtual std::unique_ptr<IProviderFile> piCreateProviderFile(CNatDataFile& file) = 0;
 
     // The provider's part of a browse that is being made: it may keep `browse` and ask for its file and
     // connection, but not yet for anything of the browse's own. The file also runs its own writes and counts

@@ -35,22 +35,23 @@
 // result opens: `bReadColumns` is the place where the plan is run, and the plan is made from the columns
 // that the record reads and the open result's own description, so that it needs no other method here.
 //
-// ---- IProviderFile: a data file's writes (next) ----
+// ---- IProviderFile: a data file's writes (below) ----
 //
-// One for each data file. The engine's own form of each is by SQL texts, a class of the engine that
-// implements this interface; a provider that writes otherwise may fall back on it.
+// One for each data file, made at its first need. The engine's own form of each is by SQL texts
+// (`CNatSqlFile`, over the file's `...BySql` functions); a provider that writes otherwise may fall back
+// on those.
 //   bAdd, bModify, bDelete    were `bAddLow`, `bModifyLow`, `bDeleteLow`: store the record, or delete
 //                             its row, and name the browse that they wrote through
 //   bCreateTable              was `bCreateTableInDatabase`
 //   MakeIndexName             the name of a new table's index for a key
 //   bCount                    was `bCountInDatabase`: the rows that a filter lets through
-//   EndBrowse                 was `EndStatementBrowse`: a browse gives up its rows for a write
+//   EndBrowse                 was `EndStatementBrowse`: a browse gives up its rows as a transaction ends
 //   piNewSavedPosition        a position that can hold what `bSavePosition` keeps
-//   piNewDeferredResult       deferred rows, which may keep the provider's rows to write through
-// `CNatDeferredResult::Attach` and `CloseProviderRows`, the two virtuals of the deferred rows, become
-// the deferred result's own provider part, made by `piNewDeferredResult`.
+//   piNewDeferredResult       deferred rows, which may keep the provider's rows to write through:
+//                             `CNatDeferredResult::Attach` and `CloseProviderRows`, the two virtuals
+//                             of the deferred rows, are its part `IProviderRows`
 //
-// ---- IProviderSession: a connection (last) ----
+// ---- IProviderSession: a connection (still the provider's subclass, until it takes this form) ----
 //
 // The connection sits below the engine, so this interface is declared beside it in `src/sql/` and
 // included here. Opening fills in the facts that the engine keeps (the database kind, the quotes, the
@@ -74,6 +75,7 @@
 #include <cstdint>
 
 #include "core/error_info.h"
+#include "core/ref.h"
 #include "core/text.h"
 #include "engine/filter/condition.h"
 #include "engine/record/column_value.h"
@@ -81,9 +83,15 @@
 
 namespace zdoldb {
 
+class CNatBoundsFilter;
+class CNatBrowse;
+class CNatDeferredResult;
 class CNatSavedPosition;
 class CNatSqlResult;
 class CNatSqlText;
+struct RowChange;
+struct WriteRequest;
+enum class TableChange;
 
 // How a read ends.
 enum class ReadOutcome { Reached, RanOff, Failed };
@@ -130,6 +138,45 @@ public:
     // nothing where the provider cannot find the row again; restoring then answers `RanOff`.
     virtual bool bSavePosition(CNatSavedPosition& position, CNatErrorInfo* error) = 0;
     virtual ReadOutcome nRestorePosition(const CNatSavedPosition& position, CNatErrorInfo* error) = 0;
+};
+
+// The provider's part of deferred rows: the provider's own rows, which a write may go through.
+class IProviderRows {
+public:
+    virtual ~IProviderRows() = default;
+
+    // The deferred rows are those of `browse`'s result, which has just run its SELECT.
+    virtual void Attach(CNatBrowse& browse) = 0;
+
+    // They are out of date, and no longer written through.
+    virtual void Close() = 0;
+};
+
+// The provider's part of a data file: how it writes, creates its table and counts. `CNatSqlFile` is the
+// engine's own, by SQL texts. It is not used once its file is gone.
+class IProviderFile {
+public:
+    virtual ~IProviderFile() = default;
+
+    // Each stores the record, or deletes its row, and names in `change` the browse that it wrote through.
+    virtual bool bAdd(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) = 0;
+    virtual bool bModify(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) = 0;
+    virtual bool bDelete(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) = 0;
+
+    // The file is closed. A table that is created is opened next.
+    virtual bool bCreateTable(TableChange change, CNatErrorInfo* error) = 0;
+    virtual CNatString MakeIndexName(const CNatColumnValue& key) const = 0;
+
+    // The rows that `filter`, which may be null, lets through.
+    virtual bool bCount(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) = 0;
+
+    // A transaction has ended: the browse gives up the result that it ends.
+    virtual void EndBrowse(CNatBrowse& browse) = 0;
+
+    // A position of one of the file's browses, which their results can save into; and the file's deferred
+    // rows.
+    virtual Ref<CNatSavedPosition> piNewSavedPosition() const = 0;
+    virtual Ref<CNatDeferredResult> piNewDeferredResult() const = 0;
 };
 
 }  // namespace zdoldb

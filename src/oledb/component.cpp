@@ -47,8 +47,8 @@ Ref<CNatColumnValue> CNatOleDbComponent::piCreateColumnValue(IItemDesc& item) {
     return MakeRef<CNatOleDbColumnValue>(item);
 }
 
-Ref<CNatDataFile> CNatOleDbComponent::piCreateDataFile(ITableDesc* description, CNatConnection& connection) {
-    return MakeRef<CNatOleDbDataFile>(description, connection);
+std::unique_ptr<IProviderFile> CNatOleDbComponent::piCreateProviderFile(CNatDataFile& file) {
+    return std::make_unique<CNatOleDbFile>(file);
 }
 
 std::unique_ptr<IProviderResult> CNatOleDbComponent::piCreateProviderResult(CNatBrowse& browse) {

@@ -15,7 +15,7 @@ public:
     Ref<CNatSqlResult> piCreateResult(CNatConnection& connection) override;
     Ref<CNatTableDesc> piCreateTableDesc(CNatConnection& connection) override;
     Ref<CNatColumnValue> piCreateColumnValue(IItemDesc& item) override;
-    Ref<CNatDataFile> piCreateDataFile(ITableDesc* description, CNatConnection& connection) override;
+    std::unique_ptr<IProviderFile> piCreateProviderFile(CNatDataFile& file) override;
     std::unique_ptr<IProviderResult> piCreateProviderResult(CNatBrowse& browse) override;
 
 private:

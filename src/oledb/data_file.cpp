@@ -1,6 +1,8 @@
 // Records: which recordset a write goes through.
 #include "oledb/data_file.h"
 
+#include <memory>
+
 #include "oledb/deferred_result.h"
 #include "platform/oledb.h"
 
@@ -14,31 +16,32 @@ bool bIsOutdatedRow(const CNatErrorInfo& error) {
 
 }  // namespace
 
-CNatOleDbDeferredResult* CNatOleDbDataFile::pGetDeferredRows() {
-    return static_cast<CNatOleDbDeferredResult*>(pGetDeferredResult());
+CNatOleDbDeferredRows* CNatOleDbFile::pGetDeferredRows() {
+    const CNatDeferredResult* deferred = m_file.pGetDeferredResult();
+    return deferred ? &CNatOleDbDeferredRows::Of(*deferred) : nullptr;
 }
 
 // A failed add may have left its recordset remembering a row that was taken back, under the number that
 // the next row added would have among the deferred rows; so they no longer write through it.
-bool CNatOleDbDataFile::bAddLow(const WriteRequest& request, RowChange&, CNatErrorInfo* error) {
-    CNatOleDbDeferredResult* deferred = pGetDeferredRows();
+bool CNatOleDbFile::bAdd(const WriteRequest& request, RowChange&, CNatErrorInfo* error) {
+    CNatOleDbDeferredRows* deferred = pGetDeferredRows();
     if (!Writer().bCheckOwnIdentifier(StatementKind::Insert, request.options, error)) return false;
     if (Writer().bInsertRecord(deferred ? deferred->pGetRecordset() : nullptr, request.options, error))
         return true;
-    if (deferred) deferred->CloseProviderRows();
+    if (deferred) deferred->Close();
     return false;
 }
 
-std::optional<RecordsetRow> CNatOleDbDataFile::FindOpenRow(RowChange& change) {
-    if (const CNatOleDbDeferredResult* deferred = pGetDeferredRows())
-        return deferred->GetRow(change.deferredRow);
-    CNatBrowse* browse = pFindBrowseOnRecord();
+std::optional<RecordsetRow> CNatOleDbFile::FindOpenRow(RowChange& change) {
+    if (const CNatDeferredResult* deferred = m_file.pGetDeferredResult())
+        return CNatOleDbDeferredRows::Of(*deferred).GetRow(*deferred, change.deferredRow);
+    CNatBrowse* browse = m_file.pFindBrowseOnRecord();
     change.writer = browse;
     return browse ? CNatOleDbResult::Of(*browse).GetRow() : std::nullopt;
 }
 
 // Through a recordset that has the row already, or else through one that selects it.
-bool CNatOleDbDataFile::bWriteRow(RowChange& change, auto write, CNatErrorInfo* error) {
+bool CNatOleDbFile::bWriteRow(RowChange& change, auto write, CNatErrorInfo* error) {
     if (!change.before.row) return write(std::nullopt, error);
     if (const std::optional<RecordsetRow> row = FindOpenRow(change)) {
         CNatErrorInfo refusal;
@@ -51,11 +54,11 @@ bool CNatOleDbDataFile::bWriteRow(RowChange& change, auto write, CNatErrorInfo* 
 
     // No other recordset learns of this write.
     change.writer = nullptr;
-    if (CNatDeferredResult* deferred = pGetDeferredResult()) deferred->CloseProviderRows();
-    return bRepositionForWrite(error) && write(Writer().GetRow(), error);
+    if (CNatDeferredResult* deferred = m_file.pGetDeferredResult()) deferred->CloseProviderRows();
+    return m_file.bRepositionForWrite(error) && write(Writer().GetRow(), error);
 }
 
-bool CNatOleDbDataFile::bModifyLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) {
+bool CNatOleDbFile::bModify(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) {
     const auto update = [&](const std::optional<RecordsetRow>& row, CNatErrorInfo* refusal) {
         return Writer().bUpdateRecord(row, request.options, refusal);
     };
@@ -63,7 +66,7 @@ bool CNatOleDbDataFile::bModifyLow(const WriteRequest& request, RowChange& chang
            bWriteRow(change, update, error);
 }
 
-bool CNatOleDbDataFile::bDeleteLow(const WriteRequest&, RowChange& change, CNatErrorInfo* error) {
+bool CNatOleDbFile::bDelete(const WriteRequest&, RowChange& change, CNatErrorInfo* error) {
     const auto remove = [&](const std::optional<RecordsetRow>& row, CNatErrorInfo* refusal) {
         return Writer().bDeleteRecord(row, refusal);
     };
@@ -71,27 +74,24 @@ bool CNatOleDbDataFile::bDeleteLow(const WriteRequest&, RowChange& change, CNatE
 }
 
 // Some sources cannot count in SQL, but their recordsets know their size.
-bool CNatOleDbDataFile::bCountInDatabase(const CNatBoundsFilter* filter, int64_t& count,
-                                         CNatErrorInfo* error) {
-    if (CNatDataFile::bCountInDatabase(filter, count, error)) return true;
-    CNatStatement& counter = CountStatement();
+bool CNatOleDbFile::bCount(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) {
+    if (m_file.bCountBySql(filter, count, error)) return true;
+    CNatStatement& counter = m_file.CountStatement();
     const bool counted = counter.bSelectRows({.filter = filter}, {}, error) &&
                          CNatOleDbResult::Of(counter).bGetRecordCount(count, error);
     counter.Close();
     return counted;
 }
 
-void CNatOleDbDataFile::EndStatementBrowse(CNatBrowse& statement) {
-    CNatDataFile::EndStatementBrowse(statement);
-    CNatOleDbResult::Of(statement).CloseRecordset();
+void CNatOleDbFile::EndBrowse(CNatBrowse& browse) {
+    CNatDataFile::EndBrowseResult(browse);
+    CNatOleDbResult::Of(browse).CloseRecordset();
 }
 
-Ref<CNatSavedPosition> CNatOleDbDataFile::piNewSavedPosition() const {
-    return MakeRef<CNatOleDbSavedPosition>();
-}
+Ref<CNatSavedPosition> CNatOleDbFile::piNewSavedPosition() const { return MakeRef<CNatOleDbSavedPosition>(); }
 
-Ref<CNatDeferredResult> CNatOleDbDataFile::piNewDeferredResult() const {
-    return MakeRef<CNatOleDbDeferredResult>();
+Ref<CNatDeferredResult> CNatOleDbFile::piNewDeferredResult() const {
+    return MakeRef<CNatDeferredResult>(std::make_unique<CNatOleDbDeferredRows>());
 }
 
 }  // namespace zdoldb

@@ -4,45 +4,51 @@
 #include <optional>
 
 #include "engine/file/data_file.h"
+#include "engine/provider.h"
 #include "oledb/result.h"
 
 namespace zdoldb {
 
 class CNatOleDbConnection;
-class CNatOleDbDeferredResult;
+class CNatOleDbDeferredRows;
 
-// It writes records through recordsets, and creates and drops its table through the catalog, with SQL
-// as the second choice.
-class CNatOleDbDataFile final : public CNatDataFile {
+// The provider's part of a data file. It writes records through recordsets, and creates and drops its
+// table through the catalog, with SQL as the second choice.
+class CNatOleDbFile final : public IProviderFile {
 public:
-    using CNatDataFile::CNatDataFile;
+    explicit CNatOleDbFile(CNatDataFile& file) : m_file(file) {}
 
-private:
     // data_file.cpp
-    bool bAddLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) override;
-    bool bModifyLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) override;
-    bool bDeleteLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) override;
-    bool bCountInDatabase(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) override;
-    void EndStatementBrowse(CNatBrowse& statement) override;
+    bool bAdd(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) override;
+    bool bModify(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) override;
+    bool bDelete(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) override;
+    bool bCount(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) override;
+    void EndBrowse(CNatBrowse& browse) override;
     Ref<CNatSavedPosition> piNewSavedPosition() const override;
     Ref<CNatDeferredResult> piNewDeferredResult() const override;
 
-    CNatOleDbResult& Writer() { return CNatOleDbResult::Of(FileStatement()); }
-    CNatOleDbDeferredResult* pGetDeferredRows();
+    // data_file_table.cpp
+    bool bCreateTable(TableChange change, CNatErrorInfo* error) override;
+    CNatString MakeIndexName(const CNatColumnValue& key) const override;
+
+private:
+    CNatOleDbResult& Writer() { return CNatOleDbResult::Of(m_file.FileStatement()); }
+    CNatOleDbDeferredRows* pGetDeferredRows();
     std::optional<RecordsetRow> FindOpenRow(RowChange& change);
     bool bWriteRow(RowChange& change, auto write, CNatErrorInfo* error);
 
-    // data_file_table.cpp
     enum class Route { Catalog, Sql };
 
-    bool bCreateTableInDatabase(TableChange change, CNatErrorInfo* error) override;
-    CNatString MakeIndexName(const CNatColumnValue& key) const override;
-
+    CNatConnection& Connection() const { return m_file.Connection(); }
     CNatOleDbConnection& OleDbConnection() const;
+    TextView pszGetTableName() const { return m_file.pszGetTableName(); }
+    TextView pszGetSqlTableName() const { return m_file.pszGetSqlTableName(); }
     std::optional<Route> ChangeTableSomehow(TableChange change, CNatErrorInfo* error);
     bool bCreateTableThroughAdox(TableChange change, CNatErrorInfo* error);
     bool bWaitForNewTable(CNatErrorInfo* error);
     void TakeBackNewTable(Route route, CNatErrorInfo* error);
+
+    CNatDataFile& m_file;
 };
 
 }  // namespace zdoldb

@@ -35,21 +35,19 @@ void HeadCatalogAttempt(CNatErrorInfo* error, const CNatErrorInfo& catalogAttemp
 
 }  // namespace
 
-CNatOleDbConnection& CNatOleDbDataFile::OleDbConnection() const {
-    return CNatOleDbConnection::Of(Connection());
-}
+CNatOleDbConnection& CNatOleDbFile::OleDbConnection() const { return CNatOleDbConnection::Of(Connection()); }
 
-bool CNatOleDbDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo* error) {
+bool CNatOleDbFile::bCreateTable(TableChange change, CNatErrorInfo* error) {
     const std::optional<Route> route = ChangeTableSomehow(change, error);
     if (!route || change == TableChange::Drop) return route.has_value();
-    if (bWaitForNewTable(error) && bOpen(error)) return true;
+    if (bWaitForNewTable(error) && m_file.bOpen(error)) return true;
     TakeBackNewTable(*route, error);
     return false;
 }
 
 // Answers the way that worked.
-std::optional<CNatOleDbDataFile::Route> CNatOleDbDataFile::ChangeTableSomehow(TableChange change,
-                                                                              CNatErrorInfo* error) {
+std::optional<CNatOleDbFile::Route> CNatOleDbFile::ChangeTableSomehow(TableChange change,
+                                                                      CNatErrorInfo* error) {
     const bool triesCatalog =
         Connection().Dbms().changesTablesByCatalog && !Connection().bReadsNameAsSql(pszGetSqlTableName());
     // A drop that fails is told by its own errors: the words of a creation would mislead.
@@ -63,7 +61,7 @@ std::optional<CNatOleDbDataFile::Route> CNatOleDbDataFile::ChangeTableSomehow(Ta
             SetAside(error, catalogAttempt);
         }
     }
-    if (!CNatDataFile::bCreateTableInDatabase(change, error)) {
+    if (!m_file.bCreateTableBySql(change, error)) {
         if (explains) HeadCatalogAttempt(error, catalogAttempt, pszGetTableName());
         return std::nullopt;
     }
@@ -71,19 +69,19 @@ std::optional<CNatOleDbDataFile::Route> CNatOleDbDataFile::ChangeTableSomehow(Ta
     return Route::Sql;
 }
 
-bool CNatOleDbDataFile::bCreateTableThroughAdox(TableChange change, CNatErrorInfo* error) {
+bool CNatOleDbFile::bCreateTableThroughAdox(TableChange change, CNatErrorInfo* error) {
     CAdoxSchemaCatalog catalog(OleDbConnection());
     if (!catalog.bOpenSchemaCatalog(MissingDatabase::Create, error)) return false;
     if (change != TableChange::Create) {
         const DropResult dropped = catalog.nDropCatalogTable(pszGetSqlTableName(), error);
         if (!bIsOneOf(dropped, DropResult::Dropped, DropResult::NoSuchTable)) return false;
     }
-    return change == TableChange::Drop || catalog.bCreateCatalogTable(*piGetTableDesc(), error);
+    return change == TableChange::Drop || catalog.bCreateCatalogTable(*m_file.piGetTableDesc(), error);
 }
 
 // Some providers write a new table to its file only after a while. The catalog would never show one by a
 // name that only SQL reads.
-bool CNatOleDbDataFile::bWaitForNewTable(CNatErrorInfo* error) {
+bool CNatOleDbFile::bWaitForNewTable(CNatErrorInfo* error) {
     const bool isLate = OleDbConnection().Provider().Provider().showsNewTablesLate;
     if (!isLate || Connection().bReadsNameAsSql(pszGetSqlTableName())) return true;
     CAdoxSchemaCatalog catalog(OleDbConnection());
@@ -98,7 +96,7 @@ bool CNatOleDbDataFile::bWaitForNewTable(CNatErrorInfo* error) {
     return false;
 }
 
-void CNatOleDbDataFile::TakeBackNewTable(Route route, CNatErrorInfo* error) {
+void CNatOleDbFile::TakeBackNewTable(Route route, CNatErrorInfo* error) {
     const bool byCatalog = route == Route::Catalog;
     Explain(error, byCatalog ? Msg::AdoxTableNotOpened : Msg::SqlTableNotOpened, pszGetTableName());
     const bool dropped = byCatalog ? bCreateTableThroughAdox(TableChange::Drop, nullptr)
@@ -107,9 +105,9 @@ void CNatOleDbDataFile::TakeBackNewTable(Route route, CNatErrorInfo* error) {
         Explain(error, byCatalog ? Msg::AdoxCleanUpFailed : Msg::SqlCleanUpFailed, pszGetTableName());
 }
 
-CNatString CNatOleDbDataFile::MakeIndexName(const CNatColumnValue& key) const {
-    return Connection().Dbms().indexNamesPerSchema ? BuildIndexName(gnSchemaIndexNameCounter)
-                                                   : CNatDataFile::MakeIndexName(key);
+CNatString CNatOleDbFile::MakeIndexName(const CNatColumnValue& key) const {
+    return Connection().Dbms().indexNamesPerSchema ? CNatDataFile::BuildIndexName(gnSchemaIndexNameCounter)
+                                                   : m_file.SqlIndexName(key);
 }
 
 }  // namespace zdoldb

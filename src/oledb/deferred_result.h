@@ -8,23 +8,25 @@
 
 namespace zdoldb {
 
-// It keeps the recordset for longer than its command does.
-class CNatOleDbDeferredResult final : public CNatDeferredResult {
+// The provider's part of deferred rows. It keeps the recordset for longer than its command does.
+class CNatOleDbDeferredRows final : public IProviderRows {
 public:
-    void Attach(CNatBrowse& command, const CNatColumnValue* orderItem) override {
-        CNatDeferredResult::Attach(command, orderItem);
-        m_recordset = CNatOleDbResult::Of(command).pGetRecordset();
+    // The component makes no other kind.
+    static CNatOleDbDeferredRows& Of(const CNatDeferredResult& deferred) {
+        return static_cast<CNatOleDbDeferredRows&>(*deferred.pGetProviderRows());
     }
 
-    void CloseProviderRows() override { m_recordset = nullptr; }
+    void Attach(CNatBrowse& browse) override { m_recordset = CNatOleDbResult::Of(browse).pGetRecordset(); }
+    void Close() override { m_recordset = nullptr; }
 
     // Null when it is closed.
     CAdoCursor* pGetRecordset() const {
         return m_recordset && m_recordset->bIsOpen() ? m_recordset.get() : nullptr;
     }
 
-    std::optional<RecordsetRow> GetRow(int32_t index) const {
-        return RecordsetRow::OfCached(pGetRecordset(), Rows(), index);
+    // Row `index` of `deferred`, whose part this is.
+    std::optional<RecordsetRow> GetRow(const CNatDeferredResult& deferred, int32_t index) const {
+        return RecordsetRow::OfCached(pGetRecordset(), deferred.Rows(), index);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/file/data_file.h"
+#include "engine/file/sql_file.h"
 #include "engine/provider.h"
 #include "sql/factory.h"
 #include "tests/engine/test_record.h"
@@ -63,7 +64,7 @@ public:
                       host::ConnectionParameters parameters = {})
         : connection(MakeRef<FakeConnection>(kind, std::move(parameters))),
           m_table(std::move(table)),
-          m_file(piCreateDataFile(m_table.get(), *connection)) {
+          m_file(MakeRef<CNatDataFile>(m_table.get(), *connection)) {
         if (m_table) {
             EXPECT_TRUE(m_file->bOpen(nullptr));
         }
@@ -128,8 +129,8 @@ private:
     Ref<CNatColumnValue> piCreateColumnValue(IItemDesc& item) override {
         return MakeRef<CNatColumnValue>(item);
     }
-    Ref<CNatDataFile> piCreateDataFile(ITableDesc* table, CNatConnection& on) override {
-        return MakeRef<CNatDataFile>(table, on);
+    std::unique_ptr<IProviderFile> piCreateProviderFile(CNatDataFile& file) override {
+        return std::make_unique<CNatSqlFile>(file);
     }
     std::unique_ptr<IProviderResult> piCreateProviderResult(CNatBrowse& browse) override {
         return std::make_unique<TestResult>(browse);

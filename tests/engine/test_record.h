@@ -92,7 +92,7 @@ private:
     Ref<CNatColumnValue> piCreateColumnValue(IItemDesc& item) override {
         return MakeRef<CNatColumnValue>(item);
     }
-    Ref<CNatDataFile> piCreateDataFile(ITableDesc*, CNatConnection&) override { return nullptr; }
+    std::unique_ptr<IProviderFile> piCreateProviderFile(CNatDataFile&) override { return nullptr; }
     std::unique_ptr<IProviderResult> piCreateProviderResult(CNatBrowse&) override { return nullptr; }
     void ReleaseConnection(Ref<CNatConnection>& used) noexcept override { used = nullptr; }
 

@@ -87,6 +87,11 @@ bool CNatDataFile::bAlignDescription(CNatTableDesc& bound, CNatErrorInfo* error)
     return !m_record || bSetUpRecordContext(error);
 }
 
+IProviderFile& CNatDataFile::Provider() {
+    if (!m_provider) m_provider = gpEngineFactory->piCreateProviderFile(*this);
+    return *m_provider;
+}
+
 CNatStatement& CNatDataFile::FileStatement() {
     if (!m_fileStatement) m_fileStatement = MakeRef<CNatBrowse>(*this);
     return *m_fileStatement;

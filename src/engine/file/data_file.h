@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/containers.h"
@@ -15,6 +16,7 @@
 #include "engine/file/browses.h"
 #include "engine/file/query_run.h"
 #include "engine/file/saved_positions.h"
+#include "engine/provider.h"
 #include "engine/record/record_context.h"
 #include "engine/statement/browse.h"
 #include "engine/statement/deferred_result.h"
@@ -59,7 +61,8 @@ enum class TableChange { Create, Replace, Drop };
 // and leaves every browse in its place unless the write is asked to move them. Names of browses compare as
 // the runtime compares them. An operation on the records of a file that is not open fails with
 // `TableNotOpen`. An operation that fails answers false and stores its error in `error`, which may be null;
-// a failed allocation throws `std::bad_alloc` instead. Make one with `gpEngineFactory`.
+// a failed allocation throws `std::bad_alloc` instead. What it asks of the database, it asks of the part of
+// the provider that `gpEngineFactory` makes for it.
 class CNatDataFile : public CNatRefCounted, public IRecordOwner {
 public:
     // `description` is null for a file that a query will fill. The file holds a reference on it and a use of
@@ -380,26 +383,25 @@ public:
     // An error about this file.
     Failure Describe(Failure failure, Site site, TextView item = {}) const;
 
-protected:
-    // ---- What a provider replaces. Here each is done by SQL texts. ----
+    // ---- The engine's own forms of the provider's part, by SQL texts, on which a provider may fall back
+    // ----
 
-    // Each stores the record, or deletes its row, and names the browse that it wrote through.
-    virtual bool bAddLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error);
-    virtual bool bModifyLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error);
-    virtual bool bDeleteLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error);
+    // Each stores the record, or deletes its row.
+    bool bAddBySql(const WriteRequest& request, CNatErrorInfo* error);
+    bool bModifyBySql(const WriteRequest& request, RowChange& change, CNatErrorInfo* error);
+    bool bDeleteBySql(CNatErrorInfo* error);
 
     // The file is closed. A table that is created is opened next.
-    virtual bool bCreateTableInDatabase(TableChange change, CNatErrorInfo* error);
-    virtual CNatString MakeIndexName(const CNatColumnValue& key) const;
+    bool bCreateTableBySql(TableChange change, CNatErrorInfo* error);
+    CNatString SqlIndexName(const CNatColumnValue& key) const;
 
     // The rows that `filter`, which may be null, lets through.
-    virtual bool bCountInDatabase(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error);
+    bool bCountBySql(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error);
 
-    virtual void EndStatementBrowse(CNatBrowse& statement);
-    virtual Ref<CNatSavedPosition> piNewSavedPosition() const { return MakeRef<CNatSavedPosition>(); }
-    virtual Ref<CNatDeferredResult> piNewDeferredResult() const { return MakeRef<CNatDeferredResult>(); }
+    // A browse gives up its result, unless it stands on the deferred rows.
+    static void EndBrowseResult(CNatBrowse& browse);
 
-    // ---- For the provider's subclass ----
+    // ---- For the provider's part ----
 
     // Two statements that are no browse: one for writes, and one for counts.
     CNatStatement& FileStatement();
@@ -418,6 +420,8 @@ protected:
     static CNatString BuildIndexName(int32_t& counter);
 
 private:
+    IProviderFile& Provider();
+
     // data_file.cpp
     void EndBrowses();
     bool bSetUpRecordContext(CNatErrorInfo* error);
@@ -496,6 +500,7 @@ private:
     void DiagnoseFailure(StatementKind kind, CNatErrorInfo& error);
 
     ConnectionUse m_connection;
+    std::unique_ptr<IProviderFile> m_provider;  // made at its first use
     uint32_t m_sharedOption = 1;
     bool m_open = false;
 

@@ -163,12 +163,12 @@ void CNatDataFile::ForEachStatementEndBrowse(TransactionEnd end) {
     } else {
         ReleaseDeferredResult();
     }
-    for (const auto& [name, statement] : m_browses) EndStatementBrowse(*statement);
+    for (const auto& [name, statement] : m_browses) Provider().EndBrowse(*statement);
     m_fileStatement = m_countStatement = nullptr;
 }
 
-void CNatDataFile::EndStatementBrowse(CNatBrowse& statement) {
-    if (!statement.bIsOnDeferredRows()) statement.GiveUpResult();
+void CNatDataFile::EndBrowseResult(CNatBrowse& browse) {
+    if (!browse.bIsOnDeferredRows()) browse.GiveUpResult();
 }
 
 }  // namespace zdoldb

@@ -84,7 +84,7 @@ bool CNatDataFile::bOpenDeferredResult(CNatBrowse& browse, CNatErrorInfo* error)
 
 bool CNatDataFile::bAttachDeferredResult(CNatBrowse& command, const CNatColumnValue* orderItem,
                                          CNatErrorInfo* error) {
-    Ref<CNatDeferredResult> deferred = piNewDeferredResult();
+    Ref<CNatDeferredResult> deferred = Provider().piNewDeferredResult();
     deferred->Attach(command, orderItem);
     m_deferred = std::move(deferred);
     m_lastDeferredRow = kNoRow;

@@ -102,10 +102,10 @@ bool CNatDataFile::bCountFiltered(const CNatBrowse* browse, const CNatBoundsFilt
             return true;
         }
     }
-    return bCountInDatabase(filter, count, error);
+    return Provider().bCount(filter, count, error);
 }
 
-bool CNatDataFile::bCountInDatabase(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) {
+bool CNatDataFile::bCountBySql(const CNatBoundsFilter* filter, int64_t& count, CNatErrorInfo* error) {
     return CountStatement().bCountRows({.filter = filter}, count, error);
 }
 

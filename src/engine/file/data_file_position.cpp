@@ -26,7 +26,7 @@ bool CNatDataFile::bSaveFilePosition(uint32_t& number, CNatErrorInfo* error) {
     if (!m_record->bHasOriginalValues()) {
         return Describe(Failure(Err::NoCurrentRecord, pszGetTableName()), Site{4}).bReport(error);
     }
-    Ref<CNatSavedPosition> position = piNewSavedPosition();
+    Ref<CNatSavedPosition> position = Provider().piNewSavedPosition();
     if (!bSaveRecord(position->record, error)) return false;
     number = m_positions.nKeep(std::move(position));
     return true;
@@ -38,7 +38,7 @@ bool CNatDataFile::bSaveBrowsePosition(TextView name, uint32_t& number, CNatErro
         return Describe(Failure(Err::NoCurrentRecord, pszGetTableName()), Site{3}, name).bReport(error);
     }
     CNatBrowse& browse = m_browses.GetOrCreate(name, *this);
-    Ref<CNatSavedPosition> position = piNewSavedPosition();
+    Ref<CNatSavedPosition> position = Provider().piNewSavedPosition();
     if (!browse.bSavePosition(*position, error)) return false;
 
     // A browse that was never read stands at the record. A record that no browse has read, such as one

@@ -6,18 +6,18 @@
 
 namespace zdoldb {
 
-bool CNatDataFile::bAddLow(const WriteRequest& request, RowChange&, CNatErrorInfo* error) {
+bool CNatDataFile::bAddBySql(const WriteRequest& request, CNatErrorInfo* error) {
     FileStatement().SetLockMode(request.lock);
     return bRunStatementOfKind(StatementKind::Insert, request.options, error) &&
            (request.options.hasAny(kOwnIdentifier) || bReadNewIdentity(error));
 }
 
 // A record whose row is known to be gone is stored again, under its own identifier.
-bool CNatDataFile::bModifyLow(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) {
+bool CNatDataFile::bModifyBySql(const WriteRequest& request, RowChange& change, CNatErrorInfo* error) {
     if (m_record->CurrentSnapshot().nGetRowFlags().has(RowFlag::NotStored)) {
         change = {.kind = StatementKind::Insert, .movesBrowses = change.movesBrowses};
-        return bAddLow({.options = request.options | WriteOption::ForceIdentifier, .lock = request.lock},
-                       change, error);
+        return bAddBySql({.options = request.options | WriteOption::ForceIdentifier, .lock = request.lock},
+                         error);
     }
     if (!bRunStatementOfKind(StatementKind::Update, request.options, error)) return false;
 
@@ -28,7 +28,7 @@ bool CNatDataFile::bModifyLow(const WriteRequest& request, RowChange& change, CN
     return identity->bReadOriginalValue(value, error) && identity->bWriteValue(value, error);
 }
 
-bool CNatDataFile::bDeleteLow(const WriteRequest&, RowChange&, CNatErrorInfo* error) {
+bool CNatDataFile::bDeleteBySql(CNatErrorInfo* error) {
     return bRunStatementOfKind(StatementKind::Delete, {}, error);
 }
 

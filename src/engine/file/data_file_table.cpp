@@ -80,10 +80,10 @@ bool CNatDataFile::bChangeTable(TableChange change, CNatErrorInfo* error) {
     m_existsAndMatches = false;
     m_boundDescription = nullptr;
     m_origin.deleted = true;
-    return bCreateTableInDatabase(change, error);
+    return Provider().bCreateTable(change, error);
 }
 
-bool CNatDataFile::bCreateTableInDatabase(TableChange change, CNatErrorInfo* error) {
+bool CNatDataFile::bCreateTableBySql(TableChange change, CNatErrorInfo* error) {
     if (!m_connection->bOpen(error) || !bSetUpRecordContext(error)) return false;
     if (change == TableChange::Drop) return bRunStatementOfKind(StatementKind::DropTable, {}, error);
 
@@ -120,14 +120,14 @@ void CNatDataFile::CreateIndexes() {
     for (const Ref<CNatColumnValue>& column : m_record->AllColumns()) {
         if (!bNeedsIndex(*column)) continue;
         const Ref<CNatSqlText> create = statement.piNewTextBuilder();
-        if (bBuildCreateIndex(statement, *column, MakeIndexName(*column), *create, nullptr)) {
+        if (bBuildCreateIndex(statement, *column, Provider().MakeIndexName(*column), *create, nullptr)) {
             statement.bRunText(*create, {}, nullptr);
         }
     }
     statement.Close();
 }
 
-CNatString CNatDataFile::MakeIndexName(const CNatColumnValue& key) const {
+CNatString CNatDataFile::SqlIndexName(const CNatColumnValue& key) const {
     return key.bIsCompositeKey() ? key.pszGetQuotedItemName() : BuildIndexName(gnIndexNameCounter);
 }
 

@@ -30,14 +30,14 @@ bool CNatDataFile::bAddRecord(const WriteRequest& request, CNatErrorInfo* error)
     if (!request.options.hasAny(kOwnIdentifier) && !bGenerateUuidColumns(error)) return false;
     RowChange change;
     return bPrepareChange(StatementKind::Insert, request.options, change, error) &&
-           bEndWrite(bAddLow(request, change, error), change, error);
+           bEndWrite(Provider().bAdd(request, change, error), change, error);
 }
 
 bool CNatDataFile::bModifyRecord(const WriteRequest& request, CNatErrorInfo* error) {
     RowChange change;
     return bCheckWrite(request.row, error) && bSyncNullStates(error) &&
            bPrepareChange(StatementKind::Update, request.options, change, error) &&
-           bEndWrite(bModifyLow(request, change, error), change, error);
+           bEndWrite(Provider().bModify(request, change, error), change, error);
 }
 
 bool CNatDataFile::bDeleteRecord(const WriteRequest& request, CNatErrorInfo* error) {
@@ -50,7 +50,7 @@ bool CNatDataFile::bDeleteRecord(const WriteRequest& request, CNatErrorInfo* err
     if (deletedAlready) return true;
     RowChange change;
     return bPrepareChange(StatementKind::Delete, {}, change, error) &&
-           bEndWrite(bDeleteLow(request, change, error), change, error);
+           bEndWrite(Provider().bDelete(request, change, error), change, error);
 }
 
 // A row that another user has changed is followed like one that the file has written itself.

@@ -19,6 +19,7 @@ void CNatDeferredResult::Attach(CNatBrowse& command, const CNatColumnValue* orde
         const TextView first = record.pGetQuerySnapshot()->pszGetChosenItemText();
         m_sortedBy = first.empty() ? nullptr : record.pFindColumnByName(first);
     }
+    if (m_provider) m_provider->Attach(command);
 }
 
 bool CNatDeferredResult::bIsDeferredCommand(const CNatStatement& statement) const {

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
 #include "core/ref.h"
 #include "engine/cache/row_cache.h"
 #include "engine/filter/filter.h"
+#include "engine/provider.h"
 #include "engine/statement/browse_place.h"
 
 namespace zdoldb {
@@ -20,9 +22,13 @@ class CNatStatement;
 // their indexes: a modified one stays in its place, and an added one comes last.
 class CNatDeferredResult : public CNatRefCounted {
 public:
+    // `provider` keeps the provider's rows to write through, or is null where there are none.
+    explicit CNatDeferredResult(std::unique_ptr<IProviderRows> provider = nullptr)
+        : m_provider(std::move(provider)) {}
+
     // `command` has just run its SELECT, with its row cache on. `orderItem` is the item by which that
     // sorts, or null for the own order of the query or the table.
-    virtual void Attach(CNatBrowse& command, const CNatColumnValue* orderItem);
+    void Attach(CNatBrowse& command, const CNatColumnValue* orderItem);
 
     bool bIsDeferredCommand(const CNatStatement& statement) const;
     bool bIsComplete() const { return m_rows->bIsComplete(); }
@@ -53,12 +59,15 @@ public:
     bool bApplyChange(RowChange& change, CNatErrorInfo* error);
 
     // The provider's result is out of date, so that rows are no longer written through it.
-    virtual void CloseProviderRows() {}
+    void CloseProviderRows() {
+        if (m_provider) m_provider->Close();
+    }
 
-protected:
+    IProviderRows* pGetProviderRows() const { return m_provider.get(); }
     const CNatRowCache& Rows() const { return *m_rows; }
 
 private:
+    std::unique_ptr<IProviderRows> m_provider;
     const CNatConnection* m_connection = nullptr;
     CNatBrowse* m_pending = nullptr;
     Ref<CNatRowCache> m_rows;

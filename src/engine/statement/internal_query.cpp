@@ -4,7 +4,7 @@ namespace zdoldb {
 
 Ref<CNatInternalQuery> CNatInternalQuery::piCreate(TextView sql, CNatConnection& connection,
                                                    CNatErrorInfo* error) {
-    Ref<CNatDataFile> file = gpEngineFactory->piCreateDataFile(nullptr, connection);
+    Ref<CNatDataFile> file = MakeRef<CNatDataFile>(nullptr, connection);
     CNatBrowse* statement = file->ExecuteInternalQuery(sql, error);
     return statement ? new CNatInternalQuery(std::move(file), *statement) : nullptr;
 }
