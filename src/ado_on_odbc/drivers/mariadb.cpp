@@ -284,9 +284,12 @@ void LimitStatementTime(Link& link, const std::optional<Version>& version, LONG 
 // its sort buffer holds for an order on eight such memos, at most what the server allows; the server
 // refuses to sort keys that fill more than a fifteenth of its buffer.
 void LengthenSortKeys(Link& link) {
-    link.Run(
-        "SET SESSION max_sort_length = GREATEST(@@max_sort_length, LEAST(8388608, @@sort_buffer_size DIV "
-        "128))");
+    constexpr int kLargestSortLength = 8'388'608;  // the largest that the server takes
+    constexpr int kSortedMemos = 8;                // the library sorts a browse by no more
+    constexpr int kBufferShareOfAKey = 16;         // a key fills less than a fifteenth of the buffer
+    const std::string share = "@@sort_buffer_size DIV " + std::to_string(kSortedMemos * kBufferShareOfAKey);
+    link.Run("SET SESSION max_sort_length = GREATEST(@@max_sort_length, LEAST(" +
+             std::to_string(kLargestSortLength) + ", " + share + "))");
 }
 
 }  // namespace
